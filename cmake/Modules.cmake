@@ -1,0 +1,65 @@
+# One static library per module; a module is one or more folders under src/.
+#
+#   onepath_module(NAME eng_core DIRS engine/core engine/tween DEPS eng_log LIBS SDL2::SDL2)
+#
+# builds src/<DIR>/**/*.cpp of every DIR (minus EXCLUDE folders) into NAME. For every DIR whose
+# mirror tests/<DIR> holds .cpp files, a test program test_<NAME>_<dir> is built from them and
+# registered with CTest. Test-only helpers (fixtures) sit beside the tests as plain .cpp files.
+
+set(ONEPATH_WARNINGS -Wall -Wextra)
+if(ONEPATH_WERROR)
+  list(APPEND ONEPATH_WARNINGS -Werror)
+endif()
+
+if(ONEPATH_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+if(ONEPATH_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+function(onepath_glob out root dirs excludes)
+  set(all)
+  foreach(d ${dirs})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/${d}/*.cpp)
+    list(APPEND all ${found})
+  endforeach()
+  foreach(x ${excludes})
+    list(FILTER all EXCLUDE REGEX "^${root}/${x}/")
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+function(onepath_module)
+  cmake_parse_arguments(M "" "NAME" "DIRS;EXCLUDE;DEPS;LIBS;TEST_LIBS" ${ARGN})
+  onepath_glob(srcs ${PROJECT_SOURCE_DIR}/src "${M_DIRS}" "${M_EXCLUDE}")
+  if(srcs)
+    add_library(${M_NAME} STATIC ${srcs})
+    target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(${M_NAME} PRIVATE ${ONEPATH_WARNINGS})
+    target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} ${M_LIBS})
+  else()
+    add_library(${M_NAME} INTERFACE)
+    target_include_directories(${M_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${M_NAME} INTERFACE ${M_DEPS} ${M_LIBS})
+  endif()
+
+  foreach(d ${M_DIRS})
+    onepath_glob(tests ${PROJECT_SOURCE_DIR}/tests "${d}" "${M_EXCLUDE}")
+    if(tests)
+      string(REPLACE "/" "_" suffix ${d})
+      set(t test_${M_NAME}_${suffix})
+      add_executable(${t} ${tests})
+      target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+      target_compile_options(${t} PRIVATE ${ONEPATH_WARNINGS})
+      target_compile_definitions(${t} PRIVATE
+        ONEPATH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        ONEPATH_BINARY_DIR="${PROJECT_BINARY_DIR}")
+      target_link_libraries(${t} PRIVATE ${M_NAME} ${M_TEST_LIBS} GTest::gmock GTest::gtest_main)
+      gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "ONEPATH_TEST=1")
+    endif()
+  endforeach()
+endfunction()

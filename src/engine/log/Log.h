@@ -1,0 +1,60 @@
+#pragma once
+// The engine's log: levels, three sinks (standard error with a level filter, a file in the
+// data folder, an in-memory ring read by tests and the automation driver). Texts are written
+// exactly as given; the game's lines are UTF-8. Safe to call from any thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace eng {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+std::string_view logLevelName(LogLevel level);
+
+struct LogLine {
+    std::uint64_t n = 0;  // 1-based line number, counted since start-up
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
+class Log {
+public:
+    static void write(LogLevel level, std::string_view text);
+    static void debug(std::string_view text) { write(LogLevel::Debug, text); }
+    static void info(std::string_view text) { write(LogLevel::Info, text); }
+    static void warning(std::string_view text) { write(LogLevel::Warning, text); }
+    static void error(std::string_view text) { write(LogLevel::Error, text); }
+
+    template <class... A>
+    static void debugf(fmt::format_string<A...> f, A&&... a) { debug(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A>
+    static void infof(fmt::format_string<A...> f, A&&... a) { info(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A>
+    static void warningf(fmt::format_string<A...> f, A&&... a) { warning(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A>
+    static void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+
+    // Standard error sink: lines below `level` are not printed there (the ring keeps them).
+    static void setStderrLevel(LogLevel level);
+    static void setStderrEnabled(bool enabled);
+
+    // File sink: appends to `file` (created with its folder). Returns false, with an error line
+    // on the other sinks, when the file cannot be opened.
+    static bool openFile(const std::filesystem::path& file);
+    static void closeFile();
+
+    // Ring sink: the newest lines (capacity lines at most), oldest first, with n >= `from`.
+    static std::vector<LogLine> since(std::uint64_t from);
+    // Number the next line will get.
+    static std::uint64_t next();
+    static void setRingCapacity(std::size_t capacity);
+    static void clearRing();
+};
+
+}  // namespace eng

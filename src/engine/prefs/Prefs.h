@@ -1,0 +1,101 @@
+#pragma once
+// The preference store: typed int / float / string values by key, on SQLite (WAL) in the data
+// folder. Every set is committed at once (it survives a kill of the process); Save() makes
+// everything durable against power loss. A Transaction groups several sets into one commit.
+// Reading a key that is absent, or stored with another type, returns the default given.
+// A database that cannot be opened or is corrupt is moved aside with an error line and a fresh
+// store starts. Main thread only.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class PrefType { Int, Float, String };
+
+struct PrefEntry {
+    std::string key;
+    PrefType type = PrefType::Int;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+};
+
+class PrefStore {
+public:
+    // Opens `file` (its folder is created). Never fails: an unusable file is moved aside and a
+    // fresh store takes its place; if even that fails the store lives in memory only.
+    explicit PrefStore(const std::filesystem::path& file);
+    // An in-memory store (tests, and the fallback above).
+    PrefStore();
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasKey(std::string_view key) const;
+    std::optional<PrefType> TypeOf(std::string_view key) const;
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    void Save();
+
+    std::vector<PrefEntry> All() const;  // sorted by key
+    const std::filesystem::path& file() const;
+    bool persistent() const;  // false when only in memory
+
+    // Groups the sets made while it lives into one commit. Destroyed without Commit() the
+    // grouped sets are rolled back (in memory too). Transactions nest: only the outermost commits.
+    class Transaction {
+    public:
+        explicit Transaction(PrefStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void Commit();
+
+    private:
+        PrefStore* store_;
+        bool done_ = false;
+    };
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// The process-wide store the game uses (the engine's PlayerPrefs-like facade).
+class Prefs {
+public:
+    static void open(const std::filesystem::path& file);  // replaces the current store
+    static void openInMemory();
+    static void close();  // saves and drops the store; reads then give defaults
+    static PrefStore& store();  // opens an in-memory store when none is open
+
+    static int GetInt(std::string_view key, int defaultValue = 0) { return store().GetInt(key, defaultValue); }
+    static float GetFloat(std::string_view key, float defaultValue = 0.f) { return store().GetFloat(key, defaultValue); }
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
+        return store().GetString(key, defaultValue);
+    }
+    static bool HasKey(std::string_view key) { return store().HasKey(key); }
+    static void SetInt(std::string_view key, int value) { store().SetInt(key, value); }
+    static void SetFloat(std::string_view key, float value) { store().SetFloat(key, value); }
+    static void SetString(std::string_view key, std::string_view value) { store().SetString(key, value); }
+    static void DeleteKey(std::string_view key) { store().DeleteKey(key); }
+    static void DeleteAll() { store().DeleteAll(); }
+    static void Save() { store().Save(); }
+
+    using Transaction = PrefStore::Transaction;
+};
+
+}  // namespace eng
