@@ -1,0 +1,57 @@
+#pragma once
+// The JSON-lines command loop of the automation driver. One JSON object per input line, one
+// answer object per line out, in order. The command name is the member "cmd" ("command" is
+// accepted too); an "id" member, when present, is echoed in the answer so scripts can pair
+// answers with requests. Handlers add their fields to the answer or throw CommandError; the
+// loop turns every failure into {"ok": false, "error": ...} and goes on.
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace eng::automation {
+
+using Json = nlohmann::ordered_json;
+
+class CommandError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Argument readers: throw CommandError naming the argument when it is missing or mistyped.
+double numberArg(const Json& request, const char* name);
+double numberArg(const Json& request, const char* name, double fallback);
+std::string stringArg(const Json& request, const char* name);
+bool boolArg(const Json& request, const char* name);
+
+class Driver {
+public:
+    using Handler = std::function<void(const Json& request, Json& answer)>;
+
+    // Registers (or replaces) a command.
+    void add(std::string name, Handler handler);
+    bool has(std::string_view name) const;
+    void remove(std::string_view name);
+
+    // Handles one input line and returns the answer; never throws.
+    Json handleLine(std::string_view line);
+
+    // Reads lines until end of input or stop(); writes one compact answer line each and
+    // flushes it. Blank lines are skipped without an answer.
+    void run(std::istream& in, std::ostream& out);
+
+    // Ends run() after the current answer (the `quit` lifecycle command).
+    void stop() { stopped_ = true; }
+    bool stopped() const { return stopped_; }
+
+private:
+    std::map<std::string, Handler, std::less<>> handlers_;
+    bool stopped_ = false;
+};
+
+}  // namespace eng::automation
