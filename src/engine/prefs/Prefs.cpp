@@ -1,0 +1,399 @@
+#include "engine/prefs/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <map>
+#include <variant>
+
+#include "engine/log/Log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+PrefType typeOf(const Value& v) { return static_cast<PrefType>(v.index()); }
+
+// One undo step of a transaction: the key and what it held before (nullopt = absent).
+struct Undo {
+    std::string key;
+    std::optional<Value> before;
+};
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    ~Stmt() { sqlite3_finalize(s); }
+};
+
+}  // namespace
+
+struct PrefStore::Impl {
+    fs::path file;
+    sqlite3* db = nullptr;
+    std::map<std::string, Value, std::less<>> cache;
+
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+
+    int depth = 0;                    // open transactions
+    std::vector<std::size_t> marks;   // undo-log size at each transaction's start
+    std::vector<Undo> undo;
+
+    ~Impl() { closeDb(); }
+
+    void closeDb() {
+        for (sqlite3_stmt** s : {&upsert, &remove, &removeAll}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    bool exec(const char* sql) {
+        char* msg = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
+        Log::errorf("Prefs: {} failed on {}: {}", sql, file.string(), msg ? msg : sqlite3_errmsg(db));
+        sqlite3_free(msg);
+        return false;
+    }
+
+    // Set by tryOpen(): whether the failure says the file itself is bad (then it is moved
+    // aside) rather than, say, locked by another process (then it is left alone).
+    bool fileIsBad = false;
+
+    // Opens the database file and loads every row. On failure returns the reason and leaves
+    // the store closed.
+    std::string tryOpen() {
+        fileIsBad = false;
+        std::error_code ec;
+        if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        auto fail = [&](const char* what) {
+            int code = db ? sqlite3_errcode(db) : rc;
+            int primary = code & 0xff;
+            fileIsBad = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN ||
+                        primary == SQLITE_IOERR || primary == SQLITE_FORMAT;
+            std::string reason = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+            closeDb();
+            cache.clear();
+            return reason;
+        };
+        if (rc != SQLITE_OK) return fail("cannot open");
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        // WAL + NORMAL: a commit is in the OS's hands at once (survives a killed process) without
+        // an fsync per set; Save() checkpoints with syncs for power-loss durability.
+        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail("not a usable database");
+        if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail("not a usable database");
+        {
+            Stmt check;
+            if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.s, nullptr) != SQLITE_OK)
+                return fail("not a usable database");
+            if (sqlite3_step(check.s) != SQLITE_ROW)
+                return fail("integrity check failed");
+            const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+            if (!first || std::string_view(first) != "ok") {
+                std::string why = first ? first : "no answer";
+                for (char& c : why)
+                    if (c == '\n') c = ';';
+                if (why.size() > 160) why = why.substr(0, 160) + "...";
+                closeDb();
+                fileIsBad = true;
+                return "corrupt: " + why;
+            }
+        }
+        if (sqlite3_exec(db,
+                         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
+                         "type INTEGER NOT NULL, value) WITHOUT ROWID",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail("cannot create the table");
+        {
+            Stmt all;
+            if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all.s, nullptr) != SQLITE_OK)
+                return fail("cannot read");
+            int step;
+            while ((step = sqlite3_step(all.s)) == SQLITE_ROW) {
+                const auto* k = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 0));
+                std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 0)));
+                switch (sqlite3_column_int(all.s, 1)) {
+                    case 0: cache[key] = sqlite3_column_int(all.s, 2); break;
+                    case 1: cache[key] = static_cast<float>(sqlite3_column_double(all.s, 2)); break;
+                    case 2: {
+                        const auto* t = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 2));
+                        cache[key] = std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 2)));
+                        break;
+                    }
+                    default: break;  // a row of an unknown type is not ours: skip it
+                }
+            }
+            if (step != SQLITE_DONE) return fail("cannot read");
+        }
+        if (sqlite3_prepare_v3(db, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                                   "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                               -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove,
+                               nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v3(db, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &removeAll, nullptr) !=
+                SQLITE_OK)
+            return fail("cannot prepare");
+        return {};
+    }
+
+    void open() {
+        std::string why = tryOpen();
+        if (why.empty()) return;
+        if (!fileIsBad) {
+            Log::errorf("Prefs: preference database {} cannot be used ({}); preferences are kept in memory only",
+                        file.string(), why);
+            return;
+        }
+        // Keep the broken file for inspection and start over; the game must keep running.
+        auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(file, ec))) {
+            Log::errorf("Prefs: preference database {} cannot be created ({}); preferences are kept in memory only",
+                        file.string(), why);
+            return;
+        }
+        fs::path aside = file;
+        aside += ".broken-" + std::to_string(stamp);
+        fs::rename(file, aside, ec);
+        if (ec) {
+            Log::errorf("Prefs: preference database {} is unusable ({}) and cannot be moved aside ({}); "
+                        "preferences are kept in memory only",
+                        file.string(), why, ec.message());
+            return;
+        }
+        for (const char* suffix : {"-wal", "-shm"}) {
+            fs::path side = file;
+            side += suffix;
+            fs::path sideAside = aside;
+            sideAside += suffix;
+            std::error_code ignored;
+            if (fs::exists(side, ignored)) fs::rename(side, sideAside, ignored);
+        }
+        Log::errorf("Prefs: preference database {} is unusable ({}); moved aside to {}, starting a fresh store",
+                    file.string(), why, aside.string());
+        why = tryOpen();
+        if (!why.empty())
+            Log::errorf("Prefs: fresh preference database {} cannot be created ({}); preferences are kept in "
+                        "memory only",
+                        file.string(), why);
+    }
+
+    void reportStep(sqlite3_stmt* s, std::string_view key) {
+        int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE)
+            Log::errorf("Prefs: writing \"{}\" to {} failed: {}", key, file.string(), sqlite3_errmsg(db));
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+
+    void writeRow(std::string_view key, const Value& v) {
+        if (!db) return;
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, static_cast<int>(v.index()));
+        if (const int* i = std::get_if<int>(&v)) sqlite3_bind_int(upsert, 3, *i);
+        else if (const float* f = std::get_if<float>(&v)) sqlite3_bind_double(upsert, 3, *f);
+        else {
+            const auto& s = std::get<std::string>(v);
+            sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        reportStep(upsert, key);
+    }
+
+    void deleteRow(std::string_view key) {
+        if (!db) return;
+        sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        reportStep(remove, key);
+    }
+
+    void remember(std::string_view key) {
+        if (depth == 0) return;
+        auto it = cache.find(key);
+        undo.push_back({std::string(key), it == cache.end() ? std::nullopt : std::optional<Value>(it->second)});
+    }
+
+    void set(std::string_view key, Value v) {
+        remember(key);
+        writeRow(key, v);
+        auto it = cache.find(key);
+        if (it == cache.end()) cache.emplace(std::string(key), std::move(v));
+        else it->second = std::move(v);
+    }
+
+    const Value* find(std::string_view key) const {
+        auto it = cache.find(key);
+        return it == cache.end() ? nullptr : &it->second;
+    }
+
+    std::string savepoint(const char* verb) const { return std::string(verb) + " p" + std::to_string(depth); }
+
+    void begin() {
+        ++depth;
+        marks.push_back(undo.size());
+        if (db) exec(savepoint("SAVEPOINT").c_str());
+    }
+
+    void commit() {
+        if (db) exec(savepoint("RELEASE").c_str());
+        marks.pop_back();
+        --depth;
+        if (depth == 0) undo.clear();
+    }
+
+    void rollback() {
+        if (db) {
+            exec(savepoint("ROLLBACK TO").c_str());
+            exec(savepoint("RELEASE").c_str());
+        }
+        std::size_t mark = marks.back();
+        marks.pop_back();
+        while (undo.size() > mark) {
+            Undo& u = undo.back();
+            if (u.before) cache.insert_or_assign(std::move(u.key), std::move(*u.before));
+            else cache.erase(u.key);
+            undo.pop_back();
+        }
+        --depth;
+    }
+};
+
+PrefStore::PrefStore(const fs::path& file) : impl_(std::make_unique<Impl>()) {
+    impl_->file = file;
+    impl_->open();
+}
+
+PrefStore::PrefStore() : impl_(std::make_unique<Impl>()) {}
+
+PrefStore::~PrefStore() = default;
+
+int PrefStore::GetInt(std::string_view key, int defaultValue) const {
+    const Value* v = impl_->find(key);
+    const int* i = v ? std::get_if<int>(v) : nullptr;
+    return i ? *i : defaultValue;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    const Value* v = impl_->find(key);
+    const float* f = v ? std::get_if<float>(v) : nullptr;
+    return f ? *f : defaultValue;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const Value* v = impl_->find(key);
+    const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+    return s ? *s : std::string(defaultValue);
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return impl_->find(key) != nullptr; }
+
+std::optional<PrefType> PrefStore::TypeOf(std::string_view key) const {
+    const Value* v = impl_->find(key);
+    if (!v) return std::nullopt;
+    return typeOf(*v);
+}
+
+void PrefStore::SetInt(std::string_view key, int value) { impl_->set(key, value); }
+void PrefStore::SetFloat(std::string_view key, float value) { impl_->set(key, value); }
+void PrefStore::SetString(std::string_view key, std::string_view value) { impl_->set(key, std::string(value)); }
+
+void PrefStore::DeleteKey(std::string_view key) {
+    if (!impl_->find(key)) return;
+    impl_->remember(key);
+    impl_->deleteRow(key);
+    impl_->cache.erase(impl_->cache.find(key));
+}
+
+void PrefStore::DeleteAll() {
+    if (impl_->depth > 0)
+        for (const auto& [k, v] : impl_->cache) impl_->undo.push_back({k, v});
+    if (impl_->db) impl_->reportStep(impl_->removeAll, "*");
+    impl_->cache.clear();
+}
+
+void PrefStore::Save() {
+    if (!impl_->db) return;
+    if (impl_->depth > 0) {
+        // A checkpoint cannot run inside our own open write; the outermost commit is still to come.
+        Log::warning("Prefs: Save() called inside an open transaction; call it after the commit");
+        return;
+    }
+    // Moves the WAL into the database file with fsyncs of both, so everything committed so far
+    // survives a power loss, and leaves the WAL empty.
+    int logFrames = 0, done = 0;
+    int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &done);
+    if (rc != SQLITE_OK)
+        Log::errorf("Prefs: saving {} failed: {}", impl_->file.string(), sqlite3_errmsg(impl_->db));
+}
+
+std::vector<PrefEntry> PrefStore::All() const {
+    std::vector<PrefEntry> out;
+    out.reserve(impl_->cache.size());
+    for (const auto& [k, v] : impl_->cache) {
+        PrefEntry e;
+        e.key = k;
+        e.type = typeOf(v);
+        if (const int* i = std::get_if<int>(&v)) e.intValue = *i;
+        else if (const float* f = std::get_if<float>(&v)) e.floatValue = *f;
+        else e.stringValue = std::get<std::string>(v);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+const fs::path& PrefStore::file() const { return impl_->file; }
+
+bool PrefStore::persistent() const { return impl_->db != nullptr; }
+
+PrefStore::Transaction::Transaction(PrefStore& store) : store_(&store) { store_->impl_->begin(); }
+
+PrefStore::Transaction::~Transaction() {
+    if (!done_) store_->impl_->rollback();
+}
+
+void PrefStore::Transaction::Commit() {
+    if (done_) return;
+    done_ = true;
+    store_->impl_->commit();
+}
+
+namespace {
+std::unique_ptr<PrefStore>& current() {
+    static std::unique_ptr<PrefStore> store;
+    return store;
+}
+}  // namespace
+
+void Prefs::open(const fs::path& file) {
+    if (current()) current()->Save();
+    current() = std::make_unique<PrefStore>(file);
+}
+
+void Prefs::openInMemory() {
+    if (current()) current()->Save();
+    current() = std::make_unique<PrefStore>();
+}
+
+void Prefs::close() {
+    if (!current()) return;
+    current()->Save();
+    current().reset();
+}
+
+PrefStore& Prefs::store() {
+    if (!current()) current() = std::make_unique<PrefStore>();
+    return *current();
+}
+
+}  // namespace eng
