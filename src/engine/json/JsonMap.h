@@ -14,10 +14,16 @@
 // field's default, unknown keys are ignored, a value of the wrong type keeps the default and is
 // reported as a mismatch. Enums are integers; nested records, vectors and string maps nest.
 // Floats are written as their shortest text ("0.1", not 0.10000000149011612).
+// std::optional fields are written as null when empty and read null as empty. A number that
+// does not fit the field's integer type keeps the default and is reported.
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -54,6 +60,8 @@ template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T> struct IsStringMap : std::false_type {};
 template <class T> struct IsStringMap<std::map<std::string, T>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 
 // Shortest decimal text of a float, as a double holding exactly that decimal.
 inline double floatForJson(float f) {
@@ -82,6 +90,8 @@ Json toJson(const T& v) {
         Json o = Json::object();
         for (const auto& [k, e] : v) o[k] = toJson(e);
         return o;
+    } else if constexpr (IsOptional<T>::value) {
+        return v ? toJson(*v) : Json(nullptr);
     } else {
         return Json(v);
     }
@@ -93,6 +103,36 @@ void fromJson(const Json& j, T& v, ReadReport& report, const std::string& where)
 namespace detail {
 inline void mismatch(ReadReport& r, const std::string& where, const char* expected) {
     r.mismatches.push_back((where.empty() ? std::string("(root)") : where) + ": expected " + expected);
+}
+
+// The JSON number as an I when it fits (fractions toward zero), else nullopt. Guards the
+// conversions that would otherwise wrap or be undefined (1e300 into an int).
+template <class I>
+std::optional<I> integerFrom(const Json& j) {
+    using L = std::numeric_limits<I>;
+    if (j.is_number_unsigned()) {
+        auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(L::max())) return std::nullopt;
+        return static_cast<I>(u);
+    }
+    if (j.is_number_integer()) {
+        auto i = j.get<std::int64_t>();
+        if constexpr (std::is_unsigned_v<I>) {
+            if (i < 0 || static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(L::max())) return std::nullopt;
+        } else {
+            if (i < static_cast<std::int64_t>(L::min()) || i > static_cast<std::int64_t>(L::max())) return std::nullopt;
+        }
+        return static_cast<I>(i);
+    }
+    if (j.is_number_float()) {
+        double d = std::trunc(j.get<double>());
+        // max() + 1 is a power of two and min() is 0 or minus one: both exact as doubles.
+        constexpr double hi = static_cast<double>(L::max() / 2 + 1) * 2.0;
+        constexpr double lo = static_cast<double>(L::min());
+        if (!(d >= lo && d < hi)) return std::nullopt;  // also refuses NaN
+        return static_cast<I>(d);
+    }
+    return std::nullopt;
 }
 }  // namespace detail
 
@@ -113,15 +153,22 @@ void fromJson(const Json& j, T& v, ReadReport& report, const std::string& where)
         else if (j.is_number_integer()) v = j.get<std::int64_t>() != 0;
         else detail::mismatch(report, where, "boolean");
     } else if constexpr (std::is_enum_v<T>) {
-        if (j.is_number_integer()) v = static_cast<T>(j.get<std::int64_t>());
+        using U = std::underlying_type_t<T>;
+        std::optional<U> u = j.is_number_integer() ? detail::integerFrom<U>(j) : std::nullopt;
+        if (u) v = static_cast<T>(*u);
         else detail::mismatch(report, where, "integer");
     } else if constexpr (std::is_integral_v<T>) {
-        if (j.is_number_integer()) v = static_cast<T>(j.get<std::int64_t>());
-        else if (j.is_number_float()) v = static_cast<T>(j.get<double>());
-        else detail::mismatch(report, where, "integer");
+        std::optional<T> i = detail::integerFrom<T>(j);
+        if (i) v = *i;
+        else detail::mismatch(report, where, j.is_number() ? "integer in range" : "integer");
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (j.is_number()) v = static_cast<T>(j.get<double>());
-        else detail::mismatch(report, where, "number");
+        if (!j.is_number()) return detail::mismatch(report, where, "number");
+        double d = j.get<double>();
+        if constexpr (std::is_same_v<T, float>) {
+            if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+                return detail::mismatch(report, where, "number in range");
+        }
+        v = static_cast<T>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_string()) v = j.get<std::string>();
         else detail::mismatch(report, where, "string");
@@ -134,6 +181,16 @@ void fromJson(const Json& j, T& v, ReadReport& report, const std::string& where)
             out.push_back(std::move(e));
         }
         v = std::move(out);
+    } else if constexpr (IsOptional<T>::value) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        typename T::value_type e{};
+        if (v) e = *v;
+        std::size_t before = report.mismatches.size();
+        fromJson(j, e, report, where);
+        if (report.mismatches.size() == before || v) v = std::move(e);
     } else if constexpr (IsStringMap<T>::value) {
         if (!j.is_object()) return detail::mismatch(report, where, "object");
         T out;
@@ -152,9 +209,11 @@ void fromJson(const Json& j, T& v, ReadReport& report, const std::string& where)
 template <class T>
 ReadReport parse(std::string_view text, T& out) {
     ReadReport report;
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        report.error = "malformed JSON";
+    Json j;
+    try {
+        j = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        report.error = std::string("malformed JSON: ") + e.what();
         return report;
     }
     if constexpr (Record<T>) {
@@ -167,10 +226,32 @@ ReadReport parse(std::string_view text, T& out) {
     return report;
 }
 
+// Reads the file at `file` into `out` like parse(). A file that cannot be read, malformed JSON
+// and mismatches give one error line naming the file; absent keys keep their defaults.
+template <class T>
+ReadReport parseFile(const std::filesystem::path& file, T& out);
+
 // Compact text (indent < 0) or pretty text with `indent` spaces.
 template <class T>
 std::string dump(const T& v, int indent = -1) {
     return toJson(v).dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+namespace detail {
+// Whole text of a file; false with `error` set when it cannot be read.
+bool readWholeFile(const std::filesystem::path& file, std::string& text, std::string& error);
+// One error line naming the file for a failed read, a parse error or mismatches.
+void logReport(const std::filesystem::path& file, const ReadReport& report);
+}  // namespace detail
+
+template <class T>
+ReadReport parseFile(const std::filesystem::path& file, T& out) {
+    std::string text, error;
+    ReadReport report;
+    if (!detail::readWholeFile(file, text, error)) report.error = error;
+    else report = parse(text, out);
+    detail::logReport(file, report);
+    return report;
 }
 
 }  // namespace eng::json

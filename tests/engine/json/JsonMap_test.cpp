@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/log/Log.h"
+
 namespace {
 
 enum class Mode { A = 0, B = 2 };
@@ -87,6 +93,109 @@ TEST(JsonMap, BadInputIsReportedNotThrown) {
             EXPECT_EQ(o.level, 0) << c.text;
         }
     }
+}
+
+struct Narrow {
+    int i = -1;
+    unsigned u = 1;
+    std::int64_t ms = 5;
+    float f = 2.f;
+    Mode mode = Mode::A;
+    std::optional<int> opt;
+    std::optional<Inner> optInner;
+    static constexpr auto jsonFields() {
+        using eng::json::field;
+        return std::tuple{field("i", &Narrow::i),       field("u", &Narrow::u),     field("ms", &Narrow::ms),
+                          field("f", &Narrow::f),       field("mode", &Narrow::mode), field("opt", &Narrow::opt),
+                          field("optInner", &Narrow::optInner)};
+    }
+};
+
+TEST(JsonMap, NumbersThatDoNotFitKeepTheDefault) {
+    struct Case {
+        const char* text;
+        std::size_t mismatches;
+        int i;
+        unsigned u;
+        std::int64_t ms;
+    };
+    const Case cases[] = {
+        {R"({"i":2147483647,"u":4294967295,"ms":9223372036854775807})", 0, 2147483647, 4294967295u,
+         9223372036854775807LL},
+        {R"({"i":-2147483648,"ms":-9223372036854775808})", 0, -2147483647 - 1, 1, INT64_MIN},
+        {R"({"i":2147483648,"u":-1,"ms":9223372036854775808})", 3, -1, 1, 5},
+        {R"({"i":1e300,"u":-0.5,"ms":1e19})", 2, -1, 0, 5},
+        {R"({"i":-7.9,"u":3.99,"ms":1.7e12})", 0, -7, 3, 1700000000000LL},
+        {R"({"f":1e39,"mode":99999999999})", 2, -1, 1, 5},
+    };
+    for (const Case& c : cases) {
+        Narrow n;
+        auto r = eng::json::parse(c.text, n);
+        ASSERT_TRUE(r.ok()) << c.text;
+        EXPECT_EQ(r.mismatches.size(), c.mismatches) << c.text;
+        EXPECT_EQ(n.i, c.i) << c.text;
+        EXPECT_EQ(n.u, c.u) << c.text;
+        EXPECT_EQ(n.ms, c.ms) << c.text;
+        EXPECT_EQ(n.f, 2.f) << c.text;
+    }
+}
+
+TEST(JsonMap, OptionalsWriteNullAndReadBack) {
+    Narrow n;
+    EXPECT_EQ(eng::json::dump(n), R"({"i":-1,"u":1,"ms":5,"f":2.0,"mode":0,"opt":null,"optInner":null})");
+    ASSERT_TRUE(eng::json::parse(R"({"opt":4,"optInner":{"x":9}})", n).ok());
+    EXPECT_EQ(n.opt, 4);
+    ASSERT_TRUE(n.optInner);
+    EXPECT_EQ(n.optInner->x, 9);
+    EXPECT_EQ(n.optInner->s, "d");
+
+    auto r = eng::json::parse(R"({"opt":null,"optInner":"oops"})", n);
+    EXPECT_FALSE(n.opt);
+    EXPECT_EQ(n.optInner->x, 9);  // a wrong type keeps what was there
+    EXPECT_EQ(r.mismatches.size(), 1u);
+
+    Narrow fresh;
+    eng::json::parse(R"({"opt":"x"})", fresh);
+    EXPECT_FALSE(fresh.opt);  // nothing valid to hold
+}
+
+TEST(JsonMap, FileReadsNameTheFileInTheirErrorLine) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("onepath-json-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "good.json") << R"({"level":3})";
+    std::ofstream(dir / "bad.json") << R"({"level":)";
+    std::ofstream(dir / "typed.json") << R"({"level":"x"})";
+    struct Case {
+        const char* name;
+        bool ok;
+        const char* says;  // nullptr: no error line
+    };
+    const Case cases[] = {
+        {"good.json", true, nullptr},
+        {"bad.json", false, "malformed JSON"},
+        {"typed.json", true, "level: expected integer"},
+        {"absent.json", false, "does not exist"},
+        {"", false, "is a folder"},
+    };
+    for (const Case& c : cases) {
+        fs::path file = dir / c.name;
+        std::uint64_t mark = eng::Log::next();
+        Outer o;
+        auto r = eng::json::parseFile(file, o);
+        EXPECT_EQ(r.ok(), c.ok) << c.name;
+        auto lines = eng::Log::since(mark);
+        if (!c.says) {
+            EXPECT_TRUE(lines.empty()) << c.name;
+            EXPECT_EQ(o.level, 3);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_EQ(lines[0].level, eng::LogLevel::Error);
+        EXPECT_NE(lines[0].text.find(file.string()), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find(c.says), std::string::npos) << lines[0].text;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
