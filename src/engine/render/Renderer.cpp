@@ -1,0 +1,479 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "engine/log/Log.h"
+#include "engine/render/Text.h"
+
+namespace eng {
+
+namespace {
+
+Renderer* g_current = nullptr;
+
+SDL_Color toSdl(gfx::Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+SDL_Vertex vert(gfx::Vec2 p, SDL_Color c, float u, float v) {
+    return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{u, v}};
+}
+
+float dist(gfx::Vec2 a, gfx::Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+constexpr float kPi = 3.14159265358979f;
+
+// Point where the ray from `pivot` at `angle` (radians, y up, counter-clockwise) leaves the
+// unit square (u right, v down).
+gfx::Vec2 rayToSquare(gfx::Vec2 pivot, float angle) {
+    const float dx = std::cos(angle), dy = -std::sin(angle);
+    float t = 1e9f;
+    if (dx > 1e-6f) t = std::min(t, (1 - pivot.x) / dx);
+    if (dx < -1e-6f) t = std::min(t, -pivot.x / dx);
+    if (dy > 1e-6f) t = std::min(t, (1 - pivot.y) / dy);
+    if (dy < -1e-6f) t = std::min(t, -pivot.y / dy);
+    if (t > 1e8f) t = 0;
+    return {std::clamp(pivot.x + dx * t, 0.f, 1.f), std::clamp(pivot.y + dy * t, 0.f, 1.f)};
+}
+
+}  // namespace
+
+gfx::Color Pixels::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+Renderer* Renderer::current() { return g_current; }
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
+    Options o;
+    o.width = width;
+    o.height = height;
+    o.window = false;
+    return create(o);
+}
+
+std::unique_ptr<Renderer> Renderer::create(const Options& options) {
+    if (options.width <= 0 || options.height <= 0) {
+        Log::errorf("Renderer: invalid size {}x{}", options.width, options.height);
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer);
+    if (options.window) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::errorf("Renderer: no video device ({}); run with --headless to play without a display",
+                        SDL_GetError());
+            return nullptr;
+        }
+        r->ownsVideo_ = true;
+        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+        r->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.width, options.height, flags);
+        if (!r->window_) {
+            Log::errorf("Renderer: cannot open a window: {}", SDL_GetError());
+            return nullptr;
+        }
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, rflags);
+        if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!r->renderer_) {
+            Log::errorf("Renderer: cannot create a renderer: {}", SDL_GetError());
+            return nullptr;
+        }
+    } else {
+        r->target_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!r->target_) {
+            Log::errorf("Renderer: cannot allocate a {}x{} surface: {}", options.width, options.height, SDL_GetError());
+            return nullptr;
+        }
+        r->renderer_ = SDL_CreateSoftwareRenderer(r->target_);
+        if (!r->renderer_) {
+            Log::errorf("Renderer: cannot create a software renderer: {}", SDL_GetError());
+            return nullptr;
+        }
+    }
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    g_current = r.get();
+    return r;
+}
+
+Renderer::~Renderer() {
+    for (auto& [key, e] : cache_) SDL_DestroyTexture(e.texture);
+    cache_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (g_current == this) g_current = nullptr;
+}
+
+int Renderer::width() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int Renderer::height() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void Renderer::beginFrame(gfx::Color clear) {
+    stats_ = {};
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::endFrame() {
+    if (window_) SDL_RenderPresent(renderer_);
+    purge();
+}
+
+void Renderer::purge() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (!it->second.alwaysAlive && it->second.owner.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::weak_ptr<const void> owner,
+                                      bool alwaysAlive) {
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second.texture;
+    if (!surface) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!tex) {
+        Log::errorf("Renderer: cannot upload a {}x{} texture: {}", surface->w, surface->h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    ++stats_.textureUploads;
+    cache_[key] = CacheEntry{tex, std::move(owner), alwaysAlive, surface->w, surface->h};
+    return tex;
+}
+
+SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float drawW, float drawH, int* texW, int* texH) {
+    CacheKey key{sprite.id(), 0, 0};
+    int rw = 0, rh = 0;
+    if (sprite.kind() == Sprite::Kind::Vector) {
+        rw = Sprite::sizeBucket(std::fabs(drawW));
+        rh = Sprite::sizeBucket(std::fabs(drawH));
+        key.w = rw;
+        key.h = rh;
+    }
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        if (texW) *texW = it->second.texW;
+        if (texH) *texH = it->second.texH;
+        return it->second.texture;
+    }
+    SDL_Surface* s = sprite.surfaceFor(rw, rh);
+    std::weak_ptr<const void> owner = sprite.weak_from_this();
+    SDL_Texture* tex = surfaceTexture(s, key, owner, owner.expired());
+    if (tex && texW) *texW = s->w;
+    if (tex && texH) *texH = s->h;
+    return tex;
+}
+
+void Renderer::geometry(SDL_Texture* tex, const void* vertices, int vertexCount, const int* indices, int indexCount) {
+    if (vertexCount <= 0) return;
+    SDL_RenderGeometry(renderer_, tex, static_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
+    ++stats_.drawCalls;
+    stats_.triangles += (indices ? indexCount : vertexCount) / 3;
+}
+
+void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, gfx::Color tint) {
+    const SDL_Color c = toSdl(tint);
+    if (c.a == 0) return;
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const bool repeats = tex && (uv.u < -1e-4f || uv.v < -1e-4f || uv.u + uv.w > 1.0001f || uv.v + uv.h > 1.0001f);
+    if (!repeats) {
+        const SDL_Vertex v[4] = {vert(q.p[0], c, uv.u, uv.v), vert(q.p[1], c, uv.u + uv.w, uv.v),
+                                 vert(q.p[2], c, uv.u + uv.w, uv.v + uv.h), vert(q.p[3], c, uv.u, uv.v + uv.h)};
+        geometry(tex, v, 4, idx, 6);
+        return;
+    }
+    // One quad per whole repetition of the image, all in one geometry call.
+    const float u0 = std::min(uv.u, uv.u + uv.w), u1 = std::max(uv.u, uv.u + uv.w);
+    const float v0 = std::min(uv.v, uv.v + uv.h), v1 = std::max(uv.v, uv.v + uv.h);
+    const int cu0 = static_cast<int>(std::floor(u0)), cu1 = static_cast<int>(std::ceil(u1));
+    const int cv0 = static_cast<int>(std::floor(v0)), cv1 = static_cast<int>(std::ceil(v1));
+    constexpr int kMaxCells = 64;  // beyond this the repetitions are sub-pixel anyway
+    if (cu1 - cu0 > kMaxCells || cv1 - cv0 > kMaxCells) {
+        texturedQuad(tex, q, {0, 0, 1, 1}, tint);
+        return;
+    }
+    std::vector<SDL_Vertex> vs;
+    std::vector<int> is;
+    vs.reserve(static_cast<std::size_t>((cu1 - cu0) * (cv1 - cv0) * 4));
+    auto frac = [](float t, float a, float w) { return w == 0 ? 0.f : (t - a) / w; };
+    for (int cy = cv0; cy < cv1; ++cy) {
+        for (int cx = cu0; cx < cu1; ++cx) {
+            const float a0 = std::max(u0, float(cx)), a1 = std::min(u1, float(cx + 1));
+            const float b0 = std::max(v0, float(cy)), b1 = std::min(v1, float(cy + 1));
+            if (a1 - a0 <= 1e-6f || b1 - b0 <= 1e-6f) continue;
+            // Fractions of the destination quad for this cell (uv.w/h may be negative = mirrored).
+            const float fa0 = frac(a0, uv.u, uv.w), fa1 = frac(a1, uv.u, uv.w);
+            const float fb0 = frac(b0, uv.v, uv.h), fb1 = frac(b1, uv.v, uv.h);
+            const int base = static_cast<int>(vs.size());
+            const float ta0 = a0 - cx, ta1 = a1 - cx, tb0 = b0 - cy, tb1 = b1 - cy;
+            vs.push_back(vert(q.at(fa0, fb0), c, ta0, tb0));
+            vs.push_back(vert(q.at(fa1, fb0), c, ta1, tb0));
+            vs.push_back(vert(q.at(fa1, fb1), c, ta1, tb1));
+            vs.push_back(vert(q.at(fa0, fb1), c, ta0, tb1));
+            for (int i : idx) is.push_back(base + i);
+        }
+    }
+    geometry(tex, vs.data(), static_cast<int>(vs.size()), is.data(), static_cast<int>(is.size()));
+}
+
+void Renderer::fillRect(const gfx::Rect& rect, gfx::Color color) { fillQuad(gfx::Quad::fromRect(rect), color); }
+
+void Renderer::fillQuad(const gfx::Quad& quad, gfx::Color color) { texturedQuad(nullptr, quad, {}, color); }
+
+void Renderer::drawSprite(const Sprite& sprite, const gfx::Quad& quad, gfx::Color tint, gfx::UvRect uv) {
+    // Rasterize vectors for the part actually shown: a quad showing a quarter of the image
+    // needs the image at four times the quad's size.
+    const float w = dist(quad.p[0], quad.p[1]) / std::max(std::fabs(uv.w), 1e-3f);
+    const float h = dist(quad.p[0], quad.p[3]) / std::max(std::fabs(uv.h), 1e-3f);
+    SDL_Texture* tex = spriteTexture(sprite, std::min(w, 4096.f), std::min(h, 4096.f), nullptr, nullptr);
+    if (!tex) return;
+    texturedQuad(tex, quad, uv, tint);
+}
+
+void Renderer::drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Color tint, float borderScale,
+                          bool fillCenter) {
+    const gfx::Border& b = sprite.border;
+    if (b.empty() || sprite.width() <= 0 || sprite.height() <= 0) {
+        drawSprite(sprite, gfx::Quad::fromRect(dest), tint);
+        return;
+    }
+    const SDL_Color c = toSdl(tint);
+    if (c.a == 0) return;
+    const float nw = static_cast<float>(sprite.width()), nh = static_cast<float>(sprite.height());
+    SDL_Texture* tex = spriteTexture(sprite, nw * borderScale, nh * borderScale, nullptr, nullptr);
+    if (!tex) return;
+    // Borders shrink together when the destination is smaller than both of them.
+    float l = b.left * borderScale, r = b.right * borderScale, t = b.top * borderScale, bo = b.bottom * borderScale;
+    if (l + r > dest.w && l + r > 0) {
+        const float k = dest.w / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (t + bo > dest.h && t + bo > 0) {
+        const float k = dest.h / (t + bo);
+        t *= k;
+        bo *= k;
+    }
+    const float xs[4] = {dest.x, dest.x + l, dest.right() - r, dest.right()};
+    const float ys[4] = {dest.y, dest.y + t, dest.bottom() - bo, dest.bottom()};
+    const float us[4] = {0, b.left / nw, 1 - b.right / nw, 1};
+    const float vs[4] = {0, b.top / nh, 1 - b.bottom / nh, 1};
+    std::vector<SDL_Vertex> v;
+    v.reserve(16);
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) v.push_back(vert({xs[i], ys[j]}, c, us[i], vs[j]));
+    std::vector<int> idx;
+    idx.reserve(54);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (!fillCenter && i == 1 && j == 1) continue;
+            const int a = j * 4 + i;
+            for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) idx.push_back(k);
+        }
+    geometry(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const FillSpec& fill, gfx::Color tint) {
+    const float amount = std::clamp(fill.amount, 0.f, 1.f);
+    if (amount <= 0) return;
+    if (amount >= 1) {
+        drawSprite(sprite, quad, tint);
+        return;
+    }
+    const SDL_Color c = toSdl(tint);
+    if (c.a == 0) return;
+    SDL_Texture* tex = spriteTexture(sprite, dist(quad.p[0], quad.p[1]), dist(quad.p[0], quad.p[3]), nullptr, nullptr);
+    if (!tex) return;
+    // Visible polygon in unit-square coordinates (u right, v down); drawn as a fan.
+    std::vector<gfx::Vec2> poly;
+    switch (fill.method) {
+        case FillMethod::Horizontal: {
+            const float a = fill.origin == 0 ? 0 : 1 - amount, b = fill.origin == 0 ? amount : 1;
+            poly = {{a, 0}, {b, 0}, {b, 1}, {a, 1}};
+            break;
+        }
+        case FillMethod::Vertical: {
+            const float a = fill.origin == 0 ? 1 - amount : 0, b = fill.origin == 0 ? 1 : amount;
+            poly = {{0, a}, {1, a}, {1, b}, {0, b}};
+            break;
+        }
+        default: {
+            gfx::Vec2 pivot{0.5f, 0.5f};
+            float sweep = 2 * kPi, ccwStart = 0;  // start angle of a counter-clockwise fill
+            const int o = ((fill.origin % 4) + 4) % 4;
+            if (fill.method == FillMethod::Radial90) {
+                static constexpr gfx::Vec2 corners[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+                static constexpr float starts[4] = {0, 1.5f, 1.0f, 0.5f};  // times pi
+                pivot = corners[o];
+                ccwStart = starts[o] * kPi;
+                sweep = kPi / 2;
+            } else if (fill.method == FillMethod::Radial180) {
+                static constexpr gfx::Vec2 edges[4] = {{0.5f, 1}, {0, 0.5f}, {0.5f, 0}, {1, 0.5f}};
+                static constexpr float starts[4] = {0, 1.5f, 1.0f, 0.5f};
+                pivot = edges[o];
+                ccwStart = starts[o] * kPi;
+                sweep = kPi;
+            } else {
+                static constexpr float starts[4] = {1.5f, 0, 0.5f, 1.0f};  // bottom, right, top, left
+                ccwStart = starts[o] * kPi;
+                sweep = 2 * kPi;
+            }
+            const float dir = fill.clockwise ? -1.f : 1.f;
+            const float start = (fill.clockwise && sweep < 2 * kPi) ? ccwStart + sweep : ccwStart;
+            const float reach = amount * sweep;
+            std::vector<float> offsets{0.f, reach};
+            for (gfx::Vec2 k : {gfx::Vec2{0, 0}, gfx::Vec2{1, 0}, gfx::Vec2{1, 1}, gfx::Vec2{0, 1}}) {
+                const float dx = k.x - pivot.x, dy = -(k.y - pivot.y);
+                if (std::fabs(dx) < 1e-6f && std::fabs(dy) < 1e-6f) continue;
+                float off = (std::atan2(dy, dx) - start) * dir;
+                off = std::fmod(off, 2 * kPi);
+                if (off < 0) off += 2 * kPi;
+                if (off > 1e-5f && off < reach - 1e-5f) offsets.push_back(off);
+            }
+            std::sort(offsets.begin(), offsets.end());
+            poly.push_back(pivot);
+            for (float off : offsets) poly.push_back(rayToSquare(pivot, start + dir * off));
+            break;
+        }
+    }
+    std::vector<SDL_Vertex> v;
+    v.reserve(poly.size());
+    for (gfx::Vec2 p : poly) v.push_back(vert(quad.at(p.x, p.y), c, p.x, p.y));
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i)
+        for (int k : {0, i, i + 1}) idx.push_back(k);
+    geometry(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void Renderer::drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> vertices, std::span<const int> indices) {
+    if (vertices.empty() || indices.size() < 3) return;
+    SDL_Texture* tex = nullptr;
+    if (sprite) {
+        float minx = vertices[0].pos.x, maxx = minx, miny = vertices[0].pos.y, maxy = miny;
+        for (const auto& v : vertices) {
+            minx = std::min(minx, v.pos.x);
+            maxx = std::max(maxx, v.pos.x);
+            miny = std::min(miny, v.pos.y);
+            maxy = std::max(maxy, v.pos.y);
+        }
+        tex = spriteTexture(*sprite, maxx - minx, maxy - miny, nullptr, nullptr);
+    }
+    std::vector<SDL_Vertex> v;
+    v.reserve(vertices.size());
+    for (const auto& s : vertices) v.push_back(vert(s.pos, toSdl(s.color), s.uv.x, s.uv.y));
+    std::vector<int> idx;
+    idx.reserve(indices.size());
+    for (int i : indices) {
+        if (i < 0 || i >= static_cast<int>(v.size())) {
+            Log::errorf("Renderer: mesh index {} out of range (vertices: {}); mesh skipped", i, v.size());
+            return;
+        }
+        idx.push_back(i);
+    }
+    idx.resize(idx.size() / 3 * 3);
+    geometry(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void Renderer::drawText(const text::TextBlock& block, const gfx::Quad& box, gfx::Color tint) {
+    SDL_Surface* s = block.surface();
+    if (!s || block.boxSize.x <= 0 || block.boxSize.y <= 0) return;
+    SDL_Texture* tex = surfaceTexture(s, CacheKey{block.id(), -1, -1}, block.weak_from_this(), false);
+    if (!tex) return;
+    const gfx::Rect& b = block.bounds;
+    const float u0 = b.x / block.boxSize.x, u1 = (b.x + b.w) / block.boxSize.x;
+    const float v0 = b.y / block.boxSize.y, v1 = (b.y + b.h) / block.boxSize.y;
+    const gfx::Quad q{{box.at(u0, v0), box.at(u1, v0), box.at(u1, v1), box.at(u0, v1)}};
+    texturedQuad(tex, q, {}, tint);
+}
+
+void Renderer::pushClip(const gfx::Rect& rect) {
+    gfx::Rect r = rect;
+    if (!clips_.empty()) {
+        const gfx::Rect& o = clips_.back();
+        const float x0 = std::max(o.x, r.x), y0 = std::max(o.y, r.y);
+        const float x1 = std::min(o.right(), r.right()), y1 = std::min(o.bottom(), r.bottom());
+        r = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const gfx::Rect& r = clips_.back();
+    const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.right())), y1 = static_cast<int>(std::ceil(r.bottom()));
+    // SDL treats an empty clip rectangle as "no clipping"; a 0-size clip must hide everything.
+    SDL_Rect sr{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (sr.w == 0 || sr.h == 0) sr = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+Pixels Renderer::readPixels() const {
+    Pixels p;
+    const int w = width(), h = height();
+    if (w <= 0 || h <= 0) return p;
+    p.width = w;
+    p.height = h;
+    p.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), w * 4) != 0) {
+        Log::errorf("Renderer: cannot read pixels: {}", SDL_GetError());
+        return {};
+    }
+    return p;
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file) const {
+    Pixels p = readPixels();
+    if (p.empty()) return false;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32, p.width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::errorf("Renderer: screenshot {}: {}", file.string(), SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    if (!ok) Log::errorf("Renderer: cannot write screenshot {}: {}", file.string(), IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace eng

@@ -1,0 +1,162 @@
+#pragma once
+// One drawing surface over SDL2: an accelerated window renderer, or an offscreen software
+// renderer on a surface that needs no display at all (headless runs, tests, screenshots).
+// Everything is drawn as textured triangles (SDL_RenderGeometry), so quads may be rotated and
+// scaled freely and tinted with alpha. Coordinates are output pixels, origin top-left, y down.
+//
+// Textures for sprites and text blocks are uploaded on first draw and cached per renderer; an
+// entry is dropped at the end of the frame once its sprite or text block is gone.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Gfx.h"
+#include "engine/render/Sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace eng {
+
+namespace text {
+class TextBlock;
+}
+
+// How a filled image hides part of itself (the fill amount 0..1 shows that share).
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+struct FillSpec {
+    FillMethod method = FillMethod::Horizontal;
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    // Radial90: corner 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right.
+    // Radial180: edge 0 bottom, 1 left, 2 top, 3 right. Radial360: start 0 bottom, 1 right, 2 top, 3 left.
+    int origin = 0;
+    float amount = 1;
+    bool clockwise = true;
+};
+
+// Read-back pixels, 8-bit RGBA, rows top to bottom.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    bool empty() const { return rgba.empty(); }
+    // Colour at (x, y); transparent black outside the image.
+    gfx::Color at(int x, int y) const;
+};
+
+class Renderer {
+public:
+    struct Options {
+        int width = 750;
+        int height = 1334;
+        bool window = false;  // false: offscreen software renderer, no display needed
+        std::string title = "One Path";
+        bool vsync = true;
+        bool resizable = true;
+    };
+
+    // Null, with an error line saying why, when SDL cannot give us a renderer.
+    static std::unique_ptr<Renderer> create(const Options& options);
+    static std::unique_ptr<Renderer> createOffscreen(int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Output size in pixels (a window's drawable size, which follows resizes).
+    int width() const;
+    int height() const;
+    bool isWindow() const { return window_ != nullptr; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdl() const { return renderer_; }
+
+    // Clears to `clear` and resets clipping and the frame counters.
+    void beginFrame(gfx::Color clear = {0, 0, 0, 1});
+    // Shows the frame (windows) and drops cache entries whose owner is gone.
+    void endFrame();
+
+    // --- drawing
+    void fillRect(const gfx::Rect& rect, gfx::Color color);
+    void fillQuad(const gfx::Quad& quad, gfx::Color color);
+    // The sprite's `uv` part stretched over `quad`, tinted. UV values outside 0..1 repeat the
+    // image (split into one quad per repetition, SDL cannot wrap).
+    void drawSprite(const Sprite& sprite, const gfx::Quad& quad, gfx::Color tint = {}, gfx::UvRect uv = {});
+    // 9-slice: corners keep their size (sprite.border times `borderScale`), edges and centre
+    // stretch. Falls back to a stretched draw when the sprite has no border.
+    void drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Color tint = {}, float borderScale = 1,
+                    bool fillCenter = true);
+    // A partly filled image (progress bars, radial timers).
+    void drawFilled(const Sprite& sprite, const gfx::Quad& quad, const FillSpec& fill, gfx::Color tint = {});
+    // Triangles (three indices each) over `sprite` (null = untextured). Vertex colours multiply
+    // the texture. Used for shapes such as a dimming mask with a hole.
+    void drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> vertices, std::span<const int> indices);
+    // A laid out text block: its pixels cover block.bounds inside `box`, the quad of the
+    // layout box (top-left, top-right, bottom-right, bottom-left).
+    void drawText(const text::TextBlock& block, const gfx::Quad& box, gfx::Color tint = {});
+
+    // Clipping to axis-aligned rectangles (scroll views); nested clips intersect.
+    void pushClip(const gfx::Rect& rect);
+    void popClip();
+    bool clipped() const { return !clips_.empty(); }
+
+    // --- read-back
+    Pixels readPixels() const;
+    // PNG of the current frame (call before endFrame for windows). False + error line on failure.
+    bool saveScreenshot(const std::filesystem::path& file) const;
+
+    // --- counters for the current frame (tests and benchmarks read them)
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+        int textureUploads = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    std::size_t cachedTextures() const { return cache_.size(); }
+
+    // The renderer most recently created and still alive (null if none): for code that draws
+    // but has no renderer handed to it.
+    static Renderer* current();
+
+private:
+    Renderer() = default;
+
+    struct CacheKey {
+        std::uint64_t id;
+        int w, h;
+        bool operator==(const CacheKey&) const = default;
+    };
+    struct CacheKeyHash {
+        std::size_t operator()(const CacheKey& k) const noexcept {
+            return std::hash<std::uint64_t>{}(k.id * 0x9E3779B97F4A7C15ull ^ (std::uint64_t(k.w) << 32 | unsigned(k.h)));
+        }
+    };
+    struct CacheEntry {
+        SDL_Texture* texture = nullptr;
+        std::weak_ptr<const void> owner;  // expired: entry dies at end of frame
+        bool alwaysAlive = false;
+        int texW = 0, texH = 0;
+    };
+
+    SDL_Texture* spriteTexture(const Sprite& sprite, float drawW, float drawH, int* texW, int* texH);
+    SDL_Texture* surfaceTexture(SDL_Surface* surface, CacheKey key, std::weak_ptr<const void> owner, bool alwaysAlive);
+    void geometry(SDL_Texture* tex, const void* vertices, int vertexCount, const int* indices, int indexCount);
+    void texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, gfx::Color tint);
+    void applyClip();
+    void purge();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // offscreen pixels
+    std::vector<gfx::Rect> clips_;
+    std::unordered_map<CacheKey, CacheEntry, CacheKeyHash> cache_;
+    Stats stats_;
+    bool ownsVideo_ = false;
+};
+
+}  // namespace eng

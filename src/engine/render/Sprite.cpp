@@ -1,0 +1,196 @@
+#include "engine/render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/log/Log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kPlaceholderSize = 16;
+
+// Magenta with a dark checker, unmistakable in any screenshot.
+SDL_Surface* makePlaceholderSurface() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kPlaceholderSize, kPlaceholderSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    const Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255);
+    const Uint32 dark = SDL_MapRGBA(s->format, 64, 0, 64, 255);
+    for (int y = 0; y < kPlaceholderSize; ++y)
+        for (int x = 0; x < kPlaceholderSize; ++x)
+            px[y * (s->pitch / 4) + x] = ((x / 8 + y / 8) % 2 == 0) ? magenta : dark;
+    return s;
+}
+
+SDL_Surface* toRgba(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+bool readFile(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Intrinsic size of an SVG: rasterize once at its own size (SDL_image reads width/height/viewBox).
+bool svgSize(const std::string& svg, int& w, int& h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return false;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 0, 0);
+    SDL_RWclose(rw);
+    if (!s) return false;
+    w = s->w;
+    h = s->h;
+    SDL_FreeSurface(s);
+    return w > 0 && h > 0;
+}
+
+bool looksLikeSvg(const std::filesystem::path& file, const std::string& bytes) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".svg") return true;
+    const auto head = bytes.substr(0, 512);
+    return head.find("<svg") != std::string::npos;
+}
+
+}  // namespace
+
+Sprite::~Sprite() {
+    if (surface_) SDL_FreeSurface(surface_);
+    for (auto& r : rasters_) SDL_FreeSurface(r.second);
+}
+
+std::uint64_t Sprite::nextId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+std::shared_ptr<Sprite> Sprite::placeholder(std::string name) {
+    std::shared_ptr<Sprite> s(new Sprite);
+    s->kind_ = Kind::Placeholder;
+    s->name_ = std::move(name);
+    s->id_ = nextId();
+    s->surface_ = makePlaceholderSurface();
+    s->width_ = s->height_ = kPlaceholderSize;
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file) {
+    std::string bytes;
+    if (!readFile(file, bytes)) {
+        Log::errorf("Sprite: cannot read {}", file.string());
+        return placeholder(file.string());
+    }
+    if (looksLikeSvg(file, bytes)) {
+        auto s = fromSvg(std::move(bytes), file.string());
+        return s;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surf = rw ? toRgba(IMG_Load_RW(rw, 1)) : nullptr;
+    if (!surf) {
+        Log::errorf("Sprite: cannot decode {}: {}", file.string(), IMG_GetError());
+        return placeholder(file.string());
+    }
+    std::shared_ptr<Sprite> s(new Sprite);
+    s->kind_ = Kind::Raster;
+    s->name_ = file.string();
+    s->id_ = nextId();
+    s->surface_ = surf;
+    s->width_ = surf->w;
+    s->height_ = surf->h;
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::fromSvg(std::string svgText, std::string name) {
+    int w = 0, h = 0;
+    if (!svgSize(svgText, w, h)) {
+        Log::errorf("Sprite: cannot decode SVG {}: {}", name, IMG_GetError());
+        return placeholder(std::move(name));
+    }
+    std::shared_ptr<Sprite> s(new Sprite);
+    s->kind_ = Kind::Vector;
+    s->name_ = std::move(name);
+    s->id_ = nextId();
+    s->svg_ = std::move(svgText);
+    s->width_ = w;
+    s->height_ = h;
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::fromPixels(int width, int height, const std::uint8_t* rgba, std::string name) {
+    if (width <= 0 || height <= 0 || !rgba) {
+        Log::errorf("Sprite: empty pixels for {}", name);
+        return placeholder(std::move(name));
+    }
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surf) return placeholder(std::move(name));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(surf->pixels) + y * surf->pitch, rgba + y * width * 4, width * 4);
+    std::shared_ptr<Sprite> s(new Sprite);
+    s->kind_ = Kind::Raster;
+    s->name_ = std::move(name);
+    s->id_ = nextId();
+    s->surface_ = surf;
+    s->width_ = width;
+    s->height_ = height;
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::white() {
+    static const std::uint8_t px[4] = {255, 255, 255, 255};
+    static std::shared_ptr<Sprite> w = fromPixels(1, 1, px, "white");
+    return w;
+}
+
+int Sprite::sizeBucket(float px) {
+    const int want = std::clamp(static_cast<int>(std::ceil(px)), 8, 4096);
+    int p = 8;
+    while (p < want) {
+        const int mid = p + p / 2;
+        if (mid >= want) return mid;
+        p *= 2;
+    }
+    return std::min(p, 4096);
+}
+
+SDL_Surface* Sprite::surfaceFor(int w, int h) const {
+    if (kind_ != Kind::Vector) return surface_;
+    w = std::max(1, w);
+    h = std::max(1, h);
+    const std::uint64_t key = (std::uint64_t(unsigned(w)) << 32) | unsigned(h);
+    for (auto& r : rasters_)
+        if (r.first == key) return r.second;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
+    SDL_Surface* s = rw ? toRgba(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) {
+        Log::errorf("Sprite: cannot rasterize {} at {}x{}: {}", name_, w, h, IMG_GetError());
+        if (!surface_) const_cast<Sprite*>(this)->surface_ = makePlaceholderSurface();
+        return surface_;
+    }
+    // Keep a handful of sizes: enough for a sprite drawn at a few sizes, bounded while a
+    // scale animation walks through the buckets.
+    constexpr std::size_t kMaxRasters = 6;
+    if (rasters_.size() >= kMaxRasters) {
+        SDL_FreeSurface(rasters_.front().second);
+        rasters_.erase(rasters_.begin());
+    }
+    rasters_.emplace_back(key, s);
+    return s;
+}
+
+}  // namespace eng
