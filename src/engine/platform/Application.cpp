@@ -1,0 +1,131 @@
+#include "engine/platform/Application.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/log/Log.h"
+
+#ifndef ONEPATH_APP_ID
+#define ONEPATH_APP_ID ""
+#endif
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folders {
+    std::mutex mutex;
+    fs::path dataDir, assetsDir;  // as configured (may be empty)
+    std::optional<fs::path> data, assets;  // resolved
+};
+
+Folders& folders() {
+    static Folders* f = new Folders();  // outlives static destructors: crash reports may ask late
+    return *f;
+}
+
+bool hasAssets(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir / "Resources", ec) && fs::is_directory(dir / "StreamingAssets", ec);
+}
+
+}  // namespace
+
+fs::path defaultDataDir(const char* xdgDataHome, const char* home) {
+    // XDG says relative values are to be ignored.
+    if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / "onepath";
+    if (home && *home) return fs::path(home) / ".local" / "share" / "onepath";
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return fs::path(pw->pw_dir) / ".local" / "share" / "onepath";
+    return fs::temp_directory_path() / "onepath";
+}
+
+std::optional<fs::path> findAssetsRoot(const fs::path& start) {
+    std::error_code ec;
+    fs::path dir = fs::weakly_canonical(start, ec);
+    if (ec) dir = start;
+    for (;;) {
+        if (hasAssets(dir / "assets")) return dir / "assets";
+        fs::path parent = dir.parent_path();
+        if (parent.empty() || parent == dir) return std::nullopt;
+        dir = parent;
+    }
+}
+
+fs::path executablePath() {
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : p;
+}
+
+void Application::configure(const fs::path& dataDir, const fs::path& assetsDir) {
+    Folders& f = folders();
+    std::lock_guard lock(f.mutex);
+    f.dataDir = dataDir;
+    f.assetsDir = assetsDir;
+    f.data.reset();
+    f.assets.reset();
+}
+
+fs::path Application::persistentDataPath() {
+    Folders& f = folders();
+    std::lock_guard lock(f.mutex);
+    if (!f.data) {
+        fs::path dir = !f.dataDir.empty() ? f.dataDir : defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        std::error_code ec;
+        dir = fs::absolute(dir, ec);
+        fs::create_directories(dir, ec);
+        if (ec) Log::errorf("Application: data folder {} cannot be created: {}", dir.string(), ec.message());
+        f.data = dir;
+    }
+    return *f.data;
+}
+
+fs::path Application::dataPath() {
+    Folders& f = folders();
+    std::lock_guard lock(f.mutex);
+    if (!f.assets) {
+        std::error_code ec;
+        if (!f.assetsDir.empty()) {
+            fs::path dir = fs::absolute(f.assetsDir, ec);
+            if (!hasAssets(dir))
+                Log::errorf("Application: assets folder {} has no Resources and StreamingAssets folders",
+                            dir.string());
+            f.assets = dir;
+        } else {
+            fs::path exe = executablePath();
+            std::optional<fs::path> found = exe.empty() ? std::nullopt : findAssetsRoot(exe.parent_path());
+            if (!found) {
+                fs::path guess = fs::absolute("assets", ec);
+                Log::errorf("Application: no assets folder found next to {} or its parents; using {} "
+                            "(start with --assets DIR)",
+                            exe.string(), guess.string());
+                found = guess;
+            }
+            f.assets = *found;
+        }
+    }
+    return *f.assets;
+}
+
+fs::path Application::streamingAssetsPath() { return dataPath() / "StreamingAssets"; }
+fs::path Application::resourcesPath() { return dataPath() / "Resources"; }
+
+std::string_view Application::platform() {
+#if defined(__ANDROID__)
+    return "android";
+#else
+    return "desktop";
+#endif
+}
+
+bool Application::isMobilePlatform() { return platform() != "desktop"; }
+
+std::string_view Application::appId() { return ONEPATH_APP_ID; }
+
+}  // namespace eng

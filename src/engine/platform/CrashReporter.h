@@ -1,0 +1,20 @@
+#pragma once
+// Writes a report when the process dies of a fatal signal (segmentation fault, abort, bus
+// error, illegal instruction, arithmetic fault) or of an exception nobody caught: the
+// application id, the reason and the stack, into crash-<UTC time>-<pid>.txt in the chosen folder
+// and to standard error. The process then dies as it would have without the reporter.
+
+#include <filesystem>
+#include <string_view>
+
+namespace eng {
+
+class CrashReporter {
+public:
+    // Installs the signal handlers; with `exceptionHandler` also the std::terminate handler.
+    // Reports go to `folder` (created when missing). Calling it again replaces id and folder.
+    static void start(std::string_view appId, const std::filesystem::path& folder, bool exceptionHandler = true);
+    static bool started();
+};
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#include "engine/platform/CrashReporter.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+volatile int* volatile nowhere = nullptr;
+
+[[gnu::noinline]] void crashWithNullWrite() { *nowhere = 1; }
+[[gnu::noinline]] void crashWithAbort() { std::abort(); }
+[[gnu::noinline]] void crashWithUncaughtThrow() { throw std::runtime_error("the board ran out of blocks"); }
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(CrashReporter, FatalEndsLeaveAReportWithTheStackAndAppId) {
+    struct Case {
+        const char* name;
+        void (*crash)();
+        int signal;
+        const char* reason;
+        const char* frame;
+    };
+    const Case cases[] = {
+        {"segfault", crashWithNullWrite, SIGSEGV, "SIGSEGV", "crashWithNullWrite"},
+        {"abort", crashWithAbort, SIGABRT, "SIGABRT", "crashWithAbort"},
+        {"uncaught exception", crashWithUncaughtThrow, SIGABRT, "std::runtime_error: the board ran out of blocks",
+         "crashWithUncaughtThrow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path dir = fs::temp_directory_path() / ("onepath-crash-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::path errFile = dir / "stderr.txt";
+
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, STDERR_FILENO);
+            eng::CrashReporter::start("a1b2c3d4e5", dir / "reports");
+            // noexcept: the test framework would otherwise catch the exception itself.
+            [&]() noexcept { c.crash(); }();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+
+        std::vector<fs::path> reports;
+        for (const auto& e : fs::directory_iterator(dir / "reports")) reports.push_back(e.path());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].filename().string().rfind("crash-", 0), 0u);
+        std::string report = slurp(reports[0]);
+        EXPECT_NE(report.find("app id: a1b2c3d4e5"), std::string::npos) << report;
+        EXPECT_NE(report.find(c.reason), std::string::npos) << report;
+        EXPECT_NE(report.find(c.frame), std::string::npos) << report;
+        EXPECT_NE(slurp(errFile).find("app id: a1b2c3d4e5"), std::string::npos);
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace
