@@ -1,0 +1,78 @@
+#pragma once
+// Every cash amount the game pays: level rewards, gifts, treasure-box dollars and points, and the
+// settlement multiplier. The balance approaches the ceiling `usdLimit`: a payment is a share of
+// the distance still left, never below the floor, only the floor in the last wave, and damped
+// above 9999 dollars. Amounts are rounded to the precision they need, and that precision (with
+// the two display formats) is recorded for every screen that shows a balance.
+//
+// Balance changes that pair with a progress record go through the operations at the end, which
+// commit both writes as one, so that a kill in between neither loses nor repeats a payment.
+
+#include <functional>
+#include <span>
+#include <string>
+
+#include "economy/ABManager60.h"
+#include "economy/EconomyRandom.h"
+
+class Data60 {
+public:
+    // The dollar ceiling. 10000 matches the dollar withdrawal (each order costs 10000), and with
+    // the default floor 0.001 and last wave 50 the last wave starts at 9999.95, the first key
+    // threshold.
+    static constexpr int kDefaultUsdLimit = 10000;
+    // The first-run bonus pays m_diamondInitial - 500 = 9000: the player starts 1000 short of the
+    // first withdrawal, where level rewards are still tens of dollars.
+    static constexpr float kDefaultDiamondInitial = 9500.f;
+
+    static Data60* Instance;  // set by the constructor, cleared by the destructor
+
+    Data60();
+    ~Data60();
+    Data60(const Data60&) = delete;
+    Data60& operator=(const Data60&) = delete;
+
+    ABManager60 aBManager;
+    int usdLimit = kDefaultUsdLimit;
+    float m_diamondInitial = kDefaultDiamondInitial;
+    float m_boxDollarsMuti = 1.8f;
+
+    // The player's level number (the game manager's levelIndex); defaults to the stored
+    // "LevelIndex" until the game manager installs its own.
+    std::function<int()> levelIndexSource;
+    EconomyRandom random = EconomyRandom::Seeded(20260101u);
+
+    float OutputDollars(bool _special, bool gift);
+    float OutputBoxDollars(float _addExtra, bool _use = false);
+    float OutputBoxAmazon(float _addExtra, bool _use = false);
+    float SubsectionValue(float ret, float _curDollar);
+    // Rounds `amount` to the decimals it needs and records them with the two display formats,
+    // unless a finer precision is already recorded (then the amount is returned as it is).
+    float PrecisionStep(float amount);
+    // A gift rounded down to thousands, hundreds, tens or ones by size; below 1 unchanged.
+    static float GiftRoundDown(float amount);
+    int MutiIndex();
+    int ReturnWeight(std::span<const int> _nums);
+
+    int Ran();
+    void Ran(int value);
+
+    // --- Balance changes committed as one ---
+
+    // "MoneyCount" += amount and "Stage" := stage in one commit (the settlement's payout).
+    void PayAndRecordStage(float amount, int stage);
+    // "LevelIndex" := currentLevel + 1 and "Stage" := 0 in one commit; returns the new level.
+    int AdvanceLevel(int currentLevel);
+    // Finishes a level ending interrupted by closing the app, from the stored "Stage": pays what
+    // the settlement had not yet paid (only with the cash economy shown and a reward of at least
+    // the floor) and advances the stored level. Returns the level number to play.
+    int RecoverInterruptedLevel(bool gameCurrencyOn);
+
+    // Runs between the two writes of a payout or a level advance, inside their commit (crash
+    // tests stop the process here).
+    static std::function<void()> payoutProbe;
+
+private:
+    int _ran = 0;
+    int level();
+};

@@ -1,0 +1,116 @@
+// Payouts and level advances pair a balance change with a progress record; a kill between the two
+// writes must neither lose nor repeat the payment.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "EconomyFixture.h"
+#include "game/data/PrefKey.h"
+
+namespace {
+
+using op::Get;
+using op::Set;
+namespace keys = op::keys;
+
+struct StageCase {
+    int stage;
+    bool currencyOn;
+    float paid;  // level 7, balance 100, stored spread 5: the base reward is 9900 / 25 = 396
+    int level;
+};
+
+class StageRecovery : public EconomyTest, public ::testing::WithParamInterface<StageCase> {};
+
+TEST_P(StageRecovery, PaysWhatTheSettlementHadNotPaidAndAdvances) {
+    const StageCase& c = GetParam();
+    level = 7;
+    Set(keys::LevelIndex, 7);
+    Set(keys::MoneyCount, 100.f);
+    Set(keys::BillMult, 2.5f);
+    Set(keys::Stage, c.stage);
+    data.Ran(5);
+    EXPECT_EQ(data.RecoverInterruptedLevel(c.currencyOn), c.level);
+    EXPECT_FLOAT_EQ(Get(keys::MoneyCount), 100.f + c.paid);
+    EXPECT_EQ(Get(keys::LevelIndex), c.level);
+    EXPECT_EQ(Get(keys::Stage), c.level == 8 ? 0 : c.stage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageRecovery,
+                         ::testing::Values(StageCase{0, true, 0, 7}, StageCase{1, true, 396, 8},
+                                           StageCase{2, true, 0, 8}, StageCase{3, true, 396, 8},
+                                           StageCase{4, true, 990, 8}, StageCase{4, false, 0, 8},
+                                           StageCase{5, true, 396, 8}, StageCase{6, true, 0, 8},
+                                           StageCase{7, true, 0, 7}));
+
+// Runs `body` in a child process that is killed by SIGKILL at the `killAt`-th probe between two
+// writes. Returns true when the child died that way.
+template <class F>
+bool killedAtProbe(const std::filesystem::path& db, int killAt, F body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        eng::Prefs::open(db);
+        int probes = 0;
+        Data60::payoutProbe = [&] {
+            if (++probes == killAt) raise(SIGKILL);
+        };
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST_F(EconomyTest, AKillBetweenTheWritesOfARecoveryCreditsTheBalanceExactlyOnce) {
+    auto db = std::filesystem::temp_directory_path() / ("onepath_payout_" + std::to_string(getpid()));
+    std::filesystem::remove_all(db);
+    auto file = db / "prefs.db";
+    eng::Prefs::open(file);
+    Set(keys::LevelIndex, 7);
+    Set(keys::MoneyCount, 100.f);
+    Set(keys::BillMult, 2.5f);
+    Set(keys::Stage, 4);
+    data.Ran(5);
+    eng::Prefs::close();
+
+    level = 7;
+    auto recover = [this] { data.RecoverInterruptedLevel(true); };
+    // Killed between crediting and recording the stage: nothing of the payout is kept.
+    ASSERT_TRUE(killedAtProbe(file, 1, recover));
+    eng::Prefs::open(file);
+    EXPECT_EQ(Get(keys::MoneyCount), 100.f);
+    EXPECT_EQ(Get(keys::Stage), 4);
+    eng::Prefs::close();
+
+    // Killed between storing the next level and resetting the stage: the payout is kept once.
+    ASSERT_TRUE(killedAtProbe(file, 2, recover));
+    eng::Prefs::open(file);
+    EXPECT_EQ(Get(keys::MoneyCount), 1090.f);
+    EXPECT_EQ(Get(keys::Stage), 6);
+    EXPECT_EQ(Get(keys::LevelIndex), 7);
+
+    // The next start finishes the job without paying again.
+    EXPECT_EQ(data.RecoverInterruptedLevel(true), 8);
+    EXPECT_EQ(data.RecoverInterruptedLevel(true), 8);
+    EXPECT_EQ(Get(keys::MoneyCount), 1090.f);
+    EXPECT_EQ(Get(keys::Stage), 0);
+    eng::Prefs::close();
+    std::filesystem::remove_all(db);
+}
+
+TEST_F(EconomyTest, PayoutAndAdvanceCommitBothWrites) {
+    Set(keys::MoneyCount, 10.f);
+    data.PayAndRecordStage(2.5f, 6);
+    EXPECT_EQ(Get(keys::MoneyCount), 12.5f);
+    EXPECT_EQ(Get(keys::Stage), 6);
+    EXPECT_EQ(data.AdvanceLevel(41), 42);
+    EXPECT_EQ(Get(keys::LevelIndex), 42);
+    EXPECT_EQ(Get(keys::Stage), 0);
+}
+
+}  // namespace
