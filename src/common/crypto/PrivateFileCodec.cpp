@@ -1,0 +1,103 @@
+#include "common/crypto/PrivateFileCodec.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "common/crypto/Crypto.h"
+
+#ifndef ONEPATH_AES_KEY
+#error "ONEPATH_AES_KEY must be set by the build (a 32-character key)"
+#endif
+
+namespace op {
+
+namespace {
+
+constexpr std::string_view kKey = ONEPATH_AES_KEY;
+static_assert(kKey.size() == 32, "ONEPATH_AES_KEY must be exactly 32 characters");
+
+std::string errnoText(const char* what, const std::filesystem::path& p) {
+    return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+std::string PrivateFileCodec::Encode(std::string_view jsonText) {
+    return crypto::base64Encode(crypto::aes256EcbEncrypt(kKey, jsonText));
+}
+
+std::string PrivateFileCodec::Decode(std::string_view fileText) {
+    auto bytes = crypto::base64Decode(fileText);
+    if (!bytes) throw DataFileError("private file is not valid Base64");
+    auto plain = crypto::aes256EcbDecrypt(kKey, *bytes);
+    if (!plain) throw DataFileError("private file does not decrypt");
+    return std::move(*plain);
+}
+
+void PrivateFileCodec::WriteAtomically(const std::filesystem::path& file, std::string_view content) {
+    std::error_code ec;
+    const auto dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::filesystem::create_directories(dir, ec);
+    if (ec) throw DataFileError("cannot create folder " + dir.string() + ": " + ec.message());
+
+    // Unique per process and call, so two writers of one file never share a temporary.
+    static std::atomic<unsigned> counter{0};
+    auto tmp = file;
+    tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
+
+    {
+        Fd out;
+        out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (out.fd < 0) throw DataFileError(errnoText("cannot create", tmp));
+        const char* p = content.data();
+        std::size_t left = content.size();
+        while (left > 0) {
+            const ssize_t n = ::write(out.fd, p, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                const auto msg = errnoText("cannot write", tmp);
+                ::unlink(tmp.c_str());
+                throw DataFileError(msg);
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        if (::fsync(out.fd) != 0) {
+            const auto msg = errnoText("cannot sync", tmp);
+            ::unlink(tmp.c_str());
+            throw DataFileError(msg);
+        }
+    }
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        const auto msg = errnoText("cannot replace", file);
+        ::unlink(tmp.c_str());
+        throw DataFileError(msg);
+    }
+    Fd d;
+    d.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d.fd >= 0) ::fsync(d.fd);  // the rename is durable once the folder is synced
+}
+
+std::string PrivateFileCodec::ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataFileError("cannot open " + file.string());
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) throw DataFileError("cannot read " + file.string());
+    return std::move(ss).str();
+}
+
+}  // namespace op

@@ -1,0 +1,61 @@
+#include "common/data/JsonHelper60.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "common/data/DataFolders.h"
+
+JsonHelper60::JsonHelper60(std::filesystem::path persistent, std::filesystem::path streaming)
+    : persistent_(std::move(persistent)), streaming_(std::move(streaming)) {}
+
+std::filesystem::path JsonHelper60::streamingAssetsPath() const {
+    return streaming_ ? *streaming_ : DataFolders::streamingAssetsPath();
+}
+
+std::filesystem::path JsonHelper60::persistentDataPath() const {
+    return persistent_ ? *persistent_ : DataFolders::persistentDataPath();
+}
+
+std::string JsonHelper60::GetPathsInfo() const {
+    return fmt::format("streamingAssetsPath: {} persistentDataPath: {} dataPath: {} ", streamingAssetsPath().string(),
+                       persistentDataPath().string(), DataFolders::dataPath().string());
+}
+
+// Joined as text: the game's relative paths may start with "/", which must not restart the path.
+std::filesystem::path JsonHelper60::GetFilePathOfStreamingAssetsPath(std::string_view filePath) const {
+    return std::filesystem::path(streamingAssetsPath().string() + "/" + std::string(filePath));
+}
+
+std::filesystem::path JsonHelper60::GetFilePathOfPersistentDataPath(std::string_view filePath) const {
+    return std::filesystem::path(persistentDataPath().string() + "/" + std::string(filePath));
+}
+
+std::string JsonHelper60::readShipped(std::string_view jsonFilePath, bool& ok) const {
+    const auto location = GetFilePathOfStreamingAssetsPath(jsonFilePath);
+    std::ifstream in(location, std::ios::binary);
+    std::ostringstream ss;
+    if (in) ss << in.rdbuf();
+    ok = in && !in.bad();
+    if (!ok) {
+        eng::Log::error("error : " + location.string());
+        return {};
+    }
+    return std::move(ss).str();
+}
+
+std::string JsonHelper60::ReadFromStreamAssets(std::string_view jsonFilePath) const {
+    bool ok = false;
+    return readShipped(jsonFilePath, ok);
+}
+
+bool JsonHelper60::IsFileExistInPersistentDataPath(std::string_view filePath) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(GetFilePathOfPersistentDataPath(filePath), ec);
+}
+
+void JsonHelper60::RemoveFile(std::string_view jsonFilePath) const {
+    std::error_code ec;
+    if (!std::filesystem::remove(GetFilePathOfPersistentDataPath(jsonFilePath), ec)) {
+        eng::Log::debugf("File {} is not Exist in {}!", jsonFilePath, persistentDataPath().string());
+    }
+}
