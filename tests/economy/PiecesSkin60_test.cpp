@@ -1,0 +1,116 @@
+#include "economy/PiecesSkin60.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+
+namespace {
+
+class PiecesSkinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = PiecesSkin60::random;
+        PiecesSkin60::random.range = [this](int min, int maxExclusive) {
+            total = maxExclusive;
+            int r = draws.empty() ? min : draws.front();
+            if (!draws.empty()) draws.pop_front();
+            return r;
+        };
+    }
+    void TearDown() override { PiecesSkin60::random = saved; }
+
+    EconomyRandom saved;
+    std::deque<int> draws;
+    int total = -1;
+    PiecesSkin60 skin;
+};
+
+TEST_F(PiecesSkinTest, AwardBandsFollowTheFillOfTheSkin) {
+    struct Case {
+        float owned;
+        std::array<int, 6> weights;
+    };
+    for (const Case& c : {Case{0, {10, 0, 0, 0, 0, 0}}, Case{50, {10, 0, 0, 0, 0, 0}}, Case{50.1f, {7, 2, 1, 0, 0, 0}},
+                          Case{250, {0, 4, 6, 0, 0, 0}}, Case{400, {0, 0, 4, 4, 2, 0}}, Case{450, {0, 0, 0, 0, 5, 5}},
+                          Case{450.1f, {0, 0, 0, 0, 0, 10}}, Case{499.4f, {0, 0, 0, 0, 0, 10}}})
+        EXPECT_EQ(PiecesSkin60::AwardWeights(c.owned, 500), c.weights) << c.owned;
+}
+
+TEST_F(PiecesSkinTest, ADrawPicksThePiecesOfTheFirstResultWhoseRunningWeightExceedsIt) {
+    skin.mlPiecesSkin[1] = 50.1f;  // weights 7 2 1 -> 10, 5, 1 pieces
+    for (auto [r, pieces] : {std::pair{0, 10.f}, {6, 10.f}, {7, 5.f}, {8, 5.f}, {9, 1.f}}) {
+        draws = {r};
+        EXPECT_EQ(skin.GetCount(0, 1), pieces) << r;
+        EXPECT_EQ(total, 10);
+    }
+    skin.mlPiecesSkin[2] = 499.4f;
+    EXPECT_FLOAT_EQ(skin.GetCount(2, 2), 0.1f);  // the theme does not matter
+
+    draws = {0};
+    auto info = skin.SelectMlPieces(0, true);
+    EXPECT_EQ(info.index, 0);
+    EXPECT_EQ(info.num, 10.f);
+    EXPECT_EQ(skin.mlPiecesSkin[0], 10.f);
+    skin.SelectMlPieces(0, false);
+    EXPECT_EQ(skin.mlPiecesSkin[0], 10.f);
+}
+
+TEST_F(PiecesSkinTest, ASkinIsCompleteAtItsThresholdForTheMlThemeOnly) {
+    skin.mlPiecesSkin = {499.4f, 499.5f, 499.5f, 600.f};
+    skin.ceilingBSkin = 600.f;
+    EXPECT_FALSE(skin.CheckCurSkin(0, 0));
+    EXPECT_TRUE(skin.CheckCurSkin(0, 1));
+    EXPECT_TRUE(skin.CheckCurSkin(0, 2));
+    EXPECT_TRUE(skin.CheckCurSkin(0, 3));
+    for (int theme : {1, 2}) EXPECT_FALSE(skin.CheckCurSkin(theme, 1));
+    EXPECT_FALSE(skin.CheckCurSkin(0, 4));
+}
+
+TEST_F(PiecesSkinTest, FiveClaimsADayEachFollowedByAFiveMinuteCooldown) {
+    const std::int64_t now = 1'700'000'000'000;
+    for (int i = 0; i < 7; ++i) skin.SetDownTime(0, 2, now + i);
+    EXPECT_EQ(skin.ClaimsLeft(0, 2), 0);
+    EXPECT_EQ(skin.CurDownTime[0].array[2], now + 4);  // the sixth and seventh claims did nothing
+    EXPECT_EQ(skin.targetTimeArry[0].array[2], now + 4 + 300000);
+    EXPECT_EQ(skin.ClaimsLeft(0, 1), 5);
+
+    skin.SetDownTime(1, 0, now);  // no piece data for other themes: ignored, not a crash
+    skin.SetDownTime(0, 9, now);
+    EXPECT_EQ(skin.ClaimsLeft(1, 0), 0);
+
+    skin.ResetDailyClaims();
+    EXPECT_EQ(skin.ClaimsLeft(0, 2), 5);
+}
+
+TEST(SkinCooldownText, ShowsMinutesAndSeconds) {
+    EXPECT_EQ(SkinCooldownText(300000 - 1000), "4m59s");
+    EXPECT_EQ(SkinCooldownText(61000), "1m1s");
+    EXPECT_EQ(SkinCooldownText(999), "0m0s");
+}
+
+TEST(PiecesSkinFile, RoundTripsAndRepairsDamagedShapes) {
+    PiecesSkin60 a;
+    a.mlPiecesSkin = {1.5f, 0, 300, 499.5f};
+    a.ADCount[0].array = {5, 4, 3, 0};
+    a.targetTimeArry[0].array[3] = 1'700'000'300'000;
+    const std::string text = eng::json::dump(a);
+    EXPECT_EQ(text.find("pieceCountArry"), std::string::npos);
+    EXPECT_EQ(text.rfind("{\"ceilingSSkin\":499.5,", 0), 0u);
+    PiecesSkin60 b;
+    ASSERT_TRUE(eng::json::parse(text, b).ok());
+    EXPECT_EQ(b.mlPiecesSkin, a.mlPiecesSkin);
+    EXPECT_EQ(b.ADCount[0].array, a.ADCount[0].array);
+    EXPECT_EQ(b.targetTimeArry[0].array, a.targetTimeArry[0].array);
+
+    PiecesSkin60 c;
+    ASSERT_TRUE(eng::json::parse(R"({"mlPiecesSkin":[7],"ADCount":[],"cellAllSkin":[500,500,500,500,500,9]})", c).ok());
+    c.Repair();
+    EXPECT_EQ(c.mlPiecesSkin, (std::vector<float>{7, 0, 0, 0}));
+    EXPECT_EQ(c.cellAllSkin.size(), 4u);
+    EXPECT_EQ(c.ClaimsLeft(0, 3), 5);
+    c.SetDownTime(0, 3, 10);
+    EXPECT_EQ(c.targetTimeArry[0].array[3], 300010);
+}
+
+}  // namespace
