@@ -26,14 +26,15 @@ public:
     const std::string& name() const { return name_; }
     // Length in seconds.
     float length() const { return length_; }
-    Mix_Chunk* chunk() const { return chunk_; }
+    // Decoded samples for the open device (decoded on first use); null in silent mode.
+    Mix_Chunk* chunk() const;
 
 private:
     AudioClip() = default;
     std::string name_;
+    std::filesystem::path path_;
     float length_ = 0;
-    Mix_Chunk* chunk_ = nullptr;
-    std::vector<std::uint8_t> pcm_;  // samples kept when no device was open at load time
+    mutable Mix_Chunk* chunk_ = nullptr;
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;
