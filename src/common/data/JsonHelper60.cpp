@@ -1,24 +1,23 @@
 #include "common/data/JsonHelper60.h"
 
-#include <fstream>
-#include <sstream>
 
-#include "common/data/DataFolders.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/UrlRead.h"
 
 JsonHelper60::JsonHelper60(std::filesystem::path persistent, std::filesystem::path streaming)
     : persistent_(std::move(persistent)), streaming_(std::move(streaming)) {}
 
 std::filesystem::path JsonHelper60::streamingAssetsPath() const {
-    return streaming_ ? *streaming_ : DataFolders::streamingAssetsPath();
+    return streaming_ ? *streaming_ : eng::Application::streamingAssetsPath();
 }
 
 std::filesystem::path JsonHelper60::persistentDataPath() const {
-    return persistent_ ? *persistent_ : DataFolders::persistentDataPath();
+    return persistent_ ? *persistent_ : eng::Application::persistentDataPath();
 }
 
 std::string JsonHelper60::GetPathsInfo() const {
     return fmt::format("streamingAssetsPath: {} persistentDataPath: {} dataPath: {} ", streamingAssetsPath().string(),
-                       persistentDataPath().string(), DataFolders::dataPath().string());
+                       persistentDataPath().string(), eng::Application::dataPath().string());
 }
 
 // Joined as text: the game's relative paths may start with "/", which must not restart the path.
@@ -31,16 +30,16 @@ std::filesystem::path JsonHelper60::GetFilePathOfPersistentDataPath(std::string_
 }
 
 std::string JsonHelper60::readShipped(std::string_view jsonFilePath, bool& ok) const {
-    const auto location = GetFilePathOfStreamingAssetsPath(jsonFilePath);
-    std::ifstream in(location, std::ios::binary);
-    std::ostringstream ss;
-    if (in) ss << in.rdbuf();
-    ok = in && !in.bad();
+    std::error_code ec;
+    const auto full = std::filesystem::absolute(GetFilePathOfStreamingAssetsPath(jsonFilePath), ec);
+    const std::string url = "file://" + (ec ? GetFilePathOfStreamingAssetsPath(jsonFilePath) : full).string();
+    auto r = eng::readUrlText(url);
+    ok = r.ok;
     if (!ok) {
-        eng::Log::error("error : " + location.string());
+        eng::Log::error("error : " + url);
         return {};
     }
-    return std::move(ss).str();
+    return std::move(r.text);
 }
 
 std::string JsonHelper60::ReadFromStreamAssets(std::string_view jsonFilePath) const {

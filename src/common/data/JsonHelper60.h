@@ -16,7 +16,7 @@ class JsonHelper60 {
 public:
     using DataFileError = op::DataFileError;
 
-    // Uses the folders of DataFolders at the time of each call.
+    // Uses the platform folders (eng::Application) at the time of each call.
     JsonHelper60() = default;
     // Fixed folders (tools and tests).
     JsonHelper60(std::filesystem::path persistent, std::filesystem::path streaming);

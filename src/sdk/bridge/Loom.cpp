@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 
 std::atomic<int> Loom::_numThreads{0};
 std::atomic<bool> Loom::_initialized{false};
@@ -42,10 +43,7 @@ void Loom::SetClock(std::function<double()> clock) {
 }
 
 double Loom::now() const {
-    if (_clock) return _clock();
-    using namespace std::chrono;
-    static const auto start = steady_clock::now();
-    return duration<double>(steady_clock::now() - start).count();
+    return _clock ? _clock() : eng::Time::time();
 }
 
 void Loom::QueueOnMainThread(std::function<void()> action, float time) {

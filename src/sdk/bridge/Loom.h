@@ -31,7 +31,7 @@ public:
     // Waits until every worker started by RunAsync has finished (shutdown and tests).
     static void WaitForWorkers();
 
-    // The engine clock (seconds) the delayed steps are measured on; main thread, at start-up.
+    // The clock (seconds) the delayed steps are measured on: the engine time unless set (tests).
     static void SetClock(std::function<double()> clock);
 
     // One frame: reads the engine time, runs the due steps. Main thread only.

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "common/DeviceClock.h"
+#include "engine/time/Time.h"
 #include "sdk/bridge/NativeCallLog.h"
 
 namespace {
@@ -123,7 +123,7 @@ int SimulatedProxy::GetInt(const std::string& key) {
 
 std::int64_t SimulatedProxy::GetLong(const std::string& key) {
     record("GetLong", {key});
-    return key == "CurrentNtpTime" ? DeviceClock::NowMs() : 0;
+    return key == "CurrentNtpTime" ? eng::DeviceClock::nowMs() : 0;
 }
 
 void SimulatedProxy::SetKeyVal(const std::string& key, const std::string& val) { record("SetKeyVal", {key, val}); }
