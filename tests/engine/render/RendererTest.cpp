@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+
+using namespace eng;
+using gfx::Color;
+using gfx::Quad;
+using gfx::Rect;
+
+namespace {
+
+const std::filesystem::path kScreens = std::filesystem::path(ONEPATH_BINARY_DIR) / "test-screens";
+
+bool near(Color a, Color b, float tol = 0.06f) {
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol &&
+           std::fabs(a.a - b.a) <= tol;
+}
+
+std::string str(Color c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
+}
+
+Quad rotated(gfx::Vec2 centre, float w, float h, float degrees) {
+    const float a = degrees * 3.14159265f / 180.f, c = std::cos(a), s = std::sin(a);
+    Quad q;
+    const gfx::Vec2 corners[4] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+    for (int i = 0; i < 4; ++i)
+        q.p[i] = {centre.x + corners[i].x * c - corners[i].y * s, centre.y + corners[i].x * s + corners[i].y * c};
+    return q;
+}
+
+// Two-colour image: left half red, right half blue.
+SpritePtr halves() {
+    std::uint8_t px[2 * 4] = {255, 0, 0, 255, 0, 0, 255, 255};
+    return Sprite::fromPixels(2, 1, px, "halves");
+}
+
+constexpr Color kBg{0.1f, 0.1f, 0.1f, 1};
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+
+}  // namespace
+
+TEST(Renderer, ScreenshotOfRotatedTintedQuadsAndFilledBar) {
+    auto r = Renderer::createOffscreen(300, 300);
+    ASSERT_TRUE(r);
+    r->beginFrame(kBg);
+    auto white = Sprite::white();
+    r->drawSprite(*white, rotated({150, 110}, 120, 120, 45), kRed);
+    // Half-transparent blue over the red diamond's right corner.
+    r->drawSprite(*white, rotated({230, 110}, 60, 60, 30), kBlue.withAlpha(0.5f));
+    // A progress bar filled to 40 % from the left.
+    r->fillRect({20, 240, 260, 30}, {0.3f, 0.3f, 0.3f, 1});
+    r->drawFilled(*white, Quad::fromRect({20, 240, 260, 30}), FillSpec{FillMethod::Horizontal, 0, 0.4f}, kGreen);
+    const auto shot = kScreens / "quads_and_bar.png";
+    ASSERT_TRUE(r->saveScreenshot(shot));
+
+    // Read the PNG back rather than the renderer: the file is what a person looks at.
+    SDL_Surface* raw = IMG_Load(shot.string().c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(s, nullptr);
+    Pixels p;
+    p.width = s->w;
+    p.height = s->h;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        p.rgba.insert(p.rgba.end(), row, row + s->w * 4);
+    }
+    SDL_FreeSurface(s);
+    EXPECT_EQ(p.width, 300);
+
+    struct Probe {
+        int x, y;
+        Color want;
+        const char* what;
+    } probes[] = {
+        {150, 110, kRed, "diamond centre"},
+        {150, 30, kRed, "top tip of the 45 degree diamond (a square would not reach it)"},
+        {95, 55, kBg, "where the unrotated square's corner would be"},
+        {212, 110, {0.5f, 0, 0.5f, 1}, "blue at half alpha over red"},
+        {250, 110, {0.05f, 0.05f, 0.55f, 1}, "blue at half alpha over the background"},
+        {40, 255, kGreen, "filled part of the bar"},
+        {120, 255, kGreen, "just inside 40 %"},
+        {140, 255, {0.3f, 0.3f, 0.3f, 1}, "just past 40 %"},
+    };
+    for (const auto& pr : probes) {
+        const Color got = p.at(pr.x, pr.y);
+        EXPECT_TRUE(near(got, pr.want)) << pr.what << " at " << pr.x << "," << pr.y << ": " << str(got);
+    }
+}
+
+TEST(Renderer, FillMethodsShowTheRightShare) {
+    // 100x100 image filled in various ways; each case names points that must be shown / hidden.
+    struct Case {
+        const char* name;
+        FillSpec fill;
+        std::vector<std::pair<int, int>> shown, hidden;
+    } cases[] = {
+        {"horizontal from right", {FillMethod::Horizontal, 1, 0.3f}, {{90, 50}}, {{50, 50}, {10, 50}}},
+        {"vertical from bottom", {FillMethod::Vertical, 0, 0.25f}, {{50, 90}}, {{50, 60}, {50, 10}}},
+        {"vertical from top", {FillMethod::Vertical, 1, 0.25f}, {{50, 10}}, {{50, 90}}},
+        {"radial360 from top clockwise, a quarter", {FillMethod::Radial360, 2, 0.25f, true}, {{80, 20}}, {{20, 20}, {80, 80}, {20, 80}}},
+        {"radial360 from top counter-clockwise, a quarter", {FillMethod::Radial360, 2, 0.25f, false}, {{20, 20}}, {{80, 20}, {80, 80}}},
+        {"radial360 from bottom clockwise, three quarters", {FillMethod::Radial360, 0, 0.75f, true}, {{20, 80}, {20, 20}, {80, 20}}, {{80, 80}}},
+        {"radial90 bottom-left clockwise, half", {FillMethod::Radial90, 0, 0.5f, true}, {{20, 40}}, {{80, 90}}},
+        {"radial180 bottom clockwise, half", {FillMethod::Radial180, 0, 0.5f, true}, {{20, 60}}, {{80, 60}}},
+        {"empty", {FillMethod::Radial360, 0, 0.f}, {}, {{50, 50}, {10, 10}}},
+    };
+    auto r = Renderer::createOffscreen(100, 100);
+    ASSERT_TRUE(r);
+    for (const auto& c : cases) {
+        r->beginFrame(kBg);
+        r->drawFilled(*Sprite::white(), Quad::fromRect({0, 0, 100, 100}), c.fill, kGreen);
+        const Pixels p = r->readPixels();
+        for (auto [x, y] : c.shown) EXPECT_TRUE(near(p.at(x, y), kGreen)) << c.name << " should show " << x << "," << y;
+        for (auto [x, y] : c.hidden) EXPECT_TRUE(near(p.at(x, y), kBg)) << c.name << " should hide " << x << "," << y;
+    }
+}
+
+TEST(Renderer, UvOutsideTheImageRepeatsIt) {
+    auto r = Renderer::createOffscreen(200, 20);
+    ASSERT_TRUE(r);
+    r->beginFrame(kBg);
+    auto img = halves();
+    r->drawSprite(*img, Quad::fromRect({0, 0, 200, 20}), {}, {0, 0, 2, 1});
+    const Pixels p = r->readPixels();
+    EXPECT_TRUE(near(p.at(25, 10), kRed));
+    EXPECT_TRUE(near(p.at(75, 10), kBlue));
+    EXPECT_TRUE(near(p.at(125, 10), kRed));
+    EXPECT_TRUE(near(p.at(175, 10), kBlue));
+}
+
+TEST(Renderer, NineSliceKeepsBordersAndClipHidesOutside) {
+    // 30x30: a 10 px red frame around a blue centre.
+    std::vector<std::uint8_t> px(30 * 30 * 4);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool frame = x < 10 || x >= 20 || y < 10 || y >= 20;
+            std::uint8_t* d = &px[(y * 30 + x) * 4];
+            d[0] = frame ? 255 : 0;
+            d[2] = frame ? 0 : 255;
+            d[3] = 255;
+        }
+    auto framed = Sprite::fromPixels(30, 30, px.data(), "frame");
+    framed->border = {10, 10, 10, 10};
+    auto r = Renderer::createOffscreen(240, 100);
+    ASSERT_TRUE(r);
+    r->beginFrame(kBg);
+    r->drawSliced(*framed, {0, 0, 200, 60});
+    r->pushClip({0, 80, 100, 20});
+    r->fillRect({0, 70, 240, 30}, kGreen);
+    r->popClip();
+    const Pixels p = r->readPixels();
+    EXPECT_TRUE(near(p.at(5, 30), kRed)) << "left border keeps its 10 px";
+    EXPECT_TRUE(near(p.at(15, 30), kBlue)) << "centre starts after 10 px, not after a stretched border";
+    EXPECT_TRUE(near(p.at(185, 30), kBlue));
+    EXPECT_TRUE(near(p.at(195, 30), kRed));
+    EXPECT_TRUE(near(p.at(100, 5), kRed));
+    EXPECT_TRUE(near(p.at(50, 90), kGreen)) << "inside the clip";
+    EXPECT_TRUE(near(p.at(50, 75), kBg)) << "above the clip";
+    EXPECT_TRUE(near(p.at(150, 90), kBg)) << "right of the clip";
+}
+
+TEST(Renderer, MeshWithAHoleLeavesTheHoleUncovered) {
+    // A dimming frame: outer square 0..100, hole 30..70, as 8 triangles.
+    const Color dim{0, 0, 0, 1};
+    std::vector<gfx::Vertex> v = {
+        {{0, 0}, dim, {}},   {{100, 0}, dim, {}},  {{100, 100}, dim, {}}, {{0, 100}, dim, {}},
+        {{30, 30}, dim, {}}, {{70, 30}, dim, {}},  {{70, 70}, dim, {}},   {{30, 70}, dim, {}},
+    };
+    std::vector<int> idx = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+    auto r = Renderer::createOffscreen(100, 100);
+    ASSERT_TRUE(r);
+    r->beginFrame(kGreen);
+    r->drawMesh(nullptr, v, idx);
+    const Pixels p = r->readPixels();
+    EXPECT_TRUE(near(p.at(50, 50), kGreen)) << "hole";
+    EXPECT_TRUE(near(p.at(10, 50), dim));
+    EXPECT_TRUE(near(p.at(50, 90), dim));
+
+    // A bad index must not read out of bounds: the mesh is skipped with an error line.
+    idx.push_back(99);
+    idx.push_back(0);
+    idx.push_back(1);
+    const auto from = Log::next();
+    r->beginFrame(kGreen);
+    r->drawMesh(nullptr, v, idx);
+    EXPECT_TRUE(near(r->readPixels().at(10, 50), kGreen));
+    EXPECT_FALSE(Log::since(from).empty());
+}
+
+TEST(Renderer, TexturesOfReleasedSpritesAreDroppedAtFrameEnd) {
+    auto r = Renderer::createOffscreen(50, 50);
+    ASSERT_TRUE(r);
+    r->beginFrame();
+    auto img = halves();
+    r->drawSprite(*img, Quad::fromRect({0, 0, 10, 10}));
+    r->drawSprite(*img, Quad::fromRect({10, 0, 10, 10}));
+    EXPECT_EQ(r->stats().textureUploads, 1) << "one upload for repeated draws";
+    const auto before = r->cachedTextures();
+    r->endFrame();
+    EXPECT_EQ(r->cachedTextures(), before);
+    img.reset();
+    r->endFrame();
+    EXPECT_EQ(r->cachedTextures(), before - 1);
+}

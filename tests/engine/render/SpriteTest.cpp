@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+using namespace eng;
+
+namespace {
+
+const std::filesystem::path kTmp = std::filesystem::path(ONEPATH_BINARY_DIR) / "test-tmp" / "sprites";
+
+std::filesystem::path write(const std::string& name, const std::string& bytes) {
+    std::filesystem::create_directories(kTmp);
+    const auto p = kTmp / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+}
+
+const char* kCircle =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20" viewBox="0 0 10 20">)"
+    R"(<ellipse cx="5" cy="10" rx="5" ry="10" fill="#FFC93C"/></svg>)";
+
+bool magentaish(const Pixels& p, int x, int y) {
+    const auto c = p.at(x, y);
+    return (c.r > 0.2f && c.g < 0.05f && c.b > 0.2f);
+}
+
+}  // namespace
+
+TEST(Sprite, BrokenFilesGiveANamedErrorAndAVisiblePlaceholder) {
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+    } cases[] = {
+        {"missing", kTmp / "no-such-picture.png"},
+        {"not an image", write("garbage.png", "this is not a png")},
+        {"broken svg", write("broken.svg", "<svg><<<")},
+    };
+    auto r = Renderer::createOffscreen(40, 40);
+    ASSERT_TRUE(r);
+    for (const auto& c : cases) {
+        const auto from = Log::next();
+        SpritePtr s = Sprite::load(c.file);
+        ASSERT_TRUE(s) << c.what;
+        EXPECT_TRUE(s->isPlaceholder()) << c.what;
+        const auto lines = Log::since(from);
+        ASSERT_FALSE(lines.empty()) << c.what;
+        EXPECT_NE(lines.back().text.find(c.file.filename().string()), std::string::npos) << lines.back().text;
+        EXPECT_EQ(lines.back().level, LogLevel::Error);
+
+        r->beginFrame({0, 0, 0, 1});
+        r->drawSprite(*s, gfx::Quad::fromRect({0, 0, 40, 40}));
+        EXPECT_TRUE(magentaish(r->readPixels(), 4, 4)) << c.what << " placeholder must be drawn";
+    }
+}
+
+TEST(Sprite, SvgRasterizesAtTheDrawnSize) {
+    SpritePtr s = Sprite::load(write("coin.svg", kCircle));
+    ASSERT_EQ(s->kind(), Sprite::Kind::Vector);
+    EXPECT_EQ(s->width(), 10);
+    EXPECT_EQ(s->height(), 20);
+
+    SDL_Surface* big = s->surfaceFor(96, 192);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->w, 96);
+    EXPECT_EQ(big->h, 192);
+    EXPECT_EQ(s->surfaceFor(96, 192), big) << "same size is rasterized once";
+
+    // Drawn at 5x its native size, the edge is smooth (antialiased at that size, not a blown-up
+    // 10 px image): the centre is coin-coloured and the quad's corner stays clear.
+    auto r = Renderer::createOffscreen(60, 110);
+    ASSERT_TRUE(r);
+    r->beginFrame({0, 0, 0, 1});
+    r->drawSprite(*s, gfx::Quad::fromRect({5, 5, 50, 100}));
+    const Pixels p = r->readPixels();
+    EXPECT_NEAR(p.at(30, 55).r, 1.0f, 0.05f);
+    EXPECT_NEAR(p.at(30, 55).g, 0xC9 / 255.f, 0.05f);
+    EXPECT_NEAR(p.at(7, 7).r, 0.0f, 0.05f);
+    int partial = 0;  // pixels along a horizontal line through the edge that are neither in nor out
+    for (int x = 5; x < 30; ++x) {
+        const float v = p.at(x, 55).r;
+        partial += (v > 0.1f && v < 0.9f);
+    }
+    EXPECT_LE(partial, 3) << "a 10 px raster scaled 5x would blur over several pixels";
+}
+
+TEST(Sprite, SizeBuckets) {
+    struct Case {
+        float px;
+        int bucket;
+    } cases[] = {{0, 8}, {8, 8}, {9, 12}, {12, 12}, {13, 16}, {100, 128}, {96, 96}, {97, 128}, {5000, 4096}};
+    for (const auto& c : cases) EXPECT_EQ(Sprite::sizeBucket(c.px), c.bucket) << c.px;
+}
