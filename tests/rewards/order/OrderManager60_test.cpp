@@ -28,6 +28,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         useKeyMode(false);
+        CashOutState::mode = CashOutMode::广告;
         make();
     }
     void TearDown() override {

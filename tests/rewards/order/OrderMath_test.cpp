@@ -46,7 +46,9 @@ TEST(Ranking, FallsLinearlyOverEachDay) {
         });
         EXPECT_EQ(r.shown, c.shown) << c.sinceCreation;
         EXPECT_EQ(o.progressingRanking, c.storedAfter) << c.sinceCreation;
-        if (c.stored == 0) EXPECT_EQ(range, std::make_pair(0, 999));
+        if (c.stored == 0) {
+            EXPECT_EQ(range, std::make_pair(0, 999));
+        }
     }
 }
 
