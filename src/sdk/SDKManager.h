@@ -7,6 +7,7 @@
 
 #include "sdk/ab/SdkAb.h"
 #include "sdk/ads/AdsConfig.h"
+#include "sdk/track/Track.h"
 
 class SDKManager {
 public:
@@ -23,4 +24,11 @@ public:
     static void RemoveAbListener(const AbAction& action) {
         SdkAb::RemoveAbListener(AdsData::Instance().ads.serverIdKey, action);
     }
+
+    // Sends a tracking event of source 512 (513: the special class agreed with the analytics
+    // plan) with the two standard values, each only when present, then the extra parameters.
+    static void Track512Commit(const std::string& name, const std::optional<std::string>& value1 = {},
+                               const std::optional<std::string>& value2 = {}, const TrackParams& param = {});
+    static void Track513Commit(const std::string& name, const std::optional<std::string>& value1 = {},
+                               const std::optional<std::string>& value2 = {}, const TrackParams& param = {});
 };
