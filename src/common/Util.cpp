@@ -1,0 +1,6 @@
+#include "common/Util.h"
+
+Util& Util::Instance() {
+    static Util u;
+    return u;
+}
