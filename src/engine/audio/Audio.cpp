@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 
 namespace eng {
 
@@ -206,6 +207,12 @@ void AudioSource::playOneShot(const AudioClipPtr& shot, float volumeScale) {
     if (!state().open || !shot->chunk()) return;
     const int ch = Mix_PlayChannel(-1, shot->chunk(), 0);
     if (ch >= 0) Mix_Volume(ch, mute ? 0 : mixVolume(volume_ * std::clamp(volumeScale, 0.f, 1.f)));
+}
+
+void registerAudioLoader() {
+    if (!Resources::hasLoader<AudioClip>())
+        Resources::registerLoader<AudioClip>("AudioClip", {".wav", ".ogg"},
+                                             [](const std::filesystem::path& f) { return AudioClip::load(f); });
 }
 
 }  // namespace eng

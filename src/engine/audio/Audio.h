@@ -88,4 +88,8 @@ private:
     float volume_ = 1;
 };
 
+// Registers the AudioClip loader (.wav, .ogg) with Resources, so that
+// Resources::load<AudioClip>("Audio/SFX/click") works. Call once at start-up.
+void registerAudioLoader();
+
 }  // namespace eng

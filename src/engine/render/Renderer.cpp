@@ -373,10 +373,13 @@ void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const Fil
     geometry(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void Renderer::drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> vertices, std::span<const int> indices) {
+void Renderer::drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> vertices, std::span<const int> indices,
+                        gfx::Vec2 textureSize) {
     if (vertices.empty() || indices.size() < 3) return;
     SDL_Texture* tex = nullptr;
-    if (sprite) {
+    if (sprite && textureSize.x > 0 && textureSize.y > 0) {
+        tex = spriteTexture(*sprite, textureSize.x, textureSize.y, nullptr, nullptr);
+    } else if (sprite) {
         float minx = vertices[0].pos.x, maxx = minx, miny = vertices[0].pos.y, maxy = miny;
         for (const auto& v : vertices) {
             minx = std::min(minx, v.pos.x);

@@ -94,8 +94,11 @@ public:
     // A partly filled image (progress bars, radial timers).
     void drawFilled(const Sprite& sprite, const gfx::Quad& quad, const FillSpec& fill, gfx::Color tint = {});
     // Triangles (three indices each) over `sprite` (null = untextured). Vertex colours multiply
-    // the texture. Used for shapes such as a dimming mask with a hole.
-    void drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> vertices, std::span<const int> indices);
+    // the texture. Used for shapes such as a dimming mask with a hole. A vector sprite is
+    // rasterized at `textureSize` pixels (0 = the size of the mesh's bounding box; give the
+    // size of one particle when the mesh is a batch of small quads).
+    void drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> vertices, std::span<const int> indices,
+                  gfx::Vec2 textureSize = {});
     // A laid out text block: its pixels cover block.bounds inside `box`, the quad of the
     // layout box (top-left, top-right, bottom-right, bottom-left).
     void drawText(const text::TextBlock& block, const gfx::Quad& box, gfx::Color tint = {});
