@@ -86,7 +86,11 @@ struct PrefStore::Impl {
         };
         if (rc != SQLITE_OK) return fail("cannot open");
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, 500);  // another instance closing down
+        // One process owns the store: a second instance of the game must not interleave its
+        // writes with ours, and skipping the shared-memory index makes every commit cheaper.
+        if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail("not a usable database");
         // WAL + NORMAL: a commit is in the OS's hands at once (survives a killed process) without
         // an fsync per set; Save() checkpoints with syncs for power-loss durability.
         if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -376,12 +380,12 @@ std::unique_ptr<PrefStore>& current() {
 }  // namespace
 
 void Prefs::open(const fs::path& file) {
-    if (current()) current()->Save();
+    close();  // first: the old store may hold this very file's lock
     current() = std::make_unique<PrefStore>(file);
 }
 
 void Prefs::openInMemory() {
-    if (current()) current()->Save();
+    close();
     current() = std::make_unique<PrefStore>();
 }
 

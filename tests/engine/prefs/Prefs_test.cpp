@@ -83,8 +83,27 @@ TEST_F(PrefsTest, TypedValuesPersistAndForeignTypesReadAsDefault) {
     EXPECT_EQ(all[1].type, PrefType::Int);
     EXPECT_EQ(all[1].intValue, 42);
 
+    {
+        // The open store owns the file: a second one (another instance of the game) is refused
+        // and must not treat the file as broken.
+        std::uint64_t mark = eng::Log::next();
+        PrefStore second(file);  // waits out the lock's busy timeout first
+        EXPECT_FALSE(second.persistent());
+        EXPECT_EQ(errorsSince(mark).size(), 1u);
+        EXPECT_TRUE(asideFiles().empty());
+    }
+
     s.DeleteAll();
     EXPECT_TRUE(s.All().empty());
+}
+
+TEST_F(PrefsTest, DeleteAllIsDurable) {
+    {
+        PrefStore s(file);
+        s.SetInt("A", 1);
+        s.SetString("B", "b");
+        s.DeleteAll();
+    }
     PrefStore again(file);
     EXPECT_TRUE(again.All().empty());
 }
@@ -279,11 +298,12 @@ TEST_F(PrefsTest, FacadeServesTheOpenStoreAndDefaultsAfterClose) {
         eng::Prefs::SetInt("LevelIndex", 5);
     }
     EXPECT_EQ(eng::Prefs::GetInt("LevelIndex"), 4);
+    eng::Prefs::open(file);  // reopening the open file must not lock itself out
+    EXPECT_TRUE(eng::Prefs::store().persistent());
+    EXPECT_EQ(eng::Prefs::GetInt("LevelIndex"), 4);
     eng::Prefs::close();
     EXPECT_EQ(eng::Prefs::GetInt("LevelIndex", -1), -1);
     EXPECT_FALSE(eng::Prefs::store().persistent());
-    eng::Prefs::open(file);
-    EXPECT_EQ(eng::Prefs::GetInt("LevelIndex"), 4);
     eng::Prefs::close();
 }
 
