@@ -48,8 +48,15 @@ class Svg:
                          % (gid, _pc(x1), _pc(y1), _pc(x2), _pc(y2), s))
         return "url(#%s)" % gid
 
-    def rad(self, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None):
+    def rad(self, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None, user=False):
+        """Radial gradient; fractions of the shape's box, or pixels when `user`."""
         gid = self._id()
+        if user:
+            s = "".join('<stop offset="%g" stop-color="%s" stop-opacity="%g"/>' % (o, c, a)
+                        for o, c, a in _stops(stops))
+            self.defs.append('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="%g" cy="%g" r="%g">'
+                             '%s</radialGradient>' % (gid, cx, cy, r, s))
+            return "url(#%s)" % gid
         s = "".join('<stop offset="%g" stop-color="%s" stop-opacity="%g"/>' % (o, c, a)
                     for o, c, a in _stops(stops))
         self.defs.append('<radialGradient id="%s" cx="%s" cy="%s" r="%s" fx="%s" fy="%s">%s</radialGradient>'
@@ -174,10 +181,11 @@ GLYPHS = {
     "5": "M8.8,1 L2,1 L1.3,7.3 C2.3,6.6 3.6,6.2 5,6.2 C7.8,6.2 9.5,8 9.5,10.5 C9.5,13.3 7.5,15 4.8,15 "
          "C3,15 1.6,14.3 0.8,13",
     "7": "M0.8,1 L9.5,1 L4,15",
-    ".": "M5,14.6 L5,14.7",
+    ".": "M3,14.4 L3,14.5",
     "x": "M1,6 L8,15 M8,6 L1,15",
 }
-ADVANCE = {"1": 8.5, ".": 5.5, "x": 10}
+ADVANCE = {"1": 8.5, ".": 7.5, "x": 10.5}
+STROKE_W = {".": 5.5}
 
 
 def glyph_run(s, text, x, y, height, color, outline, outline_w):
@@ -189,10 +197,11 @@ def glyph_run(s, text, x, y, height, color, outline, outline_w):
     for ch in text:
         d = GLYPHS[ch]
         dx = pos
-        paths.append((d, dx))
+        paths.append((d, dx, STROKE_W.get(ch, w)))
         pos += (ADVANCE.get(ch, 11.5)) * k
-    for layer, color_, width in ((0, outline, w + outline_w), (1, color, w)):
-        for d, dx in paths:
+    for layer in (0, 1):
+        for d, dx, gw in paths:
+            color_, width = (outline, gw + outline_w) if layer == 0 else (color, gw)
             s.add('<path d="%s" transform="translate(%g,%g) scale(%g)" fill="none" stroke="%s" '
                   'stroke-width="%g" stroke-linecap="round" stroke-linejoin="round"/>'
                   % (d, dx, y, k, color_, width))
@@ -514,8 +523,7 @@ def ui():
     # Inner well for lists and amounts inside a panel (9-slice 24).
     s = Svg(64, 64)
     s.rect(0, 0, 64, 64, 22, fill="#EEE8FF")
-    s.rect(0, 0, 64, 10, 5, fill=VIOLET, op=0.0)
-    s.rect(2, 2, 60, 6, 3, fill="#D9CEFF", op=0.6)
+    s.rect(0, 0, 64, 64, 22, fill="none", stroke="#D9CEFF", sw=3)
     save("Sprites/ui/panel_well", s)
     # Title ribbon over a panel (9-slice 60 left/right).
     s = Svg(200, 92)
@@ -657,7 +665,7 @@ def ui():
 
     # Light rays and a soft glow behind rewards (rotated by the screens).
     s = Svg(400, 400)
-    g = s.rad([(0, "#FFF6C8", 0.75), (0.55, "#FFE27A", 0.25), (1, "#FFE27A", 0)])
+    g = s.rad([(0, "#FFF6C8", 0.8), (0.55, "#FFE27A", 0.3), (1, "#FFE27A", 0)], 200, 200, 200, user=True)
     for i in range(12):
         a0 = math.radians(i * 30 - 6)
         a1 = math.radians(i * 30 + 6)
@@ -750,67 +758,82 @@ def strip():
 
 
 # ================================================================ boxes ===
-def chest(s, cx, base, w, lid_open):
+def gold(s):
+    return s.lin([(0, COIN_LIGHT), (1, COIN_EDGE)])
+
+
+def chest_lid(s, x0, top, w):
+    """Closed lid sitting on a body whose top edge is `top`."""
+    lid_h = w * 0.3
+    ly = top - lid_h + w * 0.02
+    d = "M%g,%g L%g,%g C%g,%g %g,%g %g,%g L%g,%g Z" % (
+        x0 - w * 0.02, top + w * 0.04, x0 - w * 0.02, ly + lid_h * 0.5, x0 + w * 0.05, ly, x0 + w * 0.95, ly,
+        x0 + w * 1.02, ly + lid_h * 0.5, x0 + w * 1.02, top + w * 0.04)
+    s.path(d, fill=s.lin([(0, "#B99BFF"), (1, VIOLET)]), stroke="#4A1E9E", sw=w * 0.025)
+    for bx in (0.16, 0.84):
+        s.rect(x0 + w * bx - w * 0.05, ly + w * 0.01, w * 0.1, lid_h + w * 0.02, w * 0.02, fill=gold(s))
+    s.rect(x0 + w * 0.1, ly + lid_h * 0.18, w * 0.8, lid_h * 0.16, lid_h * 0.08, fill="#FFFFFF", op=0.3)
+    s.rect(x0 - w * 0.03, top - w * 0.01, w * 1.06, w * 0.08, w * 0.03, fill=gold(s))
+
+
+def rays(s, cx, cy, w, count, spread, inner, outer, op):
+    for i in range(count):
+        a = math.radians(-90 - spread / 2 + i * spread / (count - 1))
+        s.path("M%g,%g L%g,%g" % (cx + math.cos(a) * inner, cy + math.sin(a) * inner * 0.8,
+                                  cx + math.cos(a) * outer, cy + math.sin(a) * outer * 0.8),
+               fill="none", stroke="#FFFFFF", sw=w * 0.025, op=op)
+
+
+def chest(s, cx, base, w, state):
     h = w * 0.5
     x0 = cx - w / 2
     top = base - h
     s.ellipse(cx, base + 6, w * 0.55, w * 0.07, fill=SHADOW, op=0.3)
-    if lid_open > 0:
-        glow = s.rad([(0, "#FFFFFF", 0.95), (0.4, "#FFF2B0", 0.7), (1, "#FFD84A", 0)])
-        s.ellipse(cx, top - w * 0.1 * lid_open, w * 0.6, w * 0.45 * lid_open + w * 0.05, fill=glow)
+    if state != "closed":
+        big = state == "open"
+        glow = s.rad([(0, "#FFFFFF", 0.95), (0.45, "#FFF2B0", 0.6), (1, "#FFD84A", 0)])
+        s.ellipse(cx, top - w * (0.12 if big else 0.02), w * (0.62 if big else 0.5), w * (0.42 if big else 0.22),
+                  fill=glow)
+    if state == "open":
+        # Lid thrown back: its inside shows above the body.
+        lt = top - w * 0.36
+        s.path("M%g,%g L%g,%g L%g,%g L%g,%g Z" % (x0 + w * 0.02, top, x0 + w * 0.08, lt, x0 + w * 0.92, lt,
+                                                 x0 + w * 0.98, top),
+               fill=s.lin([(0, "#7A4FD8"), (1, "#3A1480")]), stroke="#2A0E66", sw=w * 0.025)
+        s.rect(x0 + w * 0.06, lt - w * 0.03, w * 0.88, w * 0.06, w * 0.03, fill=gold(s))
+        rays(s, cx, top - w * 0.02, w, 7, 150, w * 0.3, w * 0.58, 0.75)
     # body
     s.rect(x0, top, w, h, w * 0.08, fill="#4A1E9E")
     s.rect(x0, top, w, h - w * 0.04, w * 0.08, fill=s.lin([(0, VIOLET_LIGHT), (1, VIOLET)]))
-    if lid_open > 0:
-        s.rect(x0 + w * 0.06, top, w * 0.88, w * 0.06, w * 0.03, fill="#2A0E66")
-        for i, (dx, r) in enumerate(((-0.22, 0.1), (0.0, 0.12), (0.2, 0.1), (-0.08, 0.09), (0.1, 0.09))):
-            coin_shape(s, cx + dx * w, top - r * w * 0.4 - (i // 3) * w * 0.07, r * w * 0.6)
+    if state == "open":
+        s.ellipse(cx, top + w * 0.02, w * 0.46, w * 0.06, fill="#2A0E66")
+        for i, (dx, r) in enumerate(((-0.24, 0.1), (0.0, 0.12), (0.22, 0.1), (-0.1, 0.09), (0.11, 0.09))):
+            coin_shape(s, cx + dx * w, top - r * w * 0.3 - (i // 3) * w * 0.08, r * w * 0.6)
+        gem_shape(s, cx + w * 0.02, top - w * 0.17, w * 0.16)
     for bx in (0.16, 0.84):
-        s.rect(x0 + w * bx - w * 0.05, top, w * 0.1, h - w * 0.04, w * 0.02, fill=s.lin([(0, COIN_LIGHT),
-                                                                                         (1, COIN_EDGE)]))
-    # lid
-    lid_h = w * 0.3
-    if lid_open == 0:
-        ly = top - lid_h + w * 0.02
-        d = "M%g,%g L%g,%g C%g,%g %g,%g %g,%g L%g,%g Z" % (
-            x0 - w * 0.02, top + w * 0.04, x0 - w * 0.02, ly + lid_h * 0.5, x0 + w * 0.05, ly, x0 + w * 0.95, ly,
-            x0 + w * 1.02, ly + lid_h * 0.5, x0 + w * 1.02, top + w * 0.04)
-        s.path(d, fill=s.lin([(0, "#B99BFF"), (1, VIOLET)]), stroke="#4A1E9E", sw=w * 0.025)
-        for bx in (0.16, 0.84):
-            s.rect(x0 + w * bx - w * 0.05, ly + w * 0.01, w * 0.1, lid_h + w * 0.02, w * 0.02,
-                   fill=s.lin([(0, COIN_LIGHT), (1, COIN_EDGE)]))
-        s.rect(x0 + w * 0.1, ly + lid_h * 0.18, w * 0.8, lid_h * 0.16, lid_h * 0.08, fill="#FFFFFF", op=0.3)
-        s.rect(x0 - w * 0.03, top - w * 0.01, w * 1.06, w * 0.08, w * 0.03, fill=s.lin([(0, COIN_LIGHT),
-                                                                                     (1, COIN_EDGE)]))
-    else:
-        # lid tilted back: a flatter shape above the body
-        lift = w * (0.08 + 0.22 * lid_open)
-        ly = top - lift - lid_h * (1 - 0.5 * lid_open)
-        d = "M%g,%g L%g,%g C%g,%g %g,%g %g,%g L%g,%g Z" % (
-            x0 - w * 0.02, top - lift + w * 0.04, x0 + w * 0.02, ly + lid_h * 0.4, x0 + w * 0.1, ly,
-            x0 + w * 0.9, ly, x0 + w * 0.98, ly + lid_h * 0.4, x0 + w * 1.02, top - lift + w * 0.04)
-        s.path(d, fill=s.lin([(0, "#B99BFF"), (1, VIOLET)]), stroke="#4A1E9E", sw=w * 0.025)
-        s.rect(x0 - w * 0.03, top - lift - w * 0.01, w * 1.06, w * 0.07, w * 0.03,
-               fill=s.lin([(0, COIN_LIGHT), (1, COIN_EDGE)]))
-        for i in range(5):
-            a = math.radians(-150 + i * 30)
-            s.path("M%g,%g L%g,%g" % (cx + math.cos(a) * w * 0.3, top - w * 0.1 + math.sin(a) * w * 0.2,
-                                      cx + math.cos(a) * w * 0.55, top - w * 0.1 + math.sin(a) * w * 0.45),
-                   fill="none", stroke="#FFFFFF", sw=w * 0.025, op=0.7)
-    s.rect(x0 - w * 0.03, top + h * 0.05, w * 1.06, w * 0.08, w * 0.03, fill=s.lin([(0, COIN_LIGHT),
-                                                                                  (1, COIN_EDGE)]))
+        s.rect(x0 + w * bx - w * 0.05, top, w * 0.1, h - w * 0.04, w * 0.02, fill=gold(s))
+    if state == "closed":
+        chest_lid(s, x0, top, w)
+    elif state == "opening":
+        # Lid lifted a little and tipped back; light leaks out of the gap.
+        rays(s, cx, top, w, 5, 120, w * 0.2, w * 0.42, 0.6)
+        s.add('<g transform="translate(0 %g) rotate(-7 %g %g)">' % (-w * 0.1, x0 + w, top))
+        chest_lid(s, x0, top, w)
+        s.add("</g>")
+        s.rect(x0 + w * 0.04, top - w * 0.005, w * 0.92, w * 0.03, w * 0.015, fill="#FFF6C8", op=0.9)
+    s.rect(x0 - w * 0.03, top + h * 0.05, w * 1.06, w * 0.08, w * 0.03, fill=gold(s))
     # lock
-    s.rect(cx - w * 0.08, top + h * 0.02 - (0 if lid_open == 0 else 0), w * 0.16, w * 0.17, w * 0.03,
-           fill=s.lin([(0, COIN_LIGHT), (1, COIN_EDGE)]), stroke=COIN_DEEP, sw=w * 0.015)
+    s.rect(cx - w * 0.08, top + h * 0.02, w * 0.16, w * 0.17, w * 0.03, fill=gold(s), stroke=COIN_DEEP,
+           sw=w * 0.015)
     s.circle(cx, top + h * 0.02 + w * 0.07, w * 0.025, fill=COIN_DEEP)
     s.rect(cx - w * 0.01, top + h * 0.02 + w * 0.08, w * 0.02, w * 0.05, w * 0.01, fill=COIN_DEEP)
 
 
 def boxes():
-    for name, lid in (("closed", 0), ("opening", 0.45), ("open", 1)):
+    for name in ("closed", "opening", "open"):
         s = Svg(240, 240)
-        chest(s, 120, 214, 200, lid)
-        if lid == 0:
+        chest(s, 120, 214, 200, name)
+        if name == "closed":
             s.path(sparkle(200, 70, 13), fill="#FFFFFF", op=0.9)
         save("Sprites/box/box_" + name, s)
 
@@ -830,24 +853,23 @@ def boxes():
     save("Sprites/box/card_frame", s)
     # Skin-piece icon (a puzzle piece) for flights and labels.
     s = Svg(72, 72)
-    piece(s, 36, 38, 26, PINK, "#C8327A")
+    piece(s, 32, 40, 22, PINK, "#C8327A")
     save("Sprites/box/piece", s)
 
 
 def piece(s, cx, cy, r, fill, edge):
-    d = ("M%g,%g L%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g L%g,%g L%g,%g "
-         "C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g L%g,%g L%g,%g Z" % (
-             cx - r, cy - r, cx - r * 0.3, cy - r,
-             cx - r * 0.5, cy - r * 1.6, cx + r * 0.5, cy - r * 1.6, cx + r * 0.3, cy - r,
-             cx + r, cy - r, cx + r, cy - r, cx + r, cy - r,
-             cx + r, cy - r * 0.3, cx + r, cy + r,
-             cx + r * 0.3, cy + r, cx + r * 0.5, cy + r * 0.4, cx - r * 0.5, cy + r * 0.4,
-             cx - r * 0.3, cy + r, cx - r * 0.3, cy + r, cx - r * 0.3, cy + r,
-             cx - r, cy + r, cx - r, cy - r))
-    s.path(d, fill=SHADOW, op=0.25, stroke=SHADOW, sw=3)
-    s.add('<path d="%s" transform="translate(0 -3)" fill="%s" stroke="%s" stroke-width="4" '
-          'stroke-linejoin="round"/>' % (d, fill, edge))
-    s.ellipse(cx - r * 0.4, cy - r * 0.55, r * 0.3, r * 0.15, fill="#FFFFFF", op=0.4)
+    """A jigsaw piece: square body with knobs on its top and right."""
+    shapes = [("rect", (cx - r, cy - r, 2 * r, 2 * r, r * 0.25)),
+              ("circle", (cx, cy - r, r * 0.42)), ("circle", (cx + r, cy, r * 0.42))]
+    for dy, colour, extra in ((4, SHADOW, 0.25), (0, edge, 1.0), (0, fill, 1.0)):
+        grow = r * 0.12 if colour == edge else 0
+        for kind, a in shapes:
+            if kind == "rect":
+                s.rect(a[0] - grow, a[1] - grow + dy, a[2] + 2 * grow, a[3] + 2 * grow, a[4] + grow, fill=colour,
+                       op=extra)
+            else:
+                s.circle(a[0], a[1] + dy, a[2] + grow, fill=colour, op=extra)
+    s.ellipse(cx - r * 0.35, cy - r * 0.45, r * 0.35, r * 0.16, fill="#FFFFFF", op=0.45)
 
 
 # ============================================================ skin cards ===
@@ -1145,19 +1167,23 @@ def hand(s, tap):
                          ' stroke="%s" stroke-width="%g"' % (INK, sw) if sw else ""))
     s.rect(48, 18, 16, 14, 6, fill="#FFE9F2")
     s.path("M50,96 Q70,104 92,96", fill="none", stroke="#D8D0EE", sw=4)
+    # Cuff of the glove.
+    s.rect(34, 104, 74, 20, 9, fill=INK)
+    s.rect(38, 107, 66, 13, 6, fill=VIOLET)
     if tap:
-        s.path("M30,20 A26,26 0 0 1 58,-4", fill="none", stroke="#FFFFFF", sw=5, op=0.9)
-        s.path("M22,10 A36,36 0 0 1 30,0", fill="none", stroke="#FFFFFF", sw=5, op=0.6)
-        s.path("M18,40 L6,36 M26,6 L18,-2 M62,4 L66,-6", fill="none", stroke="#FFFFFF", sw=5)
+        # Press ripples around the fingertip (the hot spot is the tip, top centre of the finger).
+        s.path("M38,8 A20,20 0 0 1 74,8", fill="none", stroke="#FFFFFF", sw=4.5, op=0.95)
+        s.path("M30,2 A29,29 0 0 1 82,2", fill="none", stroke="#FFFFFF", sw=4, op=0.55)
+        s.path("M24,22 L14,18 M88,22 L98,18", fill="none", stroke="#FFFFFF", sw=4.5)
 
 
 def fx():
-    s = Svg(120, 130)
+    s = Svg(120, 136)
     s.add('<g transform="translate(6 10)">')
     hand(s, False)
     s.add("</g>")
     save("Sprites/fx/finger_drag", s)
-    s = Svg(120, 130)
+    s = Svg(120, 136)
     s.add('<g transform="translate(6 10)">')
     hand(s, True)
     s.add("</g>")
