@@ -1,20 +1,98 @@
-// Entry point of the desktop game. The command line and start-up grow with the engine front end.
-#include <CLI/CLI.hpp>
-
+// Entry point of the desktop game: reads the command line, sets up the folders, the
+// preference store, sound and the window (or the headless clock), starts the start scene and
+// runs it, in a window or under the automation driver.
 #include <cstdio>
+#include <iostream>
 
+#include "engine/audio/Audio.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/LaunchOptions.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+#include "engine/ui/App.h"
+#include "engine/ui/UIComponents.h"
+
+namespace {
+
+// The game's start scene; the demo scene stands in while a build has none.
+bool loadStartScene(eng::App& app, const std::string& requested) {
+    std::shared_ptr<eng::Template> t;
+    if (!requested.empty()) {
+        t = eng::Resources::load<eng::Template>(requested);
+    } else {
+        t = eng::Resources::tryLoad<eng::Template>("Scenes/Start");
+        if (!t) t = eng::Resources::load<eng::Template>("Scenes/Demo");
+    }
+    if (!t) {
+        eng::Log::error("no start scene: Resources/Scenes/Start.json is missing (is --assets right?)");
+        return false;
+    }
+    app.engine().scene().load(t->instantiateDetached());
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"One Path"};
-    bool version = false;
-    app.add_flag("--version", version, "Print the version and exit");
-    app.allow_extras();
-    CLI11_PARSE(app, argc, argv);
-    if (version) {
-        std::printf("onepath %s\n", ONEPATH_VERSION);
-        return 0;
+    eng::LaunchOptions opts;
+    const auto parsed = eng::parseLaunchOptions(argc, argv, opts, ONEPATH_VERSION);
+    if (parsed.action == eng::ParseResult::Action::Exit) {
+        std::fprintf(parsed.exitCode ? stderr : stdout, "%s\n", parsed.output.c_str());
+        return parsed.exitCode;
     }
-    eng::Log::info("One Path starting");
-    return 0;
+    eng::LaunchOptions::setCurrent(opts);
+
+    eng::Application::configure(opts.dataDir, opts.assets);
+    const auto data = eng::Application::persistentDataPath();
+    eng::Log::openFile(data / "logs" / "onepath.log");
+    eng::Log::infof("One Path {} starting ({}, data in {})", ONEPATH_VERSION, opts.headless ? "headless" : "window",
+                    data.string());
+    eng::Prefs::open(data / "prefs.db");
+    if (opts.seed) eng::Random::seed(*opts.seed);
+    eng::Audio::open(opts.headless);
+    eng::registerUiComponents();
+
+    int code = 0;
+    {
+        eng::App::Options ao;
+        ao.headless = opts.headless;
+        ao.width = opts.windowWidth;
+        ao.height = opts.windowHeight;
+        if (opts.headless && !opts.windowGiven) {
+            // Headless screens default to the reference layout, 750 x 1334.
+            ao.width = 750;
+            ao.height = 1334;
+        }
+        eng::App app(ao);
+        if (!app.ok()) {
+            std::fprintf(stderr,
+                         "onepath: no window could be opened (no display?). Run it under a virtual display "
+                         "(xvfb-run) or headless: onepath --headless --automation\n");
+            code = 1;
+        } else {
+            if (opts.clockMs) eng::DeviceClock::setMs(*opts.clockMs);
+            if (!loadStartScene(app, opts.scene)) {
+                code = 1;
+            } else if (opts.automation) {
+                eng::Automation driver(app);
+                code = driver.run(std::cin, std::cout);
+            } else if (opts.headless) {
+                // Nothing drives a headless run without the driver: show one frame and stop.
+                app.frame();
+                app.quit();
+            } else {
+                app.run();
+            }
+        }
+        app.quit();
+    }
+    eng::Audio::close();
+    eng::Prefs::close();
+    eng::Log::closeFile();
+    return code;
 }

@@ -80,6 +80,7 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     }
     if (!window.empty() && !parseSize(window, out.windowWidth, out.windowHeight))
         return fail("--window: expected WxH with sides 64..8192, e.g. 450x800, got '" + window + "'");
+    out.windowGiven = !window.empty();
     if (!seed.empty()) {
         std::uint64_t v = 0;
         auto [p, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), v);

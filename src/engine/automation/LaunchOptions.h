@@ -20,6 +20,7 @@ struct LaunchOptions {
     std::string proxy = "default";        // "default" (simulating) or "empty" (do-nothing)
     std::vector<std::pair<std::string, std::string>> ab;  // --ab KEY=VALUE, in order given
     int windowWidth = 450, windowHeight = 800;
+    bool windowGiven = false;  // --window was on the command line
     std::string mode = "game";  // "game" or "edit"
     std::string levels;         // folder the level editor writes to (edit mode)
     std::string scene;          // start scene template; empty: "Scenes/Start"

@@ -1,0 +1,248 @@
+#include "engine/ui/App.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/input/Device.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Keyboard.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UISystem.h"
+
+namespace eng {
+
+namespace {
+App* gCurrent = nullptr;
+
+int headlessHeight(int w, int h) {
+    if (w <= 0 || h <= 0) return static_cast<int>(Screen::kReferenceHeight);
+    return std::max(1, static_cast<int>(std::lround(Screen::kReferenceWidth * static_cast<double>(h) / w)));
+}
+}  // namespace
+
+App* App::current() { return gCurrent; }
+
+App::App(const Options& options) : options_(options) {
+    gCurrent = this;
+    Device::setHeadless(options.headless);
+    engine_ = std::make_unique<Engine>(options.headless ? ClockMode::Virtual : ClockMode::Real);
+    if (options.headless) {
+        Screen::setOutputSize(static_cast<int>(Screen::kReferenceWidth), headlessHeight(options.width, options.height));
+    } else {
+        // Touches arrive as touches; SDL must not turn them into a second, mouse press.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        Renderer::Options ro;
+        ro.width = options.width;
+        ro.height = options.height;
+        ro.window = true;
+        ro.title = options.title;
+        ro.vsync = options.vsync;
+        ro.resizable = true;
+        window_ = Renderer::create(ro);
+        if (!window_) {
+            ok_ = false;
+            Log::error("no window: the game needs a display (run headless with --headless)");
+        } else {
+            SDL_InitSubSystem(SDL_INIT_HAPTIC);
+            SDL_StopTextInput();
+            syncScreen();
+        }
+    }
+    inputHook_ = engine_->addHook(Phase::Input, [this] { pumpEvents(); });
+    renderHook_ = engine_->addHook(Phase::Render, [this] { draw(); });
+    endHook_ = engine_->addHook(Phase::EndOfFrame, [] { Keyboard::endFrame(); });
+}
+
+App::~App() {
+    EventSystem::current().reset();
+    if (engine_) {
+        engine_->removeHook(inputHook_);
+        engine_->removeHook(renderHook_);
+        engine_->removeHook(endHook_);
+        engine_->scene().clear();
+    }
+    engine_.reset();
+    offscreen_.reset();
+    window_.reset();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+void App::syncScreen() {
+    if (window_) Screen::setOutputSize(window_->width(), window_->height());
+}
+
+void App::frame() {
+    if (options_.headless) {
+        engine_->runFrames(1);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    engine_->tick();
+    // Without vsync (software renderer) keep to about 60 frames a second.
+    const auto spent = std::chrono::steady_clock::now() - start;
+    const auto budget = std::chrono::microseconds(16667);
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+}
+
+void App::runFrames(int n) {
+    for (int i = 0; i < n && !quitRequested_; ++i) frame();
+}
+
+int App::advance(double seconds) {
+    if (!(seconds > 0)) return 0;
+    if (options_.headless) return engine_->advance(seconds);
+    int frames = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!quitRequested_ && (frames == 0 || std::chrono::steady_clock::now() < end)) {
+        frame();
+        ++frames;
+    }
+    return frames;
+}
+
+void App::run() {
+    while (!quitRequested_) frame();
+    quit();
+}
+
+void App::pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) EventSystem::current().releaseAll();
+    Log::infof("application {}", paused ? "paused" : "resumed");
+    engine_->applicationPause(paused);
+    if (paused) Prefs::Save();
+}
+
+void App::quit() {
+    if (quitDone_) return;
+    quitDone_ = true;
+    quitRequested_ = true;
+    Log::info("application quit");
+    engine_->applicationQuit();
+    Prefs::Save();
+}
+
+void App::draw() {
+    if (!window_) return;
+    syncScreen();
+    UISystem::applyLayout(engine_->scene());
+    window_->beginFrame({0, 0, 0, 1});
+    UISystem::draw(engine_->scene(), *window_);
+    window_->endFrame();
+}
+
+bool App::screenshot(const std::filesystem::path& file, int* width, int* height) {
+    const int ow = Screen::outputWidth(), oh = Screen::outputHeight();
+    const int w = static_cast<int>(Screen::kReferenceWidth), h = headlessHeight(ow, oh);
+    if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h) offscreen_ = Renderer::createOffscreen(w, h);
+    if (!offscreen_) return false;
+    Screen::setOutputSize(w, h);
+    UISystem::applyLayout(engine_->scene());
+    offscreen_->beginFrame({0, 0, 0, 1});
+    UISystem::draw(engine_->scene(), *offscreen_);
+    const bool ok = offscreen_->saveScreenshot(file);
+    offscreen_->endFrame();
+    Screen::setOutputSize(ow, oh);
+    if (width) *width = w;
+    if (height) *height = h;
+    return ok;
+}
+
+void App::pumpEvents() {
+    if (!window_) return;
+    syncScreen();
+    auto& es = EventSystem::current();
+    // Window coordinates may differ from drawable pixels (high-DPI screens).
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_->window(), &ww, &wh);
+    const float sx = static_cast<float>(window_->width()) / static_cast<float>(std::max(ww, 1));
+    const float sy = static_cast<float>(window_->height()) / static_cast<float>(std::max(wh, 1));
+    auto mousePoint = [&](int x, int y) { return Screen::outputToScreen({x * sx, y * sy}); };
+    auto fingerPoint = [&](float x, float y) { return Vec2{x * Screen::width(), y * Screen::height()}; };
+    auto fingerId = [&](SDL_FingerID id) {
+        auto it = fingers_.find(static_cast<long long>(id));
+        if (it != fingers_.end()) return it->second;
+        int next = 0;
+        for (bool used = true; used; ++next) {
+            used = false;
+            for (auto& [k, v] : fingers_)
+                if (v == next) used = true;
+            if (!used) break;
+        }
+        fingers_[static_cast<long long>(id)] = next;
+        return next;
+    };
+
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT: requestQuit(); break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST: pause(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: pause(false); break;
+                    case SDL_WINDOWEVENT_CLOSE: requestQuit(); break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                mouseX_ = static_cast<float>(ev.motion.x);
+                mouseY_ = static_cast<float>(ev.motion.y);
+                es.pointerMove(EventSystem::kMouse, mousePoint(ev.motion.x, ev.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+                const PointerButton b = ev.button.button == SDL_BUTTON_RIGHT    ? PointerButton::Right
+                                        : ev.button.button == SDL_BUTTON_MIDDLE ? PointerButton::Middle
+                                                                                : PointerButton::Left;
+                const Vec2 p = mousePoint(ev.button.x, ev.button.y);
+                if (ev.type == SDL_MOUSEBUTTONDOWN) es.pointerDown(EventSystem::kMouse, p, b);
+                else es.pointerUp(EventSystem::kMouse, p);
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                es.scroll(mousePoint(static_cast<int>(mouseX_), static_cast<int>(mouseY_)),
+                          {static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)});
+                break;
+            case SDL_FINGERDOWN: es.pointerDown(fingerId(ev.tfinger.fingerId), fingerPoint(ev.tfinger.x, ev.tfinger.y)); break;
+            case SDL_FINGERMOTION: es.pointerMove(fingerId(ev.tfinger.fingerId), fingerPoint(ev.tfinger.x, ev.tfinger.y)); break;
+            case SDL_FINGERUP:
+                es.pointerUp(fingerId(ev.tfinger.fingerId), fingerPoint(ev.tfinger.x, ev.tfinger.y));
+                fingers_.erase(static_cast<long long>(ev.tfinger.fingerId));
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const KeyCode k = keyFromSdl(ev.key.keysym.sym);
+                Keyboard::setKey(k, ev.type == SDL_KEYDOWN);
+                if (ev.type == SDL_KEYDOWN) es.editKey(k);
+                break;
+            }
+            case SDL_TEXTINPUT: es.textInput(ev.text.text); break;
+            default: break;
+        }
+    }
+    // The on-screen keyboard / IME follows the focused input field.
+    Node* sel = es.currentSelectedGameObject();
+    auto* field = sel ? sel->GetComponent<InputField>() : nullptr;
+    const bool want = field && field->isFocused();
+    if (want != textInputOn_) {
+        textInputOn_ = want;
+        if (want) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+}
+
+}  // namespace eng

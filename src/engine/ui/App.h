@@ -1,0 +1,81 @@
+#pragma once
+// The application shell: the engine, the window (or none, headless), the SDL event pump that
+// feeds the event system and the keyboard, drawing each frame, and the lifecycle: the window
+// minimized or losing focus pauses the application, getting it back resumes it, closing it
+// quits (OnApplicationQuit runs once, preferences are saved).
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+class Renderer;
+
+class App {
+public:
+    struct Options {
+        bool headless = false;
+        int width = 450, height = 800;  // window size; headless: the screen's aspect ratio
+        std::string title = "One Path";
+        bool vsync = true;
+    };
+
+    explicit App(const Options& options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App* current();
+
+    // False when a window was asked for and none could be made (the reason is logged).
+    bool ok() const { return ok_; }
+    bool headless() const { return options_.headless; }
+    Engine& engine() { return *engine_; }
+    Renderer* window() const { return window_.get(); }
+
+    // One frame: headless 1/60 s of virtual time; windowed the real time since the last frame,
+    // drawn and presented, paced to about 60 frames a second.
+    void frame();
+    void runFrames(int n);
+    // Frames covering `seconds` (virtual), or real frames until that much time has passed.
+    int advance(double seconds);
+    // Windowed main loop until quit is requested; then the quit lifecycle.
+    void run();
+
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    void pause(bool paused);
+    bool paused() const { return paused_; }
+    // The quit lifecycle (once): OnApplicationQuit everywhere, preferences saved.
+    void quit();
+    bool quitDone() const { return quitDone_; }
+
+    // Draws the current scene offscreen, 750 units wide at the screen's aspect ratio, and
+    // writes it as PNG. False (logged) on failure.
+    bool screenshot(const std::filesystem::path& file, int* width = nullptr, int* height = nullptr);
+
+private:
+    void pumpEvents();
+    void draw();
+    void syncScreen();
+
+    Options options_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Renderer> window_;
+    std::unique_ptr<Renderer> offscreen_;
+    std::map<long long, int> fingers_;
+    Engine::HookId inputHook_ = 0, renderHook_ = 0, endHook_ = 0;
+    bool ok_ = true;
+    bool quitRequested_ = false;
+    bool paused_ = false;
+    bool quitDone_ = false;
+    bool textInputOn_ = false;
+    float mouseX_ = 0, mouseY_ = 0;
+};
+
+}  // namespace eng

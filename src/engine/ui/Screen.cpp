@@ -1,0 +1,65 @@
+#include "engine/ui/Screen.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+
+namespace eng {
+
+namespace {
+int gOutW = 750, gOutH = 1334;
+}
+
+void Screen::setOutputSize(int width, int height) {
+    gOutW = std::max(width, 1);
+    gOutH = std::max(height, 1);
+}
+int Screen::outputWidth() { return gOutW; }
+int Screen::outputHeight() { return gOutH; }
+float Screen::scale() { return static_cast<float>(gOutW) / kReferenceWidth; }
+Vec2 Screen::size() { return {kReferenceWidth, static_cast<float>(gOutH) / scale()}; }
+
+Vec2 Screen::screenToWorld(Vec2 s) { return {s.x, height() - s.y}; }
+Vec2 Screen::worldToScreen(Vec2 w) { return {w.x, height() - w.y}; }
+gfx::Vec2 Screen::worldToOutput(Vec2 w) {
+    const float k = scale();
+    return {w.x * k, (height() - w.y) * k};
+}
+Vec2 Screen::outputToScreen(Vec2 p) { return p / scale(); }
+
+Rect Screen::screenRect(const Node& node) {
+    Vec2 c[4];
+    node.worldCorners(c);
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (auto& p : c) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, height() - maxY, maxX - minX, maxY - minY};
+}
+
+gfx::Quad Screen::outputQuad(const Node& node, const Rect& r) {
+    const Affine2& m = node.localToWorld();
+    gfx::Quad q;
+    q.p[0] = worldToOutput(m.apply({r.x, r.y + r.height}));
+    q.p[1] = worldToOutput(m.apply({r.x + r.width, r.y + r.height}));
+    q.p[2] = worldToOutput(m.apply({r.x + r.width, r.y}));
+    q.p[3] = worldToOutput(m.apply({r.x, r.y}));
+    return q;
+}
+gfx::Quad Screen::outputQuad(const Node& node) { return outputQuad(node, node.rect()); }
+
+void Canvas::fit() {
+    Node* n = node();
+    if (!n || n->parent()) return;  // only a root covers the screen
+    const Vec2 s = Screen::size();
+    if (n->sizeDelta() != s) n->setSizeDelta(s);
+    if (n->pivot() != Vec2{0.5f, 0.5f}) n->setPivot({0.5f, 0.5f});
+    if (n->anchoredPosition() != s * 0.5f) n->setAnchoredPosition(s * 0.5f);
+    if (n->localScale() != Vec3::one()) n->setLocalScale(Vec3::one());
+    if (n->localRotationZ() != 0) n->setLocalRotationZ(0);
+}
+
+}  // namespace eng

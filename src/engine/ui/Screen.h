@@ -1,0 +1,57 @@
+#pragma once
+// The logical screen the UI lays out in: 750 units wide (the reference width), as tall as the
+// output's aspect ratio makes it. World space of the UI is these units with y up and the origin
+// at the bottom-left corner; driver and screenshot coordinates are the same units with the
+// origin top-left and y down; output pixels are units times scale().
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Gfx.h"
+
+namespace eng {
+
+class Node;
+class Scene;
+
+class Screen {
+public:
+    static constexpr float kReferenceWidth = 750;
+    static constexpr float kReferenceHeight = 1334;
+
+    // Output size in pixels (window drawable or offscreen surface).
+    static void setOutputSize(int width, int height);
+    static int outputWidth();
+    static int outputHeight();
+    // Logical size: {750, 750 * outputHeight / outputWidth}.
+    static Vec2 size();
+    static float width() { return size().x; }
+    static float height() { return size().y; }
+    // Output pixels per logical unit (matching width).
+    static float scale();
+
+    // Top-left/y-down logical point <-> UI world point.
+    static Vec2 screenToWorld(Vec2 screen);
+    static Vec2 worldToScreen(Vec2 world);
+    // World point -> output pixel.
+    static gfx::Vec2 worldToOutput(Vec2 world);
+    // Output pixel (window mouse position) -> logical top-left point.
+    static Vec2 outputToScreen(Vec2 pixel);
+
+    // The node's rect on screen as [left, top, width, height] (bounds of its rotated corners).
+    static Rect screenRect(const Node& node);
+    // The node's local rect as an output-pixel quad (top-left, top-right, bottom-right, bottom-left).
+    static gfx::Quad outputQuad(const Node& node, const Rect& local);
+    static gfx::Quad outputQuad(const Node& node);
+};
+
+// Put on a scene root: keeps the root's rect covering the logical screen, so children anchor to
+// the screen edges whatever the window's aspect ratio.
+class Canvas : public Component {
+public:
+    void Awake() override { fit(); }
+    void LateUpdate() override { fit(); }
+    void fit();
+    std::string typeName() const override { return "Canvas"; }
+};
+
+}  // namespace eng

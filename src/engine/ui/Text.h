@@ -1,0 +1,73 @@
+#pragma once
+// Text label: UTF-8 text in the node's rect with size, colour, alignment and wrapping.
+// With richText (the default) the markup of RichText.h is applied; link tags make the label
+// clickable where their text is drawn, and a click raises onLinkClick with that link.
+// The text is drawn as given: translated right-to-left texts go through text::FixRTL first.
+
+#include <string>
+
+#include "engine/input/PointerEvent.h"
+#include "engine/render/Text.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/UIEvent.h"
+
+namespace eng {
+
+template <class T>
+class Fields;
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct LinkInfo {
+    int index = -1;
+    std::string id;    // the tag's argument
+    std::string text;  // the visible link text
+};
+
+class Text : public Graphic, public IPointerClickHandler {
+public:
+    static void describe(Fields<Text>& f);
+    Text() = default;
+    std::string text;
+    float fontSize = 30;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;  // wrap at the rect width; false lets lines overflow
+    bool richText = true;
+    float lineSpacing = 1;
+
+    UIEvent<const LinkInfo&> onLinkClick;
+
+    void setText(std::string t) { text = std::move(t); }
+
+    // The laid out block for the current settings (computed on demand, cached).
+    const text::TextBlock* block();
+    // Size the text needs at the current width.
+    Vec2 preferredSize();
+    const ui::RichText& parsed();
+    // The link under a world point, or index -1.
+    LinkInfo linkAt(Vec2 world);
+
+    void draw(DrawContext& ctx) override;
+    void OnPointerClick(PointerEventData& e) override;
+    bool wantsPointerClick() const override;
+    std::string typeName() const override { return "Text"; }
+
+    Text(const Text& o);
+    Text& operator=(const Text&) = delete;
+
+private:
+    void refresh();
+    std::vector<text::TextRun> runs(bool forShadow) const;
+    text::TextParams params() const;
+
+    // cache key
+    std::string cachedText_;
+    bool cachedRich_ = false;
+    ui::RichText parsed_;
+    text::TextBlockPtr block_, shadowBlock_;
+    std::string blockKey_;
+};
+
+}  // namespace eng
