@@ -35,15 +35,19 @@ TEST(CrashReporter, FatalEndsLeaveAReportWithTheStackAndAppId) {
         int signal;
         const char* reason;
         const char* frame;
+        bool sanitizerOwnsIt;  // AddressSanitizer keeps SIGSEGV to itself
     };
     const Case cases[] = {
-        {"segfault", crashWithNullWrite, SIGSEGV, "SIGSEGV", "crashWithNullWrite"},
-        {"abort", crashWithAbort, SIGABRT, "SIGABRT", "crashWithAbort"},
+        {"segfault", crashWithNullWrite, SIGSEGV, "SIGSEGV", "crashWithNullWrite", true},
+        {"abort", crashWithAbort, SIGABRT, "SIGABRT", "crashWithAbort", false},
         {"uncaught exception", crashWithUncaughtThrow, SIGABRT, "std::runtime_error: the board ran out of blocks",
-         "crashWithUncaughtThrow"},
+         "crashWithUncaughtThrow", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_ADDRESS__)
+        if (c.sanitizerOwnsIt) continue;
+#endif
         fs::path dir = fs::temp_directory_path() / ("onepath-crash-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
