@@ -40,6 +40,9 @@ void DestroyImmediate(Object* obj) {
             std::vector<Ref<Component>> comps;
             for (Node* x : nodes)
                 for (auto& c : x->components_) comps.emplace_back(c.get());
+            // Everything is disabled before anything is destroyed.
+            for (auto& c : comps)
+                if (c) c->deactivate_(true);
             for (auto& c : comps)
                 if (c) c->destroyCalls_();
         }

@@ -6,13 +6,17 @@ namespace {
 std::uint64_t g_nextId = 1;
 }
 
+void detail::releaseLife(LifeBlock* block) {
+    if (--block->holders == 0) delete block;
+}
+
 Object::Object() : id_(g_nextId++) {}
 Object::Object(const Object&) : id_(g_nextId++) {}
 
 Object::~Object() {
     if (life_) {
         life_->obj = nullptr;
-        if (--life_->holders == 0) delete life_;
+        detail::releaseLife(life_);
     }
 }
 

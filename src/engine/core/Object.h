@@ -15,6 +15,9 @@ struct LifeBlock {
     Object* obj = nullptr;
     std::uint32_t holders = 0;
 };
+// Drops one holder; frees the block with the last one. Out of line on purpose: with the
+// shared counter visible, GCC mistakes the second release of a block for a use after free.
+void releaseLife(LifeBlock* block);
 }  // namespace detail
 
 class Object {

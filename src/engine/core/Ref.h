@@ -65,7 +65,7 @@ private:
     friend class Ref;
     void retain() { if (block_) ++block_->holders; }
     void release() {
-        if (block_ && --block_->holders == 0) delete block_;
+        if (block_) detail::releaseLife(block_);
         block_ = nullptr;
     }
     detail::LifeBlock* block_ = nullptr;

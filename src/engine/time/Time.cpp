@@ -52,9 +52,10 @@ void DeviceClock::advanceMs(std::int64_t ms) {
 }
 
 void DeviceClock::setVirtual(bool isVirtual) {
-    const std::int64_t now = nowMs();
     virtual_ = isVirtual;
-    setMs(now);
+    offsetMs_ = 0;
+    baseMs_ = systemMs();
+    baseUnscaled_ = Time::unscaledTime();
 }
 
 }  // namespace eng

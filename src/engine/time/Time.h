@@ -44,6 +44,7 @@ public:
     static void setMs(std::int64_t ms);
     static void advanceMs(std::int64_t ms);
     static bool isVirtual() { return virtual_; }
+    // Chooses the mode and starts again from the system clock (the engine does this).
     static void setVirtual(bool isVirtual);
     // The system clock, untouched.
     static std::int64_t systemMs();
