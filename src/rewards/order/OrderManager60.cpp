@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/events/CommonEvent60.h"
 #include "economy/ABManager60.h"
 #include "economy/CashOutState.h"
 #include "economy/Data60.h"
@@ -29,6 +30,7 @@ OrderManager60::OrderManager60() {
     timeKnown = [] { return Sdk::HadInitNtpTime(); };
     rewardAdsShown = [] { return Sdk::GetRewardAdTimes(); };
     fullAdsShown = [] { return Sdk::GetFullAdTimes(); };
+    onOrderCreated = [] { CommonEvent60::Events().Dispatch(CommonEventField60::ChangeDiamondPanel); };
 }
 
 OrderManager60::~OrderManager60() {

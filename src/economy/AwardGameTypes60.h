@@ -1,0 +1,40 @@
+#pragma once
+// The three reward themes and their art: which art each theme slot shows (stored, reordered by
+// the game selection screen) and the resource paths of cards, titles, headers and order logos.
+
+#include <array>
+#include <string>
+
+class AwardGameTypes60 {
+public:
+    static AwardGameTypes60* Instance;
+
+    static inline const std::string skinCardsPath = "Card/";
+    static inline const std::string skinTitlePath = "Skin/SkinTitle/";
+    static inline const std::string skinTopPath = "Skin/SkinTop/";
+    static inline const std::string cashLogoPath = "Cash/GameLogo/";
+    static constexpr int kSkinCards = 4;
+
+    // Art index of theme slots 0, 1, 2, read from "GameIndex0".."GameIndex2" on creation.
+    std::array<int, 3> gameIndexs{0, 1, 2};
+
+    AwardGameTypes60();
+    ~AwardGameTypes60();
+    AwardGameTypes60(const AwardGameTypes60&) = default;
+    AwardGameTypes60& operator=(const AwardGameTypes60&) = default;
+
+    int GameIndex();
+    void GameIndex(int value);
+    int GameIndex1();
+    void GameIndex1(int value);
+    int GameIndex2();
+    void GameIndex2(int value);
+
+    // Resource paths (no extension).
+    static std::string SkinCard(int skinIndex) { return skinCardsPath + std::to_string(skinIndex); }
+    static std::string SkinTitle(int artIndex) { return skinTitlePath + std::to_string(artIndex); }
+    static std::string SkinTop(int artIndex) { return skinTopPath + std::to_string(artIndex); }
+    static std::string CashLogo(int artIndex) { return cashLogoPath + std::to_string(artIndex); }
+    // The card pictures the title bar and the game selection cycle through.
+    static std::array<std::string, kSkinCards> SkinModelSpritePaths();
+};
