@@ -137,7 +137,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; 
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     dragging_ = true;
-    lastDragWorld_ = e.position;
+    // Count the movement from the press, not from where the threshold was crossed.
+    lastDragWorld_ = e.pressPosition;
     velocity_ = {};
 }
 
