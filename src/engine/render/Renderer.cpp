@@ -28,6 +28,14 @@ SDL_Vertex vert(gfx::Vec2 p, SDL_Color c, float u, float v) {
 
 float dist(gfx::Vec2 a, gfx::Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
+// An unrotated, unmirrored rectangle on the pixel grid's axes.
+bool axisAligned(const gfx::Quad& q) {
+    constexpr float e = 1e-3f;
+    return std::fabs(q.p[0].y - q.p[1].y) < e && std::fabs(q.p[1].x - q.p[2].x) < e &&
+           std::fabs(q.p[2].y - q.p[3].y) < e && std::fabs(q.p[3].x - q.p[0].x) < e && q.p[1].x > q.p[0].x &&
+           q.p[3].y > q.p[0].y;
+}
+
 constexpr float kPi = 3.14159265358979f;
 
 // Point where the ray from `pivot` at `angle` (radians, y up, counter-clockwise) leaves the
@@ -204,6 +212,30 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
     if (c.a == 0) return;
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     const bool repeats = tex && (uv.u < -1e-4f || uv.v < -1e-4f || uv.u + uv.w > 1.0001f || uv.v + uv.h > 1.0001f);
+    int tw = 0, th = 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{static_cast<int>(std::lround(uv.u * tw)), static_cast<int>(std::lround(uv.v * th)),
+                       static_cast<int>(std::lround(uv.w * tw)), static_cast<int>(std::lround(uv.h * th))};
+    const SDL_FRect dst{q.p[0].x, q.p[0].y, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y};
+    // Upright rectangles drawn at the texture's own size (text, pre-sized art) and plain fills
+    // take SDL's blit/fill path, several times faster than triangles in the software renderer.
+    // (Scaled blits with blending are slower than triangles there, so those stay triangles.)
+    if (!repeats && axisAligned(q) &&
+        (!tex || (std::fabs(dst.w - src.w) < 0.5f && std::fabs(dst.h - src.h) < 0.5f))) {
+        if (!tex) {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+        } else {
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
+        ++stats_.drawCalls;
+        stats_.triangles += 2;
+        return;
+    }
     if (!repeats) {
         const SDL_Vertex v[4] = {vert(q.p[0], c, uv.u, uv.v), vert(q.p[1], c, uv.u + uv.w, uv.v),
                                  vert(q.p[2], c, uv.u + uv.w, uv.v + uv.h), vert(q.p[3], c, uv.u, uv.v + uv.h)};
@@ -249,6 +281,11 @@ void Renderer::fillRect(const gfx::Rect& rect, gfx::Color color) { fillQuad(gfx:
 void Renderer::fillQuad(const gfx::Quad& quad, gfx::Color color) { texturedQuad(nullptr, quad, {}, color); }
 
 void Renderer::drawSprite(const Sprite& sprite, const gfx::Quad& quad, gfx::Color tint, gfx::UvRect uv) {
+    // Plain coloured images are fills: no texture sampling at all.
+    if (&sprite == Sprite::white().get()) {
+        texturedQuad(nullptr, quad, {}, tint);
+        return;
+    }
     // Rasterize vectors for the part actually shown: a quad showing a quarter of the image
     // needs the image at four times the quad's size.
     const float w = dist(quad.p[0], quad.p[1]) / std::max(std::fabs(uv.w), 1e-3f);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <regex>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/render/RTL.h"
 
@@ -10,16 +11,35 @@ using eng::text::HasRTL;
 
 namespace {
 
-// Tags of a rich text in order, and whether they nest properly.
+// The tags of a rich text (only the kinds the game writes), each with its position.
+struct TagHit {
+    std::size_t pos, len;
+    std::string name;
+    bool close;
+};
+
+std::vector<TagHit> scanTags(const std::string& s) {
+    std::vector<TagHit> out;
+    for (std::size_t i = s.find('<'); i != std::string::npos; i = s.find('<', i + 1)) {
+        const std::size_t end = s.find('>', i);
+        if (end == std::string::npos) break;
+        std::string body = s.substr(i + 1, end - i - 1);
+        const bool close = !body.empty() && body[0] == '/';
+        if (close) body.erase(0, 1);
+        const std::string name = body.substr(0, body.find('='));
+        if (name == "size" || name == "color" || name == "b" || name == "i" || name == "link")
+            out.push_back({i, end + 1 - i, name, close});
+    }
+    return out;
+}
+
 bool tagsBalanced(const std::string& s) {
-    static const std::regex tag(R"(<(/?)(size|color|b|i|link)(=[^<>]*)?>)");
     std::vector<std::string> stack;
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), tag); it != std::sregex_iterator(); ++it) {
-        const std::string name = (*it)[2];
-        if ((*it)[1].length() == 0) {
-            stack.push_back(name);
+    for (const auto& t : scanTags(s)) {
+        if (!t.close) {
+            stack.push_back(t.name);
         } else {
-            if (stack.empty() || stack.back() != name) return false;
+            if (stack.empty() || stack.back() != t.name) return false;
             stack.pop_back();
         }
     }
@@ -27,8 +47,13 @@ bool tagsBalanced(const std::string& s) {
 }
 
 std::string stripTags(const std::string& s) {
-    static const std::regex tag(R"(</?(size|color|b|i|link)(=[^<>]*)?>)");
-    return std::regex_replace(s, tag, "");
+    std::string out;
+    std::size_t at = 0;
+    for (const auto& t : scanTags(s)) {
+        out += s.substr(at, t.pos - at);
+        at = t.pos + t.len;
+    }
+    return out + s.substr(at);
 }
 
 }  // namespace
