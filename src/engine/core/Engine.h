@@ -27,6 +27,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/routine/Routine.h"
+#include "engine/time/Time.h"
 
 namespace eng {
 

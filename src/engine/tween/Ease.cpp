@@ -1,6 +1,7 @@
 #include "engine/tween/Ease.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace eng {
 
@@ -75,6 +76,30 @@ float evaluateEase(Ease ease, float t, float s) {
         case Ease::InOutBounce: return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
     }
     return t;
+}
+
+namespace {
+template <Ease E>
+float easeOf(float t, float s) {
+    return evaluateEase(E, t, s);
+}
+// Order matches the enum.
+constexpr EaseFunction kTable[] = {
+    easeOf<Ease::Linear>,     easeOf<Ease::InSine>,     easeOf<Ease::OutSine>,     easeOf<Ease::InOutSine>,
+    easeOf<Ease::InQuad>,     easeOf<Ease::OutQuad>,    easeOf<Ease::InOutQuad>,   easeOf<Ease::InCubic>,
+    easeOf<Ease::OutCubic>,   easeOf<Ease::InOutCubic>, easeOf<Ease::InQuart>,     easeOf<Ease::OutQuart>,
+    easeOf<Ease::InOutQuart>, easeOf<Ease::InQuint>,    easeOf<Ease::OutQuint>,    easeOf<Ease::InOutQuint>,
+    easeOf<Ease::InExpo>,     easeOf<Ease::OutExpo>,    easeOf<Ease::InOutExpo>,   easeOf<Ease::InCirc>,
+    easeOf<Ease::OutCirc>,    easeOf<Ease::InOutCirc>,  easeOf<Ease::InBack>,      easeOf<Ease::OutBack>,
+    easeOf<Ease::InOutBack>,  easeOf<Ease::InElastic>,  easeOf<Ease::OutElastic>,  easeOf<Ease::InOutElastic>,
+    easeOf<Ease::InBounce>,   easeOf<Ease::OutBounce>,  easeOf<Ease::InOutBounce>,
+};
+static_assert(sizeof(kTable) / sizeof(kTable[0]) == static_cast<std::size_t>(Ease::InOutBounce) + 1);
+}  // namespace
+
+EaseFunction easeFunction(Ease ease) {
+    const auto i = static_cast<std::size_t>(ease);
+    return i < sizeof(kTable) / sizeof(kTable[0]) ? kTable[i] : kTable[0];
 }
 
 const char* easeName(Ease ease) {

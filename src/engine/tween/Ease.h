@@ -24,6 +24,10 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 // `overshoot` is used by the back eases only.
 float evaluateEase(Ease ease, float t, float overshoot = kDefaultOvershoot);
 
+// The same, resolved once (the tween runner keeps this per tween).
+using EaseFunction = float (*)(float t, float overshoot);
+EaseFunction easeFunction(Ease ease);
+
 const char* easeName(Ease ease);
 
 }  // namespace eng

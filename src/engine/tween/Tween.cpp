@@ -29,6 +29,7 @@ bool Tween::isPlaying() const {
 Tween& Tween::setEase(Ease ease, float overshoot) {
     if (Data* d = dataOf(mgr_, index_, gen_)) {
         d->ease = ease;
+        d->easeFn = easeFunction(ease);
         d->overshoot = overshoot;
     }
     return *this;
@@ -81,7 +82,10 @@ Tween& Tween::setId(int id) {
 }
 
 Tween& Tween::onUpdate(TweenCallback cb) {
-    if (Data* d = dataOf(mgr_, index_, gen_)) d->onUpdate = std::move(cb);
+    if (Data* d = dataOf(mgr_, index_, gen_)) {
+        d->hasOnUpdate = static_cast<bool>(cb);
+        d->onUpdate = std::move(cb);
+    }
     return *this;
 }
 Tween& Tween::onStepComplete(TweenCallback cb) {

@@ -145,8 +145,10 @@ template <class T>
 inline constexpr bool kTweenable = std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
                                    std::is_same_v<T, Vec3> || std::is_same_v<T, Color>;
 
+// Setters run every step: their inline room is kept small so the hot tween data stays compact
+// (a node pointer and a value pointer fit; larger callables are boxed once at creation).
 using RawGetter = SmallFunction<void(float*), 32>;
-using RawSetter = SmallFunction<void(const float*), 32>;
+using RawSetter = SmallFunction<void(const float*), 16>;
 
 // Low level: a tween of `dims` floats (1..4). Prefer to() and the shortcuts below.
 Tween makeValueTween(int dims, RawGetter get, RawSetter set, const float* end, float duration,

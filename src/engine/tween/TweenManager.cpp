@@ -135,6 +135,19 @@ void TweenManager::step(Data& d, std::uint32_t index, float dt, float udt) {
         return;
     }
     const double t = static_cast<double>(d.ignoreTimeScale ? udt : dt) * d.timeScale;
+    // The common case: a started single-loop value tween in the middle of its run.
+    if (d.kind == Kind::Value && d.started && d.loops == 1) {
+        const double local = d.pos + t - d.delay;
+        if (local >= 0 && local < d.duration) {
+            d.pos += t;
+            const float e = d.easeFn(static_cast<float>(local) / d.duration, d.overshoot);
+            float out[4];
+            for (int i = 0; i < d.dims; ++i) out[i] = d.start[i] + d.change[i] * e;
+            d.setter(out);
+            if (d.hasOnUpdate) d.onUpdate();
+            return;
+        }
+    }
     const double prev = d.started || d.pos > 0 ? d.pos : -1.0;  // -1: nothing rendered yet
     d.pos += t;
     const std::uint32_t g = d.gen;
@@ -171,7 +184,7 @@ void TweenManager::applyValue(Data& d, int loop, float local) {
     if (d.hasTarget && !d.target.get()) return;
     float t = d.duration > 0 ? local / d.duration : 1.f;
     if (d.loopType == LoopType::Yoyo && (loop & 1)) t = 1.f - t;
-    const float e = evaluateEase(d.ease, t, d.overshoot);
+    const float e = d.easeFn(t, d.overshoot);
     const float base = d.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.f;
     float out[4];
     for (int i = 0; i < d.dims; ++i) out[i] = d.start[i] + d.change[i] * (base + e);
@@ -259,7 +272,7 @@ void TweenManager::render(Data& d, double prev, double cur, bool callbacks) {
     }
     if (d.gen != g || !callbacks) return;
 
-    if (d.onUpdate) {
+    if (d.hasOnUpdate) {
         d.onUpdate();
         if (d.gen != g) return;
     }

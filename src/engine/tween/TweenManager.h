@@ -47,34 +47,38 @@ public:
     float placeEnd(const Data& seq) const;  // end of the last placed item
     float totalLength(const Data& d) const;  // delay + loops * duration (one loop if infinite)
 
-    struct Data {
+    // Aligned so that what a step reads (the hot part) spans two cache lines.
+    struct alignas(64) Data {
+        // Hot: read every step (kept together at the front).
         std::uint32_t gen = 1;
         Kind kind = Kind::Value;
         enum class St : std::uint8_t { Free, Pending, Active, Nested, Ended } st = St::Free;
         bool started = false;      // start value read
         bool paused = false;
-        bool relative = false;
-        bool isFrom = false;
-        bool ignoreTimeScale = false;
         bool hasTarget = false;
-        bool rotateFast = false;
-        bool completeSeen = false;  // nested: onComplete ran in this pass of the parent
+        bool ignoreTimeScale = false;
+        bool hasOnUpdate = false;
         std::uint8_t dims = 1;
-        Ease ease = kDefaultEase;
         LoopType loopType = LoopType::Restart;
         int loops = 1;
-        int id = 0;
-        float overshoot = kDefaultOvershoot;
         float timeScale = 1;
         float delay = 0;
         float duration = 0;
-        double pos = 0;             // time since creation start, delay included
+        float overshoot = kDefaultOvershoot;
+        EaseFunction easeFn = easeFunction(kDefaultEase);
+        double pos = 0;             // time since it started, delay included
         float start[4] = {0, 0, 0, 0};
-        float end[4] = {0, 0, 0, 0};
         float change[4] = {0, 0, 0, 0};
-        Ref<Object> target;
-        tween::RawGetter getter;
         tween::RawSetter setter;
+        // Cold.
+        Ref<Object> target;
+        Ease ease = kDefaultEase;
+        bool relative = false;
+        bool isFrom = false;
+        bool rotateFast = false;
+        int id = 0;
+        float end[4] = {0, 0, 0, 0};
+        tween::RawGetter getter;
         TweenCallback onUpdate, onStep, onComplete, onKill, callback;
         // sequences
         struct Child {
@@ -84,7 +88,6 @@ public:
         std::vector<Child> children;
         float lastPlaced = 0;       // start of the last appended item (join)
         float seqLength = 0;
-        bool freshLoop = true;
         std::vector<RoutineId> waiters;
     };
 
