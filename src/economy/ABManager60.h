@@ -27,8 +27,13 @@ struct ABData {
 class ABManager60 {
 public:
     ABManager60();
-    ABManager60(const ABManager60&) = delete;
-    ABManager60& operator=(const ABManager60&) = delete;
+    // A copy has its own entries; its last lookup starts empty.
+    ABManager60(const ABManager60& o) : abDatas(o.abDatas) {}
+    ABManager60& operator=(const ABManager60& o) {
+        abDatas = o.abDatas;
+        abData = nullptr;
+        return *this;
+    }
 
     // Unknown names log "AB字典中不存在Key:" + name and read 0 / false; setters then write nothing.
     float GetABState(std::string_view key);

@@ -4,7 +4,7 @@
 
 AwardGameTypes60* AwardGameTypes60::Instance = nullptr;
 
-AwardGameTypes60::AwardGameTypes60() {
+void AwardGameTypes60::Awake() {
     Instance = this;
     gameIndexs = {op::Get(op::keys::GameIndex0), op::Get(op::keys::GameIndex1), op::Get(op::keys::GameIndex2)};
 }

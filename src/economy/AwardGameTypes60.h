@@ -5,7 +5,9 @@
 #include <array>
 #include <string>
 
-class AwardGameTypes60 {
+#include "engine/core/Component.h"
+
+class AwardGameTypes60 : public eng::Component {
 public:
     static AwardGameTypes60* Instance;
 
@@ -18,10 +20,11 @@ public:
     // Art index of theme slots 0, 1, 2, read from "GameIndex0".."GameIndex2" on creation.
     std::array<int, 3> gameIndexs{0, 1, 2};
 
-    AwardGameTypes60();
-    ~AwardGameTypes60();
+    AwardGameTypes60() { Instance = this; }
     AwardGameTypes60(const AwardGameTypes60&) = default;
-    AwardGameTypes60& operator=(const AwardGameTypes60&) = default;
+    ~AwardGameTypes60() override;
+    // Creation: registers the instance and reads the stored theme order.
+    void Awake() override;
 
     int GameIndex();
     void GameIndex(int value);

@@ -14,8 +14,10 @@
 
 #include "economy/ABManager60.h"
 #include "economy/EconomyRandom.h"
+#include "engine/core/Component.h"
+#include "engine/resources/ComponentRegistry.h"
 
-class Data60 {
+class Data60 : public eng::Component {
 public:
     // The dollar ceiling. 10000 matches the dollar withdrawal (each order costs 10000), and with
     // the default floor 0.001 and last wave 50 the last wave starts at 9999.95, the first key
@@ -25,12 +27,19 @@ public:
     // first withdrawal, where level rewards are still tens of dollars.
     static constexpr float kDefaultDiamondInitial = 9500.f;
 
-    static Data60* Instance;  // set by the constructor, cleared by the destructor
+    static Data60* Instance;  // set on construction and creation, cleared by the destructor
 
     Data60();
-    ~Data60();
-    Data60(const Data60&) = delete;
-    Data60& operator=(const Data60&) = delete;
+    Data60(const Data60&) = default;
+    ~Data60() override;
+    void Awake() override { Instance = this; }
+
+    // The scene settings a template may set.
+    static void describe(eng::Fields<Data60>& f) {
+        f.field("usdLimit", &Data60::usdLimit);
+        f.field("m_diamondInitial", &Data60::m_diamondInitial);
+        f.field("m_boxDollarsMuti", &Data60::m_boxDollarsMuti);
+    }
 
     ABManager60 aBManager;
     int usdLimit = kDefaultUsdLimit;
@@ -40,7 +49,7 @@ public:
     // The player's level number (the game manager's levelIndex); defaults to the stored
     // "LevelIndex" until the game manager installs its own.
     std::function<int()> levelIndexSource;
-    EconomyRandom random = EconomyRandom::Seeded(20260101u);
+    EconomyRandom random = EconomyRandom::Game();
 
     float OutputDollars(bool _special, bool gift);
     float OutputBoxDollars(float _addExtra, bool _use = false);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <random>
 
+#include "engine/time/Random.h"
+
 EconomyRandom EconomyRandom::Seeded(std::uint32_t seed) {
     auto gen = std::make_shared<std::mt19937>(seed);
     EconomyRandom r;
@@ -16,5 +18,12 @@ EconomyRandom EconomyRandom::Seeded(std::uint32_t seed) {
         float t = static_cast<float>((*gen)() >> 8) / static_cast<float>((1u << 24) - 1);
         return min + t * (maxInclusive - min);
     };
+    return r;
+}
+
+EconomyRandom EconomyRandom::Game() {
+    EconomyRandom r;
+    r.range = [](int min, int maxExclusive) { return eng::Random::range(min, maxExclusive); };
+    r.value = [](float min, float maxInclusive) { return eng::Random::range(min, maxInclusive); };
     return r;
 }

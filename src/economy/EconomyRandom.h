@@ -12,4 +12,6 @@ struct EconomyRandom {
     std::function<float(float min, float maxInclusive)> value;
 
     static EconomyRandom Seeded(std::uint32_t seed);
+    // The game's one random source (seeded once per run, so headless runs replay).
+    static EconomyRandom Game();
 };

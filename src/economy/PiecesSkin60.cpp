@@ -4,7 +4,7 @@
 
 #include "sdk/bridge/Sdk.h"
 
-EconomyRandom PiecesSkin60::random = EconomyRandom::Seeded(4242u);
+EconomyRandom PiecesSkin60::random = EconomyRandom::Game();
 
 namespace {
 

@@ -10,17 +10,22 @@
 
 #include "common/data/JsonManager60.h"
 #include "economy/RewardTypes.h"
+#include "engine/core/Component.h"
 #include "rewards/order/OrderItem60.h"
 
-class OrderManager60 {
+class OrderManager60 : public eng::Component {
 public:
     static constexpr float kDollarOrderCost = 10000.f;
     static OrderManager60* Instance;
 
     OrderManager60();
-    ~OrderManager60();
-    OrderManager60(const OrderManager60&) = delete;
-    OrderManager60& operator=(const OrderManager60&) = delete;
+    OrderManager60(const OrderManager60&) = default;
+    ~OrderManager60() override;
+    // Creation: registers the instance and reads the stored list.
+    void Awake() override {
+        Instance = this;
+        Init();
+    }
 
     // Where the clock and the ad counters come from (the native layer unless replaced).
     std::function<std::int64_t()> now;
