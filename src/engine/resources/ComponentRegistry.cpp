@@ -73,8 +73,10 @@ void ComponentRegistry::addEntry(Entry e) {
     if (auto old = r.byName.find(e.name); old != r.byName.end() && old->second.type != e.type) {
         Log::warningf("ComponentRegistry: \"{}\" now names another type", e.name);
         r.nameOf.erase(old->second.type);
+        r.nameOf.erase(old->second.madeType);
     }
     r.nameOf[e.type] = e.name;
+    if (e.madeType != typeid(void)) r.nameOf[e.madeType] = e.name;
     std::string name = e.name;
     r.byName.insert_or_assign(std::move(name), std::move(e));
 }
@@ -115,6 +117,8 @@ Node* ComponentRegistry::fieldNode(const Node& on, std::string_view field, int i
     }
     return nullptr;
 }
+
+void detail::remapDeclaredFields(Component& c, const RefRemap& remap) { ComponentRegistry::remapDeclared(c, remap); }
 
 void ComponentRegistry::remapDeclared(Component& c, const RefRemap& remap) {
     const Entry* e = entryOf(c);

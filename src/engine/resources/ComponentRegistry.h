@@ -303,12 +303,32 @@ private:
 template <class T>
 concept Described = requires(Fields<T>& f) { T::describe(f); };
 
+class ComponentRegistry;
+
+namespace detail {
+void remapDeclaredFields(Component& c, const RefRemap& remap);
+
+// What the registry creates for T: T itself, plus re-pointing of its declared reference
+// fields whenever a copy of it is made, so a plain Instantiate() of an instanced template
+// keeps its references inside the copy. GetComponent<T>() finds it as a T.
+template <class T>
+class Registered final : public T {
+public:
+    void remapRefs(const RefRemap& remap) override {
+        T::remapRefs(remap);
+        remapDeclaredFields(*this, remap);
+    }
+    std::string typeName() const override { return fields::registeredName(typeid(T)); }
+};
+}  // namespace detail
+
 class ComponentRegistry {
 public:
     struct Entry {
         std::string name;
-        std::type_index type = typeid(void);
-        std::function<std::unique_ptr<Component>()> create;
+        std::type_index type = typeid(void);      // the component class
+        std::type_index madeType = typeid(void);  // the class create() makes, when it differs
+        std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
         std::vector<FieldSpec> fields;
 
         const FieldSpec* field(std::string_view name) const;
@@ -322,7 +342,15 @@ public:
         Entry e;
         e.name = std::move(name);
         e.type = typeid(T);
-        e.create = [] { return std::unique_ptr<Component>(makeComponent<T>()); };
+        if constexpr (std::is_abstract_v<T>) {
+            // Only its fields are of use (to classes that take them over with base<>()).
+        } else if constexpr (std::is_final_v<T>) {
+            // Cannot be wrapped: copies re-point only what its own remapRefs() does.
+            e.create = [] { return std::unique_ptr<Component>(makeComponent<T>()); };
+        } else {
+            e.madeType = typeid(detail::Registered<T>);
+            e.create = [] { return std::unique_ptr<Component>(makeComponent<detail::Registered<T>>()); };
+        }
         if constexpr (Described<T>) {
             Fields<T> f(e.fields);
             T::describe(f);
@@ -332,7 +360,7 @@ public:
 
     static const Entry* find(std::string_view name);
     static const Entry* find(std::type_index type);
-    // The entry of the component's exact type, or null.
+    // The entry of the component's type (as registered or as made by create()), or null.
     static const Entry* entryOf(const Component& c);
     static std::vector<std::string> names();
 
@@ -343,8 +371,9 @@ public:
     // index >= 0 the list entry `index`. Null when none.
     static Node* fieldNode(const Node& on, std::string_view field, int index = -1);
 
-    // Re-points every declared reference field of `c` (a fresh copy) through `remap`. Call it from
-    // remapRefs() to have plain Instantiate() copies re-pointed too.
+    // Re-points every declared reference field of `c` (a fresh copy) through `remap`. Components
+    // made from templates do this on every copy by themselves; a final class, or one added by
+    // code, can call it from its remapRefs().
     static void remapDeclared(Component& c, const RefRemap& remap);
 
     static void addEntry(Entry e);

@@ -1,6 +1,9 @@
 #include "engine/resources/Resources.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -64,6 +67,14 @@ std::optional<std::string> normalize(std::string_view path) {
     return out;
 }
 
+std::string demangled(std::type_index type) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && d ? d : type.name();
+    std::free(d);
+    return out;
+}
+
 std::string joinExtensions(const std::vector<std::string>& exts) {
     std::string s;
     for (const auto& e : exts) s += (s.empty() ? "" : ", ") + e;
@@ -105,7 +116,7 @@ bool Resources::hasLoaderFor(std::type_index type) { return ready().loaders.coun
 std::string Resources::typeName(std::type_index type) {
     State& s = ready();
     auto it = s.loaders.find(type);
-    return it == s.loaders.end() ? std::string(type.name()) : it->second.typeName;
+    return it == s.loaders.end() ? demangled(type) : it->second.typeName;
 }
 
 std::optional<fs::path> Resources::locate(std::string_view path, const std::vector<std::string>& extensions) {
@@ -124,7 +135,7 @@ Resources::AnyPtr Resources::loadAny(std::type_index type, std::string_view path
     State& s = ready();
     auto loader = s.loaders.find(type);
     if (loader == s.loaders.end()) {
-        Log::errorf("Resources: no loader for type {} (asked for \"{}\")", type.name(), path);
+        Log::errorf("Resources: no loader for type {} (asked for \"{}\")", demangled(type), path);
         return nullptr;
     }
     auto norm = normalize(path);
@@ -163,7 +174,7 @@ std::vector<std::string> Resources::listAny(std::type_index type, std::string_vi
     State& s = ready();
     auto loader = s.loaders.find(type);
     if (loader == s.loaders.end()) {
-        Log::errorf("Resources: no loader for type {} (asked for folder \"{}\")", type.name(), folder);
+        Log::errorf("Resources: no loader for type {} (asked for folder \"{}\")", demangled(type), folder);
         return {};
     }
     auto norm = normalize(folder);

@@ -141,6 +141,10 @@ private:
                 error("unknown component type \"" + typeName + "\"");
                 continue;
             }
+            if (!entry->create) {
+                error(typeName + " cannot be created (an abstract class)");
+                continue;
+            }
             std::unique_ptr<Component> made;
             try {
                 made = entry->create();

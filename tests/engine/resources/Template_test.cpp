@@ -216,6 +216,15 @@ TEST_F(TemplateTest, InstancesWakeBoundAndCopiesRepointInsideReferences) {
     EXPECT_EQ(pb->content.get(), ui);
     EXPECT_EQ(ComponentRegistry::fieldNode(*b, "title"), b->find("Content/Title"));
 
+    // The engine's own Instantiate re-points them as well.
+    Node* c = eng::Instantiate(*b, ui);
+    auto* pc = c->GetComponent<TestPanel>();
+    ASSERT_TRUE(pc);
+    EXPECT_EQ(pc->title->node(), c->find("Content/Title"));
+    EXPECT_EQ(pc->labels[1], c->find("Footer")->GetComponent<TestLabel>());
+    EXPECT_EQ(pc->typeName(), "TestPanel");
+    EXPECT_EQ(ComponentRegistry::entryOf(*pc)->name, "TestPanel");
+
     // A root-level instance enters the scene too.
     Node* top = tpl->instantiate();
     ASSERT_TRUE(top);
