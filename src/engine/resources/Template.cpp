@@ -63,6 +63,7 @@ private:
         const ComponentRegistry::Entry* entry;
         const Json* json;
         Node* node;
+        bool override;  // fields of a component that came with an included template
     };
 
     static std::string nameOf(const Json& j, std::string fallback) {
@@ -122,7 +123,9 @@ private:
         }
     }
 
-    void addComponents(Node& n, const Json& list) {
+    // With `overrides`, an entry whose type the node already has sets that component's fields
+    // instead of adding another one.
+    void addComponents(Node& n, const Json& list, bool overrides) {
         if (!list.is_array()) return error("\"components\" must be a list");
         for (const Json& c : list) {
             at(n);
@@ -141,6 +144,19 @@ private:
                 error("unknown component type \"" + typeName + "\"");
                 continue;
             }
+            if (overrides) {
+                Component* existing = nullptr;
+                for (std::size_t i = 0; i < n.componentCount() && !existing; ++i)
+                    if (ComponentRegistry::entryOf(*n.component(i)) == entry) existing = n.component(i);
+                if (existing) {
+                    if (auto en = c.find("enabled"); en != c.end()) {
+                        if (en->is_boolean()) existing->setEnabled(en->get<bool>());
+                        else error(typeName + ".enabled: expected true or false");
+                    }
+                    pending_.push_back({existing, entry, &c, &n, true});
+                    continue;
+                }
+            }
             if (!entry->create) {
                 error(typeName + " cannot be created (an abstract class)");
                 continue;
@@ -158,7 +174,7 @@ private:
                 if (en->is_boolean()) added->setEnabled(en->get<bool>());
                 else error(typeName + ".enabled: expected true or false");
             }
-            pending_.push_back({added, entry, &c, &n});
+            pending_.push_back({added, entry, &c, &n, false});
         }
     }
 
@@ -199,7 +215,7 @@ private:
         }
         if (auto it = j.find("rect"); it != j.end()) readRect(n, *it);
         readTransform(n, j);
-        if (auto it = j.find("components"); it != j.end()) addComponents(n, *it);
+        if (auto it = j.find("components"); it != j.end()) addComponents(n, *it, fromTemplate);
         if (auto it = j.find("children"); it != j.end()) {
             at(n);
             if (!it->is_array()) {
@@ -243,6 +259,7 @@ private:
                 }
             }
             for (const FieldSpec& spec : p.entry->fields) {
+                if (p.override) break;  // the included template bound them already
                 if (!spec.required || p.entry->field(spec.name) != &spec) continue;
                 auto it = p.json->find(spec.name);
                 if (it == p.json->end() || it->is_null()) {

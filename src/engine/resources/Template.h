@@ -12,8 +12,9 @@
 // Every key is optional ("name" defaults to "Node"; rect values to the node defaults). "pos"
 // is the anchored position, "size" the size delta. A child {"template": path} is a copy of
 // that template's tree; its "name", "active", "rect", "rotation" and "scale" override the
-// copy's, and its "components" and "children" are added to it. Component entries name a type
-// of the ComponentRegistry; the other keys are its declared fields.
+// copy's, its "children" are added to it, and each of its "components" sets fields of the
+// copy's root component of that type (or is added when the root has none). Component entries
+// name a type of the ComponentRegistry; the other keys are its declared fields.
 //
 // Loading builds the tree once, detached (no lifecycle calls), and then binds the fields of
 // every component: node and component references resolve after the whole tree exists.

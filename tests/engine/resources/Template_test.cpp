@@ -87,6 +87,28 @@ TEST_F(TemplateTest, BuildsTheTreeAndBindsEveryFieldKind) {
     EXPECT_EQ(p->rowLabel.get(), row->find("Label"));
 }
 
+TEST_F(TemplateTest, IncludedTemplatesAreSeparateCopiesWithOverrides) {
+    auto tpl = Resources::load<Template>("UI/Rows");
+    ASSERT_TRUE(tpl);
+    EXPECT_TRUE(tpl->ok()) << ::testing::PrintToString(tpl->errors());
+    const Node& root = tpl->root();
+    Node* first = root.find("First");
+    Node* second = root.find("Second");
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_TRUE(second->find("Extra"));
+
+    auto* r1 = first->GetComponent<TestRow>();
+    auto* r2 = second->GetComponent<TestRow>();
+    ASSERT_EQ(second->GetComponents<TestRow>().size(), 1u);  // set on the included one, not added
+    EXPECT_EQ(r1->label->node(), first->find("Label"));      // each copy points into itself
+    EXPECT_EQ(r2->label->node(), second->find("Label"));
+    EXPECT_EQ(r1->icon.get(), first->find("Icon"));
+    EXPECT_EQ(r2->icon.get(), first->find("Icon"));  // the override, resolved in the outer tree
+    ASSERT_TRUE(second->GetComponent<TestLabel>());
+    EXPECT_EQ(second->GetComponent<TestLabel>()->text, "added");
+}
+
 TEST_F(TemplateTest, FieldQueriesTellWhichNodeAFieldHolds) {
     auto tpl = Resources::load<Template>("UI/Panel");
     ASSERT_TRUE(tpl);
