@@ -46,8 +46,30 @@ bool readFile(const std::filesystem::path& file, std::string& out) {
     return !in.bad();
 }
 
+// The root element names a size (width and height, or a viewBox). SDL_image leaks the parsed
+// image of an SVG without one, so such files are turned away before it sees them.
+bool svgHasSize(const std::string& svg) {
+    const auto start = svg.find("<svg");
+    if (start == std::string::npos) return false;
+    const auto end = svg.find('>', start);
+    if (end == std::string::npos) return false;
+    const std::string root = svg.substr(start, end - start);
+    auto has = [&root](const char* attr) {
+        for (auto at = root.find(attr); at != std::string::npos; at = root.find(attr, at + 1)) {
+            const char before = root[at - 1];
+            if (before == ' ' || before == '\n' || before == '\t' || before == '\r') return true;
+        }
+        return false;
+    };
+    return has("viewBox=") || (has("width=") && has("height="));
+}
+
 // Intrinsic size of an SVG: rasterize once at its own size (SDL_image reads width/height/viewBox).
 bool svgSize(const std::string& svg, int& w, int& h) {
+    if (!svgHasSize(svg)) {
+        SDL_SetError("SVG has no size (width/height or viewBox)");
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return false;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 0, 0);
@@ -100,7 +122,9 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file) {
         return s;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surf = rw ? toRgba(IMG_Load_RW(rw, 1)) : nullptr;
+    // Closed here, not by SDL_image: it leaks the stream when no decoder takes the file.
+    SDL_Surface* surf = rw ? toRgba(IMG_Load_RW(rw, 0)) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!surf) {
         Log::errorf("Sprite: cannot decode {}: {}", file.string(), IMG_GetError());
         return placeholder(file.string());
@@ -118,7 +142,7 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file) {
 std::shared_ptr<Sprite> Sprite::fromSvg(std::string svgText, std::string name) {
     int w = 0, h = 0;
     if (!svgSize(svgText, w, h)) {
-        Log::errorf("Sprite: cannot decode SVG {}: {}", name, IMG_GetError());
+        Log::errorf("Sprite: cannot decode SVG {}: {}", name, SDL_GetError());
         return placeholder(std::move(name));
     }
     std::shared_ptr<Sprite> s(new Sprite);

@@ -204,7 +204,7 @@ struct TextEngine::Impl {
         index.clear();
         for (auto& [k, f] : sized) TTF_CloseFont(f);
         for (auto& [k, f] : faces)
-            if (f->probe) TTF_CloseFont(f->probe);
+            if (f && f->probe) TTF_CloseFont(f->probe);
         if (ttfReady) TTF_Quit();
     }
 
