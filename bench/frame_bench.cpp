@@ -61,8 +61,7 @@ void BM_Frame_2000Nodes_500Tweens_100Routines(benchmark::State& state) {
             benchmark::DoNotOptimize(corners);
         }
     }
-    state.counters["us_per_frame"] =
-        benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The time column is the cost of one frame (microseconds).
 }
 
 }  // namespace

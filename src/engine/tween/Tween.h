@@ -19,8 +19,8 @@
 //   end and runs onComplete, then onKill.
 // - co_await tween resumes once the tween has ended for any reason and yields true when it
 //   completed, false when it was killed without completing or its target died (or when
-//   the handle no longer names a live tween). It resumes in that frame's tween phase (or the
-//   next one, for a kill outside it).
+//   the handle no longer names a live tween). It resumes at the end of the tween phase in which
+//   the tween ended, or, for a kill from elsewhere, at the next routine or tween phase.
 // - Handles are small values; a handle to an ended tween is inert.
 
 #include <cstdint>
@@ -107,9 +107,11 @@ protected:
     std::uint32_t gen_ = 0;
 };
 
-// A timeline of tweens, intervals and callbacks; itself a tween (loops, ease-free time,
-// callbacks, kill, await). Put tweens in right after creating them: a tween that has already
-// started cannot join a sequence. Nested tweens with infinite loops play once.
+// A timeline of tweens, intervals and callbacks; itself a tween (loops, callbacks, kill, await;
+// its own time runs linearly, the nested tweens keep their eases). Put tweens in right after
+// creating them: a tween that has already started cannot join a sequence. Nested tweens with
+// infinite loops play once; an Incremental sequence loops like Restart. A nested tween whose
+// target died is skipped; the rest of the timeline plays on.
 class Sequence : public Tween {
 public:
     Sequence() = default;
