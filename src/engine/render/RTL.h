@@ -7,7 +7,9 @@
 // A text with no right-to-left character is returned byte-identical. With `richText`, tags
 // (<size=N>, <color=#RRGGBB>, <b>, </b>, <link="...">, ... any <name...> or </name>) are kept
 // intact and stay around the text they wrapped; a tagged span that reordering splits into
-// several pieces is wrapped piece by piece. Lines ('\n') are reordered each on its own.
+// several pieces is wrapped piece by piece. Lines ('\n') are reordered each on its own; a line
+// holding a right-to-left letter reads right to left as a whole (its end punctuation goes left).
+// Apply it once per text: the result is in display order and would be reversed again.
 
 #include <string>
 #include <string_view>

@@ -8,7 +8,7 @@
 // FixRTL (RTL.h), as every translated text is.
 //
 // Results are cached by content, so laying out an unchanged label again costs a hash lookup,
-// and the renderer keeps the block's texture until the block is released.
+// and the renderer keeps the block's texture until the block is released. Main thread only.
 
 #include <cstdint>
 #include <memory>
