@@ -3,8 +3,10 @@
 // folder. Every set is committed at once (it survives a kill of the process); Save() makes
 // everything durable against power loss. A Transaction groups several sets into one commit.
 // Reading a key that is absent, or stored with another type, returns the default given.
-// A database that cannot be opened or is corrupt is moved aside with an error line and a fresh
-// store starts. Main thread only.
+// A database that cannot be opened or is corrupt is moved aside (<file>.broken-<ms>) with an
+// error line and a fresh store starts. One process owns the file while a store has it open: a
+// second store on the same file (another instance of the game) keeps its values in memory
+// only, with an error line, and leaves the file alone. Main thread only.
 
 #include <filesystem>
 #include <memory>
@@ -54,7 +56,9 @@ public:
     bool persistent() const;  // false when only in memory
 
     // Groups the sets made while it lives into one commit. Destroyed without Commit() the
-    // grouped sets are rolled back (in memory too). Transactions nest: only the outermost commits.
+    // grouped sets are rolled back (in memory too). Transactions nest: only the outermost commits;
+    // an inner one dropped uncommitted rolls back its own sets only. It must not outlive its
+    // store, and Save() waits for the outermost commit.
     class Transaction {
     public:
         explicit Transaction(PrefStore& store);
