@@ -18,6 +18,7 @@
 #include <backward.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/platform/Application.h"
 
 namespace eng {
 
@@ -188,6 +189,8 @@ void CrashReporter::start(std::string_view appId, const std::filesystem::path& f
     s.started = true;
     Log::infof("CrashReporter: started for app id \"{}\", reports go to {}", s.appId, s.folder);
 }
+
+void CrashReporter::start() { start(Application::appId(), Application::persistentDataPath(), true); }
 
 bool CrashReporter::started() { return state().started; }
 
