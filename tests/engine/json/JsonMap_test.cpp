@@ -1,6 +1,7 @@
 #include "engine/json/JsonMap.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -161,7 +162,7 @@ TEST(JsonMap, OptionalsWriteNullAndReadBack) {
 
 TEST(JsonMap, FileReadsNameTheFileInTheirErrorLine) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("onepath-json-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::path dir = fs::temp_directory_path() / ("onepath-json-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "good.json") << R"({"level":3})";
     std::ofstream(dir / "bad.json") << R"({"level":)";
