@@ -22,6 +22,11 @@ std::vector<std::string>& buildStack() {
     return stack;
 }
 
+bool building(std::string_view path) {
+    auto& stack = buildStack();
+    return std::find(stack.begin(), stack.end(), path) != stack.end();
+}
+
 class Builder final : public FieldReader {
 public:
     explicit Builder(std::string path) : path_(std::move(path)) {}
@@ -46,6 +51,10 @@ public:
     }
 
     std::shared_ptr<void> resource(std::type_index type, std::string_view path) override {
+        if (type == typeid(Template) && building(path)) {
+            error("template \"" + std::string(path) + "\" refers to itself");
+            return nullptr;
+        }
         if (!Resources::hasLoaderFor(type)) {
             error("no loader for resources of type " + Resources::typeName(type));
             return nullptr;
@@ -184,9 +193,8 @@ private:
         if (!ref.is_string()) return error("\"template\" must be a resource path, got " + fields::describeJson(ref));
         const std::string& path = ref.get_ref<const std::string&>();
         std::string base = path.substr(path.find_last_of('/') + 1);
-        auto& stack = buildStack();
         std::shared_ptr<Template> nested;
-        if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
+        if (building(path)) {
             error("template \"" + path + "\" includes itself");
         } else {
             nested = Resources::load<Template>(path);
@@ -378,6 +386,10 @@ void registerBuiltinResourceLoaders() {
     Resources::registerLoaderWithPath<Template>(
         "Template", {".json"},
         [readText](const std::filesystem::path& file, std::string_view path) -> std::shared_ptr<Template> {
+            if (building(path)) {  // it would never finish
+                Log::errorf("Template {}: refers to itself", path);
+                return nullptr;
+            }
             std::string text;
             if (!readText(file, text)) return nullptr;
             return Template::fromJson(text, std::string(path));

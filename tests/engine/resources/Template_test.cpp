@@ -191,6 +191,10 @@ TEST_F(TemplateTest, ProblemsAreCollectedIntoOneLineNamingTheTemplate) {
     ASSERT_TRUE(loop);
     EXPECT_TRUE(anyContains(loop->errors(), "Loop/Inner: template \"Parts/Loop\" includes itself"))
         << ::testing::PrintToString(loop->errors());
+    auto self = Resources::load<Template>("Parts/SelfRef");  // the same through a field
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->errors(),
+              std::vector<std::string>{"SelfRef/TestPanel.row: template \"Parts/SelfRef\" refers to itself"});
 }
 
 TEST_F(TemplateTest, TextThatIsNoNodeObjectGivesNoTemplate) {
