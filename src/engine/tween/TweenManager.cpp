@@ -285,6 +285,8 @@ void TweenManager::render(Data& d, double prev, double cur, bool callbacks) {
         }
     }
     if (loops >= 0 && prev < total && cur >= total) {
+        // A nested tween completes inside its sequence: whoever awaits it goes on now.
+        if (d.st == Data::St::Nested) wakeWaiters(d, true);
         if (d.kind == Kind::Callback && d.callback) {
             d.callback();
             if (d.gen != g) return;

@@ -289,16 +289,22 @@ TEST_F(TweenTest, AwaitingATweenResumesOnCompletionOrKill) {
     owner->startRoutine(awaitTween(killed, log));
     auto forever = tweenX(1, 0.1f).setLoops(-1);
     owner->startRoutine(awaitTween(forever, log));
+    auto seq = tw::sequence();
+    auto nested = tweenX(1, 0.25f);
+    seq.append(nested).appendInterval(1);
+    owner->startRoutine(awaitTween(nested, log));
     engine.runFrames(30);
-    EXPECT_EQ(log, (std::vector<std::string>{"completed@30"})) << "resumed in the frame it completed";
+    EXPECT_EQ(log, (std::vector<std::string>{"completed@15", "completed@30"}))
+        << "resumed in the frame it completed, nested or not";
     killed.kill();
     engine.runFrames(1);
     EXPECT_EQ(log.back(), "killed@31");
+    seq.kill();
     // The owner goes while awaiting a tween that never ends: the routine just vanishes.
     eng::DestroyImmediate(owner);
     forever.kill();
     engine.runFrames(2);
-    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(log.size(), 3u);
     EXPECT_EQ(engine.routines().routineCount(), 0u);
 }
 
