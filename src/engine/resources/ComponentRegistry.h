@@ -27,7 +27,9 @@
 // Register at start-up from a function your module's initialisation calls: a registration
 // done by a static object in a file nothing else refers to is dropped by the linker.
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,12 +121,19 @@ constexpr FieldKind kindOf() {
     }
 }
 
+// A JSON number as a float; false when it is no number or too large for a float.
+inline bool readFloat(const Json& v, float& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 inline bool readFloats(const Json& v, float* out, std::size_t min, std::size_t max) {
     if (!v.is_array() || v.size() < min || v.size() > max) return false;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = static_cast<float>(v[i].get<double>());
-    }
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (!readFloat(v[i], out[i])) return false;
     return true;
 }
 
@@ -143,6 +152,8 @@ bool readValue(const Json& v, M& out, Node* from, FieldReader& r) {
         auto i = json::detail::integerFrom<M>(v);
         if (!i) return r.error("expected an integer, got " + describeJson(v)), false;
         out = *i;
+    } else if constexpr (std::is_same_v<M, float>) {
+        if (!readFloat(v, out)) return r.error("expected a number, got " + describeJson(v)), false;
     } else if constexpr (std::is_floating_point_v<M>) {
         if (!v.is_number()) return r.error("expected a number, got " + describeJson(v)), false;
         out = static_cast<M>(v.get<double>());

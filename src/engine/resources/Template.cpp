@@ -115,14 +115,15 @@ private:
     void readTransform(Node& n, const Json& j) {
         if (auto it = j.find("rotation"); it != j.end()) {
             float f[3] = {0, 0, 0};
-            if (it->is_number()) n.setLocalRotationZ(static_cast<float>(it->get<double>()));
+            float z = 0;
+            if (fields::readFloat(*it, z)) n.setLocalRotationZ(z);
             else if (fields::readFloats(*it, f, 3, 3)) n.setLocalEulerAngles({f[0], f[1], f[2]});
             else error("\"rotation\": expected degrees or [x, y, z], got " + fields::describeJson(*it));
         }
         if (auto it = j.find("scale"); it != j.end()) {
             float f[3] = {1, 1, 1};
-            if (it->is_number()) {
-                float s = static_cast<float>(it->get<double>());
+            float s = 1;
+            if (fields::readFloat(*it, s)) {
                 n.setLocalScale({s, s, s});
             } else if (fields::readFloats(*it, f, 2, 3)) {
                 n.setLocalScale({f[0], f[1], f[2]});

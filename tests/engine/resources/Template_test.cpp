@@ -139,7 +139,7 @@ TEST_F(TemplateTest, ProblemsAreCollectedIntoOneLineNamingTheTemplate) {
       "rect": {"pos": [1], "wide": [1, 2]},
       "components": [
         {"type": "TestPanel", "content": "Nowhere/Near", "stars": ["Ok", 7], "count": "three",
-         "tint": "#12345", "kind": 1.5, "data": "Text/absent", "bogus": true, "footer": "Ok"},
+         "tint": "#12345", "kind": 1.5, "ratio": 1e39, "data": "Text/absent", "bogus": true, "footer": "Ok"},
         {"type": "NoSuchComponent", "x": 1},
         {"kind": "no type"}
       ],
@@ -158,6 +158,7 @@ TEST_F(TemplateTest, ProblemsAreCollectedIntoOneLineNamingTheTemplate) {
         "Broken/TestPanel.count: expected an integer",
         "Broken/TestPanel.tint: expected a colour",
         "Broken/TestPanel.kind: expected an integer",
+        "Broken/TestPanel.ratio: expected a number",  // too large for a float
         "Broken/TestPanel.data: missing TextAsset \"Text/absent\"",
         "Broken/TestPanel.bogus: unknown field",
         "Broken/TestPanel.footer: node \"Ok\" has no TestLabel",
