@@ -41,6 +41,7 @@ struct PrefStore::Impl {
     sqlite3_stmt* removeAll = nullptr;
 
     int depth = 0;                    // open transactions
+    bool groupFailed = false;         // a write inside the open transactions failed
     std::vector<std::size_t> marks;   // undo-log size at each transaction's start
     std::vector<Undo> undo;
 
@@ -197,14 +198,21 @@ struct PrefStore::Impl {
 
     void reportStep(sqlite3_stmt* s, std::string_view key) {
         int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE) {
             Log::errorf("Prefs: writing \"{}\" to {} failed: {}", key, file.string(), sqlite3_errmsg(db));
+            if (depth > 0) groupFailed = true;
+        }
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
     }
 
+    // A group with a failed write is lost as a whole; its later writes must not reach the disk
+    // (after a full disk SQLite may already have ended the transaction, so they would commit
+    // on their own).
+    bool writable() const { return db && !(depth > 0 && groupFailed); }
+
     void writeRow(std::string_view key, const Value& v) {
-        if (!db) return;
+        if (!writable()) return;
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(upsert, 2, static_cast<int>(v.index()));
         if (const int* i = std::get_if<int>(&v)) sqlite3_bind_int(upsert, 3, *i);
@@ -217,7 +225,7 @@ struct PrefStore::Impl {
     }
 
     void deleteRow(std::string_view key) {
-        if (!db) return;
+        if (!writable()) return;
         sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         reportStep(remove, key);
     }
@@ -249,15 +257,28 @@ struct PrefStore::Impl {
         if (db) exec(savepoint("SAVEPOINT").c_str());
     }
 
-    void commit() {
-        if (db) exec(savepoint("RELEASE").c_str());
+    // False when the group could not be written: then nothing of it stays, on disk or in memory.
+    bool commit() {
+        if (depth == 1 && groupFailed) {
+            Log::errorf("Prefs: a grouped write to {} failed; the whole group is rolled back", file.string());
+            rollback();
+            return false;
+        }
+        if (db && !exec(savepoint("RELEASE").c_str())) {
+            if (depth == 1) {
+                rollback();
+                return false;
+            }
+            groupFailed = true;
+        }
         marks.pop_back();
         --depth;
         if (depth == 0) undo.clear();
+        return true;
     }
 
     void rollback() {
-        if (db) {
+        if (db && !sqlite3_get_autocommit(db)) {  // else SQLite has rolled it back already
             exec(savepoint("ROLLBACK TO").c_str());
             exec(savepoint("RELEASE").c_str());
         }
@@ -270,6 +291,7 @@ struct PrefStore::Impl {
             undo.pop_back();
         }
         --depth;
+        if (depth == 0) groupFailed = false;
     }
 };
 
@@ -322,7 +344,7 @@ void PrefStore::DeleteKey(std::string_view key) {
 void PrefStore::DeleteAll() {
     if (impl_->depth > 0)
         for (const auto& [k, v] : impl_->cache) impl_->undo.push_back({k, v});
-    if (impl_->db) impl_->reportStep(impl_->removeAll, "*");
+    if (impl_->writable()) impl_->reportStep(impl_->removeAll, "*");
     impl_->cache.clear();
 }
 
@@ -366,11 +388,17 @@ PrefStore::Transaction::~Transaction() {
     if (!done_) store_->impl_->rollback();
 }
 
-void PrefStore::Transaction::Commit() {
-    if (done_) return;
+bool PrefStore::Transaction::Commit() {
+    if (done_) return committed_;
     done_ = true;
-    store_->impl_->commit();
+    committed_ = store_->impl_->commit();
+    return committed_;
 }
+
+namespace detail {
+// Lets tests put the database into states that are hard to reach from outside (a full disk).
+bool execForTest(PrefStore& store, const char* sql) { return store.impl_->db && store.impl_->exec(sql); }
+}  // namespace detail
 
 namespace {
 std::unique_ptr<PrefStore>& current() {

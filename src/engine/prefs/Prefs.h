@@ -19,6 +19,11 @@ namespace eng {
 
 enum class PrefType { Int, Float, String };
 
+class PrefStore;
+namespace detail {
+bool execForTest(PrefStore& store, const char* sql);
+}
+
 struct PrefEntry {
     std::string key;
     PrefType type = PrefType::Int;
@@ -65,16 +70,21 @@ public:
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
-        void Commit();
+        // False when the group could not be written (e.g. the disk is full): then none of its
+        // sets remain, on disk or in memory, and an error line says so. Inner transactions
+        // report true; their outermost one decides.
+        bool Commit();
 
     private:
         PrefStore* store_;
         bool done_ = false;
+        bool committed_ = false;
     };
 
     struct Impl;
 
 private:
+    friend bool detail::execForTest(PrefStore&, const char*);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -174,6 +174,36 @@ TEST_F(PrefsTest, TransactionsCommitTogetherRollBackAndNest) {
     EXPECT_EQ(s.GetInt("C"), 3);
 }
 
+TEST_F(PrefsTest, AGroupThatCannotBeWrittenLeavesNothingBehind) {
+    {
+        PrefStore s(file);
+        s.SetFloat("MoneyCount", 5.f);
+        s.SetInt("Stage", 2);
+        ASSERT_TRUE(eng::detail::execForTest(s, "PRAGMA max_page_count = 1"));  // the disk is full
+        std::uint64_t mark = eng::Log::next();
+        {
+            PrefStore::Transaction t(s);
+            s.SetInt("Stage", 3);
+            s.SetString("Order", std::string(20000, 'o'));  // does not fit any more
+            s.SetFloat("MoneyCount", 6.f);
+            EXPECT_FALSE(t.Commit());
+        }
+        EXPECT_FALSE(errorsSince(mark).empty());
+        EXPECT_EQ(s.GetInt("Stage"), 2);
+        EXPECT_EQ(s.GetFloat("MoneyCount"), 5.f);
+        EXPECT_FALSE(s.HasKey("Order"));
+        ASSERT_TRUE(eng::detail::execForTest(s, "PRAGMA max_page_count = 1073741823"));
+        PrefStore::Transaction ok(s);
+        s.SetInt("Level", 1);
+        EXPECT_TRUE(ok.Commit());
+    }
+    PrefStore s(file);
+    EXPECT_EQ(s.GetInt("Stage"), 2);
+    EXPECT_EQ(s.GetFloat("MoneyCount"), 5.f);
+    EXPECT_FALSE(s.HasKey("Order"));
+    EXPECT_EQ(s.GetInt("Level"), 1);
+}
+
 TEST_F(PrefsTest, EverySetSurvivesAKilledProcess) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
