@@ -1,0 +1,138 @@
+#pragma once
+// The game controller and shared blackboard: creates the long-lived managers, repairs an
+// interrupted level ending from the stored "Stage", loads levels, picks the level colour and
+// moves from one level to the next. Screens plug into the level flow through the hooks.
+
+#include <string>
+#include <vector>
+
+#include "economy/PiecesSkin60.h"
+#include "economy/RewardTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "board/BlockInfo60.h"
+#include "game/Hook.h"
+#include "game/level/LevelDataMsg.h"
+
+namespace eng {
+template <class T>
+class Fields;
+}  // namespace eng
+
+enum class Mode { Game = 0, Edit = 1 };
+enum class PanelType { None = 0, Start = 1, Game = 2 };
+enum class EmojiType { Happy = 0, Sad = 1 };
+enum class TipType { None = 0, Half = 1, All = 2 };
+enum class BtnType { Setting = 0, Return = 1 };
+
+// The level palette.
+struct BlockColor {
+    static constexpr eng::Color qing{225 / 255.f, 50 / 255.f, 255 / 255.f, 1};
+    static constexpr eng::Color minghuang{192 / 255.f, 55 / 255.f, 255 / 255.f, 1};
+    static constexpr eng::Color zi{0 / 255.f, 175 / 255.f, 255 / 255.f, 1};
+    static constexpr eng::Color lv{255 / 255.f, 182 / 255.f, 0 / 255.f, 1};
+    static constexpr eng::Color lan{227 / 255.f, 0 / 255.f, 255 / 255.f, 1};
+    static constexpr eng::Color palette[5] = {qing, minghuang, zi, lv, lan};
+};
+
+class GameManager60 : public eng::Component {
+public:
+    static void describe(eng::Fields<GameManager60>& f);
+    static GameManager60* Instance;
+
+    // ---- configuration from the scene
+    Mode mode = Mode::Game;
+    eng::Ref<eng::Node> editManager;
+    eng::Ref<eng::Node> cycleBlocksParent, cycleLineParent;
+    eng::Ref<eng::Node> gift;  // template of the gift icon
+    std::vector<eng::Ref<eng::Node>> testPanel;
+
+    // ---- level and board state
+    int levelIndex = 1;
+    int totalLevel = 650;
+    int circulationStart = 100;
+    std::string path;
+    int fileNumber = 0;  // the file actually loaded
+    LevelDataMsg dataMsg;
+    int row = 6, col = 6;
+    eng::Color blockColor = BlockColor::qing;
+    float diaphaneity = 0.8f;
+    float tipDiaphaneity = 0.1f;
+    std::vector<eng::Ref<BlockInfo60>> selectBlock;
+    std::vector<eng::Ref<eng::Node>> selectLine;
+    std::vector<eng::Ref<eng::Node>> tipSelectLine;
+    std::vector<eng::Ref<eng::Node>> blocks;
+    eng::Ref<eng::Node> blockOrigin;
+    std::vector<eng::Ref<eng::Node>> cycleBlocks, cycleLine;
+    eng::Ref<eng::Node> blockParent, lineParent, tipLineParent, moveParent;
+
+    // ---- flow flags and counters
+    bool isStart = false;
+    bool btnClick = false;
+    bool firstSlider = false;
+    PanelType panelType = PanelType::None;
+    EmojiType emojiType = EmojiType::Happy;
+    TipType tipType = TipType::None;
+    int tipCount = 0;
+    int shake = 0;
+
+    // ---- values held for other screens
+    ::CashOutMode cashOutMode = ::CashOutMode::广告;
+    ::CashOutMode CashOutMode() const { return cashOutMode; }
+    void CashOutMode(::CashOutMode m) { cashOutMode = m; }
+    int V_Multi() const { return cashOutMode != ::CashOutMode::广告 ? 12 : 1; }
+    float billBasic = 0;
+    int boxIndex = 0;
+    int m_openTimer = 0;
+    GameType gameType = GameType::ML;
+    int gameMoney = 0;
+    ConditionType conditionType = ConditionType::None;
+    std::vector<eng::Ref<eng::Node>> ordersPos;
+    int inquiryType = 0, inquiryIndex = 0;
+    eng::Vec3 inquiryPos;
+    Hook<> inquiryAct;
+    eng::Ref<eng::Node> targetMoney, targetAmazon, targetDebris, titleBill, titleTra, firstMask, firstFinger;
+    eng::Ref<eng::Node> m_gift;
+
+    // ---- hooks
+    Hook<> StarAct, SetTopAct, TitleAct, titlePlan, titlePlanInit, nextAct, SadToHappy;
+    Hook<FlyObj, float, const PiecesSkin60::PiecesInfo*, float, float, bool> flyAct;
+    Hook<BtnType, std::function<void()>> titleReturnAct;
+    Hook<bool> gameCurrencyAct;
+    Hook<InsufficientType> insufficientAct;
+    Hook<InsufficientType, eng::Node*, int, int> productAct;
+    Hook<FlyObj, float, float, float> exchangeRoll;
+
+    // ---- lifecycle
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // ---- level flow
+    void StarGame();
+    // Loads the level; a missing or broken file is skipped for the next sound one.
+    void ReadData(int levelId);
+    void GetBlockColor();
+    void NextLevel();
+    void EndMovePanel();
+    void ClearLevelCycle();
+    void TriggerShake(bool boo);
+    void ScreenState();
+
+    // ---- board (joining, unjoining, completion)
+    void CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockInfo60* originObj, BlockInfo60* destinationObj,
+                      int dir, bool isReal);
+    void RemoveLine(int removeBlockIndex, int m_dir);
+    void DerminusRotate(BlockInfo60* obj, eng::Vec3 origin, eng::Vec3 destination);
+
+    std::string typeName() const override { return "GameManager60"; }
+
+    // The start-up templates, in creation order.
+    static const std::vector<std::string>& InitTemplates();
+
+private:
+    bool loadLevelFile(int fileNo);
+    void registerAutomation();
+};

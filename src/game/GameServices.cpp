@@ -1,0 +1,22 @@
+#include "game/GameServices.h"
+
+#include "economy/ABSwitch60.h"
+#include "engine/log/Log.h"
+#include "game/data/KeyManager60.h"
+#include "game/data/TimeTool60.h"
+#include "sdk/bridge/Sdk.h"
+
+GameServices& GameServices::get() {
+    static GameServices s;
+    return s;
+}
+
+void GameServices::reset() {
+    gameCurrencyOn = [] { return ABSwitch60::GameCurrencySwitch(); };
+    generateKey = [](int level, double money) { return KeyManager60::Instance().GenerateKey(level, money); };
+    refreshDaily = [] { TimeTool60::RefreshData(); };
+    // Desktop has no vibration motor; the log line stands in for it.
+    vibrate = [](int ms) { eng::Log::debugf("vibrate {} ms", ms); };
+    notchHeight = [] { return Sdk::GetNotchScreen(); };
+    applyOrientation = [](bool) {};
+}
