@@ -15,6 +15,7 @@ using eng::Ease;
 using eng::Engine;
 using eng::LoopType;
 using eng::Node;
+using eng::Ref;
 using eng::Routine;
 using eng::Time;
 using eng::Vec2;
@@ -186,6 +187,24 @@ TEST_F(TweenTest, NodeShortcutsWriteWhatTheySay) {
     EXPECT_FLOAT_EQ(n->position().x, -50) << "the later tween on x wins";
     EXPECT_EQ(n->sizeDelta(), (Vec2{300, 40}));
     EXPECT_EQ(n->localScale(), (Vec3{1, 3, 1}));
+}
+
+TEST_F(TweenTest, ValueTweensOfEveryKindInterpolateEachChannel) {
+    Vec2 v2{0, 10};
+    Vec3 v3{1, 2, 3};
+    eng::Color c{0, 0, 0, 1};
+    tw::to([&] { return v2; }, [&](Vec2 v) { v2 = v; }, Vec2{10, 0}, 1.f).setEase(Ease::Linear);
+    tw::to([&] { return v3; }, [&](Vec3 v) { v3 = v; }, Vec3{3, 2, 1}, 1.f).setEase(Ease::Linear);
+    tw::to([&] { return c; }, [&](eng::Color v) { c = v; }, eng::Color{1, 0.5f, 0.25f, 0}, 1.f, Ref<eng::Object>(node))
+        .setEase(Ease::Linear);
+    engine.runFrames(30);
+    EXPECT_NEAR(v2.x, 5, 1e-3);
+    EXPECT_NEAR(v2.y, 5, 1e-3);
+    EXPECT_NEAR(v3.x, 2, 1e-3);
+    EXPECT_NEAR(v3.z, 2, 1e-3);
+    EXPECT_NEAR(c.r, 0.5f, 1e-3);
+    EXPECT_NEAR(c.b, 0.125f, 1e-3);
+    EXPECT_NEAR(c.a, 0.5f, 1e-3);
 }
 
 TEST_F(TweenTest, FromPlaysFromTheGivenValueToTheCurrentOne) {
