@@ -29,13 +29,18 @@ struct UiFixture {
     }
     // An image node whose rect is [left, top, w, h] in screen units (top-left origin).
     static eng::Node* box(eng::Node* parent, const std::string& name, float left, float top, float w, float h) {
+        eng::Node* n = place(parent, name, left, top, w, h);
+        n->AddComponent<eng::Image>();
+        return n;
+    }
+    // The same without a graphic.
+    static eng::Node* place(eng::Node* parent, const std::string& name, float left, float top, float w, float h) {
         eng::Node* n = parent->addChild(name);
         n->setAnchors({0, 1}, {0, 1});
         n->setPivot({0, 1});
         n->setSizeDelta({w, h});
         // Children of a box are placed relative to the box's top-left corner.
         n->setAnchoredPosition({left, -top});
-        n->AddComponent<eng::Image>();
         return n;
     }
 };

@@ -1,0 +1,174 @@
+// What the UI draws, read back from the offscreen renderer: fill amounts, inherited alpha,
+// clipping, and the engine test screen (written as a PNG for people to look at).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/input/UiFixture.h"
+#include "engine/render/RTL.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+using namespace eng;
+
+namespace {
+
+struct DrawTest : uitest::UiFixture, testing::Test {
+    std::unique_ptr<Renderer> r = Renderer::createOffscreen(750, 1334);
+    Pixels frame() {
+        r->beginFrame({0, 0, 0, 1});
+        UISystem::applyLayout(engine.scene());
+        UISystem::draw(engine.scene(), *r);
+        return r->readPixels();
+    }
+    static bool lit(const Pixels& p, int x, int y) { return p.at(x, y).r > 0.5f; }
+};
+
+TEST_F(DrawTest, FilledImagesShowTheirShareFromTheOrigin) {
+    ASSERT_TRUE(r);
+    Node* n = box(root, "Bar", 100, 100, 400, 200);  // screen x 100..500, y 100..300
+    auto* img = n->GetComponent<Image>();
+    img->type = Image::Type::Filled;
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+        std::vector<std::pair<int, int>> on, off;
+    } cases[] = {
+        {FillMethod::Horizontal, 0, 0.25f, {{110, 200}, {190, 200}}, {{210, 200}, {490, 200}}},
+        {FillMethod::Horizontal, 1, 0.25f, {{490, 200}, {410, 200}}, {{390, 200}, {110, 200}}},
+        {FillMethod::Vertical, 0, 0.5f, {{300, 290}, {300, 210}}, {{300, 190}, {300, 110}}},
+        {FillMethod::Horizontal, 0, 0, {}, {{110, 200}, {490, 200}}},
+        {FillMethod::Horizontal, 0, 1.5f, {{110, 200}, {490, 200}}, {{510, 200}}},  // clamped to full
+    };
+    for (const auto& c : cases) {
+        img->fillMethod = c.method;
+        img->fillOrigin = c.origin;
+        img->fillAmount = c.amount;
+        const Pixels p = frame();
+        for (auto [x, y] : c.on) EXPECT_TRUE(lit(p, x, y)) << "amount " << c.amount << " at " << x << "," << y;
+        for (auto [x, y] : c.off) EXPECT_FALSE(lit(p, x, y)) << "amount " << c.amount << " at " << x << "," << y;
+    }
+}
+
+TEST_F(DrawTest, AlphaMultipliesThroughNestedGroupsAndMasksClip) {
+    ASSERT_TRUE(r);
+    Node* outer = box(root, "Outer", 0, 0, 750, 400);
+    outer->GetComponent<Image>()->color = Color::clear();
+    outer->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Node* inner = box(outer, "Inner", 0, 0, 750, 400);
+    inner->GetComponent<Image>()->color = Color::clear();
+    inner->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    box(inner, "White", 0, 0, 200, 200);
+
+    Node* view = box(root, "View", 0, 600, 200, 100);
+    view->AddComponent<RectMask2D>();
+    box(view, "Tall", 0, 0, 200, 400);  // spills below the view
+
+    const Pixels p = frame();
+    EXPECT_NEAR(p.at(100, 100).r, 0.25f, 0.02f);
+    EXPECT_NEAR(p.at(100, 650).r, 1.f, 0.02f);
+    EXPECT_NEAR(p.at(100, 750).r, 0.f, 0.02f);  // clipped
+}
+
+TEST_F(DrawTest, EngineTestScreen) {
+    ASSERT_TRUE(r);
+    box(root, "Background", 0, 0, 750, 1334)->GetComponent<Image>()->color = Color::rgb(0x2A1060);
+    auto card = box(root, "Card", 30, 150, 690, 560);
+    card->GetComponent<Image>()->sprite = Sprite::fromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120"><rect width="120" height="120" rx="36" fill="#FFFFFF"/></svg>)",
+        "card");
+    card->GetComponent<Image>()->sprite->border = {40, 40, 40, 40};
+    card->GetComponent<Image>()->type = Image::Type::Sliced;
+
+    auto label = [&](Node* parent, const char* name, float top, const std::string& text, float size, Color c, bool shadow) {
+        Node* n = place(parent, name, 30, top, 630, size * 1.5f);
+        auto* t = n->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = size;
+        t->color = c;
+        t->alignment = TextAnchor::MiddleLeft;
+        if (shadow) {
+            auto* s = n->AddComponent<Shadow>();
+            s->effectColor = Color{0, 0, 0, 0.6f};
+            s->effectDistance = {3, -3};
+        }
+        return t;
+    };
+    const Color violet = Color::rgb(0x3B1A6B);
+    label(root, "Title", 50, "<b>One Path</b> engine test screen", 40, Color::white(), true);
+    label(card, "Latin", 20, "Latin: The quick brown fox jumps", 34, violet, false);
+    label(card, "Vietnamese", 80, "Tiếng Việt: Đường đi một nét", 34, violet, false);
+    label(card, "Thai", 140, "ไทย: ลากเส้นผ่านทุกช่อง", 34, violet, false);
+    label(card, "Arabic", 200, text::FixRTL("العربية: مسار واحد عبر كل المربعات"), 34, violet, false)->alignment =
+        TextAnchor::MiddleRight;
+    label(card, "Chinese", 260, "中文：一笔画通过所有方块", 34, violet, false);
+    label(card, "Rich", 320,
+          "<b>Bold</b> <color=#FF7A00>orange</color> <size=24>small</size> <color=#8B5CF6><link>a link</link></color>", 34,
+          violet, false);
+    auto* wrapped = label(card, "Wrapped", 390, "A long label wraps at the width of its rect and keeps going on the next line.",
+                          28, Color::rgb(0x6B6B80), false);
+    wrapped->node()->setSizeDelta({630, 100});
+    wrapped->alignment = TextAnchor::UpperLeft;
+
+    auto star = Sprite::fromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><polygon points="50,4 61,38 97,38 68,60 79,95 50,74 21,95 32,60 3,38 39,38" fill="#FFFFFF"/></svg>)",
+        "star");
+    const Color tints[] = {Color::rgb(0xFFC93C), Color::rgb(0x3CE0FF), Color::rgb(0x37C871), Color::rgb(0xFF7A00),
+                           Color::rgb(0xFF5C8A, 0.6f)};
+    for (int i = 0; i < 5; ++i) {
+        Node* s = box(root, "Star" + std::to_string(i), 50 + i * 135.f, 760, 110, 110);
+        auto* img = s->GetComponent<Image>();
+        img->sprite = star;
+        img->color = tints[i];
+        s->setPivot({0.5f, 0.5f});
+        s->setAnchoredPosition({105 + i * 135.f, -815});
+        s->setLocalRotationZ(i * 18.f);
+        s->setLocalScale({1 + i * 0.1f, 1 + i * 0.1f, 1});
+    }
+
+    auto bar = [&](const char* name, float top, float amount, Color c) {
+        Node* back = box(root, name, 75, top, 600, 50);
+        back->GetComponent<Image>()->color = Color::rgb(0x4A2590);
+        Node* fill = box(back, "Fill", 0, 0, 600, 50);
+        auto* img = fill->GetComponent<Image>();
+        img->type = Image::Type::Filled;
+        img->fillAmount = amount;
+        img->color = c;
+        return img;
+    };
+    bar("Progress", 960, 0.7f, Color::rgb(0x37C871));
+    Node* dial = box(root, "Dial", 300, 1060, 150, 150);
+    auto* d = dial->GetComponent<Image>();
+    d->type = Image::Type::Filled;
+    d->fillMethod = FillMethod::Radial360;
+    d->fillOrigin = 2;
+    d->fillAmount = 0.6f;
+    d->color = Color::rgb(0xFFB020);
+    d->sprite = Sprite::fromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><circle cx="50" cy="50" r="48" fill="#FFFFFF"/></svg>)",
+        "disc");
+
+    const Pixels p = frame();
+    // The bar is filled to 70 %: green at 60 %, background violet at 80 %.
+    EXPECT_GT(p.at(75 + 360, 985).g, 0.6f);
+    EXPECT_LT(p.at(75 + 480, 985).g, 0.3f);
+    // A star is drawn tinted (coin yellow at the first star's centre).
+    EXPECT_GT(p.at(105, 815).r, 0.8f);
+    EXPECT_GT(p.at(105, 815).g, 0.6f);
+
+    const auto out = std::filesystem::path(ONEPATH_BINARY_DIR) / "engine-test-screen.png";
+    ASSERT_TRUE(r->saveScreenshot(out));
+    if (std::getenv("ONEPATH_UPDATE_SCREENSHOTS")) {
+        const auto doc = std::filesystem::path(ONEPATH_SOURCE_DIR) / "docs/screenshots/engine-test-screen.png";
+        std::filesystem::create_directories(doc.parent_path());
+        ASSERT_TRUE(r->saveScreenshot(doc));
+    }
+}
+
+}  // namespace
