@@ -25,20 +25,21 @@ Engine::Engine(ClockMode mode)
       scene_(this),
       routines_(std::make_unique<RoutineScheduler>()),
       tweens_(std::make_unique<TweenManager>(routines_.get())) {
-    if (g_current) Log::error("Engine: another engine is running; the newest one becomes current");
+    outer_ = g_current;
     g_current = this;
     Time::reset_();
     DeviceClock::setVirtual(mode == ClockMode::Virtual);
 }
 
 Engine::~Engine() {
-    // Components still reach the engine while they go: clear the scene first.
+    // Components still reach the engine while they go: clear the scene first, as the current one.
+    g_current = this;
     scene_.clear();
     tweens_->clear();
     routines_->clear();
     destroyQueue_.clear();
     startQueue_.clear();
-    if (g_current == this) g_current = nullptr;
+    g_current = outer_;
 }
 
 Engine* Engine::current() { return g_current; }

@@ -47,7 +47,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine, or null.
+    // The running engine, or null. Engines nest: a newer one is current until it goes, then
+    // the one before it is again (Time is shared and restarts with each new engine).
     static Engine* current();
 
     ClockMode clockMode() const { return mode_; }
@@ -101,6 +102,7 @@ private:
     void compactUpdates();
 
     ClockMode mode_;
+    Engine* outer_ = nullptr;
     Phase phase_ = Phase::Idle;
     double maxDelta_ = 1.0 / 3.0;
     std::int64_t lastTickNs_ = -1;
