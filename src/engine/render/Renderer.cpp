@@ -166,7 +166,13 @@ SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::w
                                       bool alwaysAlive) {
     if (auto it = cache_.find(key); it != cache_.end()) return it->second.texture;
     if (!surface) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    // Upload in the output's own pixel order (ARGB8888): SDL's blended blits and triangle
+    // fills have fast paths only between matching formats.
+    SDL_Surface* converted = nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, converted ? converted : surface);
+    if (converted) SDL_FreeSurface(converted);
     if (!tex) {
         Log::errorf("Renderer: cannot upload a {}x{} texture: {}", surface->w, surface->h, SDL_GetError());
         return nullptr;
@@ -223,8 +229,11 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
     if (!repeats && axisAligned(q) &&
         (!tex || (std::fabs(dst.w - src.w) < 0.5f && std::fabs(dst.h - src.h) < 0.5f))) {
         if (!tex) {
+            // Opaque fills overwrite: no per-pixel blending needed.
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRectF(renderer_, &dst);
+            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         } else {
             SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(tex, c.a);

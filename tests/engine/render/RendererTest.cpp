@@ -214,3 +214,24 @@ TEST(Renderer, TexturesOfReleasedSpritesAreDroppedAtFrameEnd) {
     r->endFrame();
     EXPECT_EQ(r->cachedTextures(), before - 1);
 }
+
+TEST(Renderer, WindowRendererScreenshotsThroughReadPixels) {
+    // The dummy video driver gives a window without a display, as on a build machine.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Renderer::Options o;
+    o.window = true;
+    o.width = 120;
+    o.height = 80;
+    o.vsync = false;
+    auto r = Renderer::create(o);
+    if (!r) GTEST_SKIP() << "no dummy video driver in this SDL build";
+    EXPECT_TRUE(r->isWindow());
+    r->beginFrame(kBg);
+    r->fillRect({60, 0, 60, 80}, kBlue);
+    const Pixels p = r->readPixels();
+    ASSERT_EQ(p.width, 120);
+    EXPECT_TRUE(near(p.at(30, 40), kBg));
+    EXPECT_TRUE(near(p.at(90, 40), kBlue));
+    EXPECT_TRUE(r->saveScreenshot(kScreens / "window.png"));
+    r->endFrame();
+}
