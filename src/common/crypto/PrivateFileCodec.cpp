@@ -75,7 +75,8 @@ void PrivateFileCodec::WriteAtomically(const std::filesystem::path& file, std::s
             p += n;
             left -= static_cast<std::size_t>(n);
         }
-        if (::fsync(out.fd) != 0) {
+        // fdatasync also writes the size, which is all a reader needs of the metadata.
+        if (::fdatasync(out.fd) != 0) {
             const auto msg = errnoText("cannot sync", tmp);
             ::unlink(tmp.c_str());
             throw DataFileError(msg);
