@@ -16,6 +16,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/App.h"
 #include "engine/ui/UIComponents.h"
+#include "game/GameComponents.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     if (opts.seed) eng::Random::seed(*opts.seed);
     eng::Audio::open(opts.headless);
     eng::registerUiComponents();
+    RegisterGameComponents();
 
     int code = 0;
     {

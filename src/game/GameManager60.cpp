@@ -85,7 +85,14 @@ void GameManager60::Start() {
         if (editManager) editManager->setActive(true);
     } else {
         if (editManager) editManager->setActive(false);
-        if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::LoadPanel60);
+        PUIManager60* ui = PUIManager60::Instance;
+        if (ui && !ui->OpenUI(PUITYPE60::LoadPanel60)) {
+            // A build without the loading screen still plays: open the board directly.
+            eng::Log::warning("没有加载界面，直接进入游戏");
+            ui->OpenUI(PUITYPE60::GamePanel60);
+            ui->OpenUI(PUITYPE60::TitlePanel60);
+            StarGame();
+        }
     }
     ScreenState();
 }
