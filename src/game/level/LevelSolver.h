@@ -1,0 +1,82 @@
+#pragma once
+// Covering-path search on a level board: counts the paths from the fixed start that visit every
+// cell once (they may end anywhere), and measures how hard a level is.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/level/LevelDataMsg.h"
+
+namespace op::level {
+
+// A level's cells as a bit set (bit id for cell id). Boards are square, at most 8 x 8.
+struct Board {
+    static constexpr int kMaxSide = 8;
+
+    int side = 0;
+    std::uint64_t cells = 0;
+    int start = -1;
+
+    // Cells of a level that passes checkLevel; nullopt (with the reason in `why`) otherwise.
+    static std::optional<Board> fromLevel(const LevelDataMsg& msg, std::string* why = nullptr);
+    // Cells given by id on a side x side grid.
+    static Board fromCells(int side, const std::vector<int>& ids, int start);
+
+    int count() const;
+    bool has(int id) const { return id >= 0 && id < 64 && ((cells >> id) & 1u); }
+};
+
+struct Figures {
+    std::uint64_t solutions = 0;    // covering paths from the start, up to the cap
+    bool solutionsCapped = false;   // the count stopped at the cap
+    std::uint64_t searchNodes = 0;  // nodes of the pruned counting search
+    int decisionPoints = -1;        // moves of the path with two or more live choices (-1: no path)
+    std::uint64_t naiveNodes = 0;   // nodes a plain depth-first search visits before its first solution
+    bool naiveCapped = false;
+};
+
+class Solver {
+public:
+    explicit Solver(const Board& board);
+
+    // Covering paths from the start, stopping once `cap` are found (cap 0 counts nothing).
+    std::uint64_t count(std::uint64_t cap);
+    // Nodes visited by the last count().
+    std::uint64_t nodes() const { return nodes_; }
+
+    // The first covering path found trying moves up, down, right, left; nullopt when none exists.
+    std::optional<std::vector<int>> first();
+
+    // Moves along `path` where at least two next cells survive the pruning checks, i.e. where a
+    // player has a real choice to make. `path` must start at the start cell.
+    int decisionPoints(const std::vector<int>& path) const;
+
+    // Nodes an unpruned depth-first search (up, down, right, left) visits up to its first covering
+    // path, stopping at `cap`; `capped` tells whether the cap was hit.
+    std::uint64_t naiveNodes(std::uint64_t cap, bool& capped) const;
+
+    // False when the free cells can no longer all be covered from `head`: wrong colour balance,
+    // free cells cut off, or more than one cell that could only be the path's end.
+    bool viable(int head, std::uint64_t freeCells) const;
+
+private:
+    std::uint64_t spread(std::uint64_t m) const;
+    bool balanced(int head, std::uint64_t freeCells) const;
+    bool open(int head, std::uint64_t freeCells) const;
+    void countFrom(int head, std::uint64_t freeCells);
+    bool firstFrom(int head, std::uint64_t freeCells, std::vector<int>& path);
+
+    Board board_;
+    std::uint64_t leftCol_ = 0, rightCol_ = 0, dark_ = 0;
+    std::uint64_t nb_[64] = {};
+    std::uint64_t cap_ = 0, found_ = 0, nodes_ = 0;
+};
+
+// All figures of a level; `path` is the solution to rate (normally the stored one). A naiveCap of
+// 0 skips the naive search.
+Figures rate(const Board& board, const std::vector<int>& path, std::uint64_t solutionCap,
+             std::uint64_t naiveCap);
+
+}  // namespace op::level
