@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <thai/thbrk.h>
+#include <thai/thwbrk.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +61,27 @@ bool isInvisible(char32_t c) {
 bool isMark(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) ||
            (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x064B && c <= 0x065F) || c == 0x0670;
+}
+
+// Word starts inside a run of Thai text (true at index i: a line may break before i), from the
+// system's Thai dictionary. Without it only spaces break Thai lines.
+std::vector<bool> thaiBreaks(const std::u32string& text) {
+    struct Breaker {
+        ThBrk* brk = th_brk_new(nullptr);
+        ~Breaker() {
+            if (brk) th_brk_delete(brk);
+        }
+    };
+    static Breaker breaker;
+    std::vector<bool> out(text.size() + 1, false);
+    if (!breaker.brk || text.empty()) return out;
+    std::vector<thwchar_t> wide(text.begin(), text.end());
+    wide.push_back(0);
+    std::vector<int> pos(text.size() + 1);
+    const int n = th_brk_wc_find_breaks(breaker.brk, wide.data(), pos.data(), pos.size());
+    for (int i = 0; i < n; ++i)
+        if (pos[i] > 0 && static_cast<std::size_t>(pos[i]) < text.size()) out[pos[i]] = true;
+    return out;
 }
 
 // A character lines may break after on its own (ideographs and kana).
@@ -513,12 +536,16 @@ TextBlockPtr TextEngine::Impl::compute(std::span<const TextRun> runs, const Text
             continue;
         }
         const std::u32string& t = it.seg.text;
+        // Thai is written without spaces between words: ask the dictionary where words end.
+        std::vector<bool> thaiBreak;
+        if (it.seg.script == Script::Thai) thaiBreak = thaiBreaks(t);
         std::size_t b = 0;
         for (std::size_t i = 0; i < t.size(); ++i) {
             const bool space = t[i] == ' ';
             const bool ideo = breaksAnywhere(scriptOf(t[i])) && !(i + 1 < t.size() && isMark(t[i + 1]));
             const bool nextIdeo = i + 1 < t.size() && breaksAnywhere(scriptOf(t[i + 1]));
-            if (space || ideo || nextIdeo || i + 1 == t.size()) {
+            const bool thai = i + 1 < thaiBreak.size() && thaiBreak[i + 1];
+            if (space || ideo || nextIdeo || thai || i + 1 == t.size()) {
                 // keep closing punctuation with the ideograph before it
                 if (!space && i + 1 < t.size() && scriptOf(t[i + 1]) == Script::Han && t[i + 1] >= 0x3000 &&
                     t[i + 1] <= 0x303F)
@@ -537,72 +564,114 @@ TextBlockPtr TextEngine::Impl::compute(std::span<const TextRun> runs, const Text
         if (!t.empty() && t.back() == ' ') w.spaceWidth = w.width - measure(s, t.substr(0, t.size() - 1), px);
     }
 
-    // 3. Greedy line filling; a word wider than the line is cut between characters.
+    // 3. Greedy line filling, paragraph by paragraph; a word wider than the line is cut
+    //    between characters. Right-to-left paragraphs arrive in display order, so their
+    //    logical start is at the right: they fill from their last word backwards, and the
+    //    first line shown is the one holding the paragraph's rightmost words.
     const float maxW = (params.width > 0 && params.wrap) ? params.width * scale : 0;
     struct Line {
         std::vector<Word> words;
         float width = 0;
         int firstRun = 0;
     };
-    std::vector<Line> lines(1);
-    auto lineWidth = [](const Line& l) {
+    // A line's width: the space at its outer end (right end in display order) takes no room.
+    auto lineWidth = [](const std::vector<Word>& ws) {
         float w = 0;
-        for (const auto& x : l.words) w += x.width;
-        if (!l.words.empty()) w -= l.words.back().spaceWidth;
+        for (const auto& x : ws) w += x.width;
+        if (!ws.empty()) w -= ws.back().spaceWidth;
         return w;
     };
-    for (std::size_t wi = 0; wi < words.size(); ++wi) {
-        Word w = words[wi];
-        if (w.newline) {
-            lines.back().firstRun = lines.back().words.empty() ? items[w.seg].seg.run : lines.back().firstRun;
-            lines.emplace_back();
-            lines.back().firstRun = items[w.seg].seg.run;
-            continue;
-        }
-        Line& l = lines.back();
-        if (l.words.empty()) l.firstRun = items[w.seg].seg.run;
-        if (maxW > 0 && l.width + w.width - w.spaceWidth > maxW + 0.5f) {
-            if (!l.words.empty()) {
-                l.width = lineWidth(l);
-                lines.emplace_back();
-                lines.back().firstRun = items[w.seg].seg.run;
+    // Pieces of a word that is wider than the line (never cut before a combining mark).
+    auto cutWord = [&](const Word& w) {
+        std::vector<Word> pieces;
+        const Segment& s = items[w.seg].seg;
+        const int px = pxOf(s.run);
+        std::size_t b = w.begin;
+        while (b < w.end) {
+            std::size_t e = b + 1;
+            while (e < w.end && isMark(s.text[e])) ++e;
+            while (e < w.end) {
+                std::size_t n = e + 1;
+                while (n < w.end && isMark(s.text[n])) ++n;
+                if (measure(s, std::u32string_view(s.text.data() + b, n - b), px) > maxW) break;
+                e = n;
             }
-            Line& nl = lines.back();
-            if (w.width - w.spaceWidth > maxW + 0.5f) {
-                // Cut the word: as many characters as fit (never before a combining mark).
-                const Segment& s = items[w.seg].seg;
-                const int px = pxOf(s.run);
-                std::size_t b = w.begin;
-                while (b < w.end) {
-                    std::size_t e = b + 1;
-                    while (e < w.end) {
-                        std::size_t n = e + 1;
-                        while (n < w.end && isMark(s.text[n])) ++n;
-                        if (measure(s, std::u32string_view(s.text.data() + b, n - b), px) > maxW) break;
-                        e = n;
-                    }
-                    while (e < w.end && isMark(s.text[e])) ++e;
-                    Word piece{w.seg, b, e};
-                    piece.width = measure(s, std::u32string_view(s.text.data() + b, e - b), px);
-                    if (e == w.end) piece.spaceWidth = w.spaceWidth;
-                    Line& cl = lines.back();
-                    cl.words.push_back(piece);
-                    cl.width += piece.width;
-                    b = e;
-                    if (b < w.end) {
-                        lines.back().width = lineWidth(lines.back());
-                        lines.emplace_back();
-                        lines.back().firstRun = s.run;
-                    }
-                }
+            Word piece{w.seg, b, e};
+            piece.width = measure(s, std::u32string_view(s.text.data() + b, e - b), px);
+            if (e == w.end) piece.spaceWidth = w.spaceWidth;
+            pieces.push_back(piece);
+            b = e;
+        }
+        return pieces;
+    };
+    auto paragraphIsRtl = [&](const std::vector<Word>& ws) {
+        for (const Word& w : ws) {
+            const Segment& s = items[w.seg].seg;
+            if (s.script == Script::Arabic || s.script == Script::Hebrew) return true;
+        }
+        return false;
+    };
+    std::vector<Line> lines;
+    auto fillParagraph = [&](std::vector<Word> ws, int run) {
+        const bool rtl = maxW > 0 && paragraphIsRtl(ws);
+        std::vector<Line> out(1);
+        out.back().firstRun = run;
+        if (rtl) std::reverse(ws.begin(), ws.end());
+        auto fits = [&](const std::vector<Word>& line, const Word& w) {
+            if (line.empty()) return w.width - w.spaceWidth <= maxW + 0.5f;
+            std::vector<Word> probe = line;
+            if (rtl) probe.insert(probe.begin(), w);
+            else probe.push_back(w);
+            // In fill order for right-to-left text the outer end is the first word taken.
+            float width = 0;
+            for (const auto& x : probe) width += x.width;
+            width -= rtl ? line.front().spaceWidth : w.spaceWidth;
+            return width <= maxW + 0.5f;
+        };
+        for (const Word& w : ws) {
+            if (maxW <= 0 || fits(out.back().words, w)) {
+                if (rtl) out.back().words.insert(out.back().words.begin(), w);
+                else out.back().words.push_back(w);
                 continue;
             }
-            nl.words.push_back(w);
-            nl.width += w.width;
-            continue;
+            if (!out.back().words.empty()) {
+                out.emplace_back();
+                out.back().firstRun = items[w.seg].seg.run;
+            }
+            if (fits(out.back().words, w)) {
+                out.back().words.push_back(w);
+                continue;
+            }
+            auto pieces = cutWord(w);
+            if (rtl) std::reverse(pieces.begin(), pieces.end());
+            for (std::size_t k = 0; k < pieces.size(); ++k) {
+                if (k > 0) {
+                    out.emplace_back();
+                    out.back().firstRun = items[w.seg].seg.run;
+                }
+                out.back().words.push_back(pieces[k]);
+            }
         }
-        l.words.push_back(w);
-        l.width += w.width;
+        for (Line& l : out) {
+            if (!l.words.empty()) l.firstRun = items[l.words.front().seg].seg.run;
+            l.width = lineWidth(l.words);
+            lines.push_back(std::move(l));
+        }
+    };
+    {
+        std::vector<Word> para;
+        int run = 0;
+        for (const Word& w : words) {
+            if (w.newline) {
+                fillParagraph(std::move(para), run);
+                para.clear();
+                run = items[w.seg].seg.run;
+                continue;
+            }
+            if (para.empty()) run = items[w.seg].seg.run;
+            para.push_back(w);
+        }
+        fillParagraph(std::move(para), run);
     }
 
     // 4. Line metrics and placement (pixels).

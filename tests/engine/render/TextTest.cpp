@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/render/RTL.h"
@@ -121,6 +122,41 @@ TEST_F(Text, WrapsInsideTheBoxAndAlignsLines) {
     EXPECT_LE(cjk->contentSize.x, 200.5f);
     // Explicit newlines, including an empty line.
     EXPECT_EQ(engine.layout("a\n\nb", 30, {}, {})->lineCount, 3);
+}
+
+TEST_F(Text, RightToLeftAndThaiParagraphsWrapAtWordsInReadingOrder) {
+    TextParams p;
+    p.width = 460;
+    p.hAlign = HAlign::Right;
+    // Display-order Arabic: the line shown first must hold the sentence's first words (at
+    // its right end), not its last ones.
+    auto ar = engine.layout(FixRTL("يرجى قراءة سياسة الخصوصية وشروط الاستخدام بعناية قبل المتابعة 2024"), 28, {}, p);
+    ASSERT_GE(ar->lineCount, 2);
+    std::string firstLine, lastLine;
+    float firstY = 1e9f, lastY = -1e9f;
+    for (const auto& piece : ar->pieces) {
+        firstY = std::min(firstY, piece.rect.y);
+        lastY = std::max(lastY, piece.rect.y);
+    }
+    for (const auto& piece : ar->pieces) {
+        if (piece.rect.y == firstY) firstLine += piece.text;
+        if (piece.rect.y == lastY) lastLine += piece.text;
+    }
+    EXPECT_NE(firstLine.find(FixRTL("يرجى")), std::string::npos) << firstLine;
+    EXPECT_NE(lastLine.find("2024"), std::string::npos) << lastLine;
+
+    // Thai has no spaces: lines break between words, never inside a syllable (a line never
+    // starts with a vowel sign or tone mark that belongs to the previous consonant).
+    auto th = engine.layout("ถอนเงินเข้าบัญชีของคุณได้ทันทีหลังจากผ่านด่านที่สิบสองแล้ว", 28, {}, p);
+    ASSERT_GE(th->lineCount, 2);
+    for (const auto& piece : th->pieces) {
+        ASSERT_GE(piece.text.size(), 3u);
+        const char32_t first = 0xE00 + ((static_cast<unsigned char>(piece.text[1]) & 0x3) << 6) +
+                               (static_cast<unsigned char>(piece.text[2]) & 0x3F);
+        const bool follows = (first >= 0x0E30 && first <= 0x0E3A && first != 0x0E2F) || first == 0x0E45 ||
+                             (first >= 0x0E47 && first <= 0x0E4E);
+        EXPECT_FALSE(follows) << piece.text;
+    }
 }
 
 TEST_F(Text, LinkBoxesHitTestAndScaleDoesNotChangeLayoutUnits) {
