@@ -5,6 +5,7 @@
 #include <any>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/crypto/PrivateFileCodec.h"
 #include "common/data/JsonHelper60.h"
@@ -12,6 +13,13 @@
 class Util {
 public:
     static Util& Instance();
+
+    // Vibration through the engine's device layer (on desktop it is only logged).
+    void Vibrate(long milliseconds);
+    void Vibrate() { Vibrate(1); }
+    // Plays the "on" parts of an off/on pattern once (`repeat` is ignored: no looping buzz).
+    void Vibrate(const std::vector<long>& pattern, int repeat);
+    void Cancel() {}
 
     template <class T>
     T ReadFromStreamAssets(const std::string& jsonFilePath) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
@@ -119,4 +120,13 @@ void Loom::WaitForWorkers() {
         workers.swap(l->_workers);
     }
     for (auto& w : workers) w.join();
+}
+
+void Loom::AttachTo(eng::Engine& engine) {
+    static eng::Engine* attached = nullptr;
+    static eng::Engine::HookId hook = 0;
+    if (attached == &engine && eng::Engine::current() == &engine) return;
+    attached = &engine;
+    hook = engine.addHook(eng::Phase::MainQueue, [] { Loom::Current()->Update(); });
+    (void)hook;
 }

@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+namespace eng {
+class Engine;
+}
+
 class Loom {
 public:
     static constexpr int MaxThreads = 8;
@@ -36,6 +40,8 @@ public:
 
     // One frame: reads the engine time, runs the due steps. Main thread only.
     void Update();
+    // Drains the queue in the engine's main-queue phase of every frame (once per engine).
+    static void AttachTo(eng::Engine& engine);
 
     static int NumThreads() { return _numThreads.load(); }
 
