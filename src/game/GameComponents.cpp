@@ -10,6 +10,8 @@
 #include "board/StartArea60.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/AudioManager60.h"
+#include "game/ClickEffect60.h"
+#include "ui/PUIAni60.h"
 #include "game/GameManager60.h"
 #include "game/LogicManager60.h"
 #include "ui/PUIManager60.h"
@@ -31,4 +33,6 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::add<DestinationBlock60>("DestinationBlock60");
     eng::ComponentRegistry::add<StartArea60>("StartArea60");
     eng::ComponentRegistry::add<GamePanel60>("GamePanel60");
+    eng::ComponentRegistry::add<PUIAni60>("PUIAni60");
+    eng::ComponentRegistry::add<ClickEffect60>("ClickEffect60");
 }
