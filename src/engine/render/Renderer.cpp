@@ -227,7 +227,7 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
     // take SDL's blit/fill path, several times faster than triangles in the software renderer.
     // (Scaled blits with blending are slower than triangles there, so those stay triangles.)
     if (!repeats && axisAligned(q) &&
-        (!tex || (std::fabs(dst.w - src.w) < 0.5f && std::fabs(dst.h - src.h) < 0.5f))) {
+        (!tex || (uv.w > 0 && uv.h > 0 && std::fabs(dst.w - src.w) < 0.5f && std::fabs(dst.h - src.h) < 0.5f))) {
         if (!tex) {
             // Opaque fills overwrite: no per-pixel blending needed.
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);

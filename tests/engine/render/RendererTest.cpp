@@ -138,6 +138,16 @@ TEST(Renderer, UvOutsideTheImageRepeatsIt) {
     EXPECT_TRUE(near(p.at(75, 10), kBlue));
     EXPECT_TRUE(near(p.at(125, 10), kRed));
     EXPECT_TRUE(near(p.at(175, 10), kBlue));
+
+    // A negative width mirrors, also when the image is drawn at its own size.
+    r->beginFrame(kBg);
+    r->drawSprite(*img, Quad::fromRect({0, 0, 2, 1}), {}, {1, 0, -1, 1});
+    r->drawSprite(*img, Quad::fromRect({100, 0, 100, 20}), {}, {1, 0, -1, 1});
+    const Pixels m = r->readPixels();
+    EXPECT_TRUE(near(m.at(0, 0), kBlue));
+    EXPECT_TRUE(near(m.at(1, 0), kRed));
+    EXPECT_TRUE(near(m.at(125, 10), kBlue));
+    EXPECT_TRUE(near(m.at(175, 10), kRed));
 }
 
 TEST(Renderer, NineSliceKeepsBordersAndClipHidesOutside) {
