@@ -18,7 +18,7 @@ const char* kBox = R"({"animations": {
     {"node": "", "property": "scale", "keys": [[0, 1], [0.25, 1.1], [0.5, 1]]}]}
 }})";
 
-struct BoxFixture : ::testing::Test {
+struct AnimatedBox : ::testing::Test {
     void SetUp() override {
         root = Node::create("Box");
         lid = root->addChild("Lid");
@@ -39,7 +39,7 @@ struct BoxFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(BoxFixture, KeysMoveTheChildrenFromTheirRestPose) {
+TEST_F(AnimatedBox, KeysMoveTheChildrenFromTheirRestPose) {
     ASSERT_TRUE(anim->Play("open"));
     anim->Advance(0.5f);
     EXPECT_NEAR(lid->localRotationZ(), -20, 1e-3f);
@@ -57,7 +57,7 @@ TEST_F(BoxFixture, KeysMoveTheChildrenFromTheirRestPose) {
     EXPECT_NEAR(lid->localPosition().y, 20, 1e-6f);
 }
 
-TEST_F(BoxFixture, LoopsCompleteEachRoundAndQueuedAnimationsFollow) {
+TEST_F(AnimatedBox, LoopsCompleteEachRoundAndQueuedAnimationsFollow) {
     anim->Play("idle", true);
     anim->Advance(1.1f);  // two rounds in one step
     EXPECT_TRUE(anim->isPlaying());
@@ -82,7 +82,7 @@ TEST_F(BoxFixture, LoopsCompleteEachRoundAndQueuedAnimationsFollow) {
     EXPECT_EQ(anim->current(), "idle");
 }
 
-TEST_F(BoxFixture, UnknownNamesAndBadDataAreReported) {
+TEST_F(AnimatedBox, UnknownNamesAndBadDataAreReported) {
     const auto from = Log::next();
     EXPECT_FALSE(anim->Play("baoxiang-9"));
     EXPECT_FALSE(anim->isPlaying());

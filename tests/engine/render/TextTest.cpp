@@ -28,7 +28,7 @@ int inkPixels(const TextBlock& b) {
     return n;
 }
 
-class Text : public ::testing::Test {
+class TextLayout : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TextEngine::instance().available()) GTEST_SKIP() << "no fonts installed (scripts/setup installs them)";
@@ -38,7 +38,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Text, EveryScriptGetsAFontThatHasItsGlyphs) {
+TEST_F(TextLayout, EveryScriptGetsAFontThatHasItsGlyphs) {
     const std::string arabic = FixRTL("مرحبا بالعالم");
     const TextRun runs[] = {{"Hello Việt Nam ", 32, {1, 1, 1, 1}},
                             {"สวัสดีครับ ", 32, {1, 0.8f, 0.2f, 1}},
@@ -77,7 +77,7 @@ TEST_F(Text, EveryScriptGetsAFontThatHasItsGlyphs) {
     EXPECT_TRUE(r->saveScreenshot(kScreens / "text_scripts.png"));
 }
 
-TEST_F(Text, CharactersNoFontHasAreReportedMissing) {
+TEST_F(TextLayout, CharactersNoFontHasAreReportedMissing) {
     // Linear B: no installed font covers it; the layout must say so instead of claiming success.
     auto block = engine.layout("ok \U00010000\U00010001", 30, {}, {});
     EXPECT_FALSE(block->complete());
@@ -86,7 +86,7 @@ TEST_F(Text, CharactersNoFontHasAreReportedMissing) {
     EXPECT_EQ(missing, 2);
 }
 
-TEST_F(Text, WrapsInsideTheBoxAndAlignsLines) {
+TEST_F(TextLayout, WrapsInsideTheBoxAndAlignsLines) {
     const std::string text = "Watch a video to double your reward and collect more coins today";
     struct Case {
         HAlign h;
@@ -124,7 +124,7 @@ TEST_F(Text, WrapsInsideTheBoxAndAlignsLines) {
     EXPECT_EQ(engine.layout("a\n\nb", 30, {}, {})->lineCount, 3);
 }
 
-TEST_F(Text, RightToLeftAndThaiParagraphsWrapAtWordsInReadingOrder) {
+TEST_F(TextLayout, RightToLeftAndThaiParagraphsWrapAtWordsInReadingOrder) {
     TextParams p;
     p.width = 460;
     p.hAlign = HAlign::Right;
@@ -159,7 +159,7 @@ TEST_F(Text, RightToLeftAndThaiParagraphsWrapAtWordsInReadingOrder) {
     }
 }
 
-TEST_F(Text, LinkBoxesHitTestAndScaleDoesNotChangeLayoutUnits) {
+TEST_F(TextLayout, LinkBoxesHitTestAndScaleDoesNotChangeLayoutUnits) {
     const TextRun runs[] = {{"I agree to the ", 28, {}}, {"Privacy Policy", 28, {0.2f, 0.5f, 1, 1}, false, false, 0},
                             {" and ", 28, {}}, {"Terms", 28, {0.2f, 0.5f, 1, 1}, false, false, 1}};
     TextParams p;
@@ -178,7 +178,7 @@ TEST_F(Text, LinkBoxesHitTestAndScaleDoesNotChangeLayoutUnits) {
     }
 }
 
-TEST_F(Text, UnchangedLabelsAreServedFromTheCache) {
+TEST_F(TextLayout, UnchangedLabelsAreServedFromTheCache) {
     TextParams p;
     p.width = 400;
     auto first = engine.layout("Level 12", 40, {1, 1, 1, 1}, p, true);
