@@ -127,6 +127,11 @@ Node* EventSystem::pointerDown(int id, Vec2 screen, PointerButton button) {
     Pointer& p = pointers_[id];
     auto& d = p.data;
     const Vec2 world = Screen::screenToWorld(screen);
+    // A second press without a release (a lost up event): end the first one, without a click.
+    if (d.pressed) {
+        d.eligibleForClick = false;
+        release(p, d.pointerEnter.get());
+    }
     d.pointerId = id;
     d.button = button;
     d.delta = world - d.position;

@@ -207,6 +207,16 @@ TEST_F(EventSystemTest, MouseHoversWithoutPressAndSingleTouchIgnoresSecondFinger
     EXPECT_EQ(log, (std::vector<std::string>{"enter:A", "down:A", "up:A", "click:A", "exit:A"}));
 }
 
+TEST_F(EventSystemTest, ASecondPressWithoutReleaseFinishesTheFirst) {
+    Node* a = box(root, "A", 0, 0, 100, 100);
+    box(root, "B", 200, 0, 100, 100);
+    record(a, log);
+    es.pointerDown(0, {50, 50});
+    es.pointerDown(0, {250, 50});  // the up of the first press was lost
+    es.pointerUp(0, {250, 50});
+    EXPECT_EQ(log, (std::vector<std::string>{"enter:A", "down:A", "up:A", "exit:A"}));
+}
+
 TEST_F(EventSystemTest, DestroyingAHandlerMidGestureIsSafe) {
     Node* a = box(root, "A", 0, 0, 100, 100);
     record(a, log);
