@@ -1,0 +1,104 @@
+// The board played through the automation driver, as a player's finger would.
+
+#include <fstream>
+#include <iterator>
+
+#include "e2e/board/Session.h"
+
+namespace {
+
+using e2e::cmd;
+using e2e::Json;
+using e2e::logHas;
+
+// Start 2, stored solution 2 -> 8 -> 7 -> 13.
+const char* kLevel1 = R"({"level":1,"col":6,"row":6,"destIndex":13,"blockIndex":[7,8,2],"xOffset":1.5,"yOffset":1.5})";
+
+std::string shippedLevel(int n) {
+    std::ifstream in(std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" /
+                     ("level" + std::to_string(n) + ".json"));
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Json cells(std::vector<int> ids) { return cmd("cells", {{"ids", ids}}); }
+
+TEST(BoardE2E, SolvingTheFirstLevel) {
+    e2e::Session s("solve", {{1, kLevel1}, {2, shippedLevel(200)}});
+    auto a = s.run({
+        cmd("wait", {{"until", {{"pref", "FirstRun"}, {"equals", 0}}}, {"timeout", 1}}),
+        cmd("advance", {{"seconds", 1}}),
+        cmd("state"),
+        cells({2, 8, 7, 13}),
+        cmd("advance", {{"seconds", 0.25}}),
+        cmd("find", {{"path", "**/BlockParent/13/Face"}}),
+        cmd("state"),
+        cmd("prefs"),
+        cmd("advance", {{"seconds", 1.5}}),
+        cmd("find", {{"path", "**/BlockParent/13/Face"}}),
+        cmd("log", {{"since", 0}}),
+    });
+    EXPECT_EQ(a[2]["path"], Json::array({2}));
+    EXPECT_EQ(a[2]["isStart"], true);
+    EXPECT_EQ(a[2]["level"]["blockIndex"], Json::array({7, 8, 2}));
+    EXPECT_EQ(a[3]["ok"], true) << a[3].dump();
+    EXPECT_EQ(a[3]["hit"].size(), 4u);
+    EXPECT_EQ(a[6]["path"], Json::array({2, 8, 7, 13}));
+    EXPECT_EQ(a[6]["isStart"], false);
+    EXPECT_EQ(a[6]["panelType"], "Game");
+    EXPECT_EQ(a[7]["prefs"]["Stage"]["value"], 1);
+    // The last block spins: its bounds grow while it is turned, and come back.
+    const double spinning = a[5]["nodes"][0]["rect"][2].get<double>();
+    const double still = a[9]["nodes"][0]["rect"][2].get<double>();
+    EXPECT_GT(spinning, still + 1);
+    const Json& log = a[10];
+    EXPECT_TRUE(logHas(log, "音效：win"));
+    EXPECT_TRUE(logHas(log, "EmojiPanel60"));  // the reaction screen was asked for
+    EXPECT_FALSE(logHas(log, "不可点击"));
+
+    // Killed before the settlement: the next start finishes the level and plays level 2.
+    auto b = s.run({cmd("advance", {{"seconds", 1}}), cmd("state"), cmd("prefs")});
+    EXPECT_EQ(b[1]["levelIndex"], 2);
+    EXPECT_EQ(b[1]["level"]["file"], 2);
+    EXPECT_EQ(b[1]["path"].size(), 1u);
+    EXPECT_EQ(b[2]["prefs"]["Stage"]["value"], 0);
+    EXPECT_EQ(b[2]["prefs"]["LevelIndex"]["value"], 2);
+}
+
+TEST(BoardE2E, RefusedMovesAndCutBacks) {
+    e2e::Session s("cut", {{1, kLevel1}});
+    auto a = s.run({
+        cmd("advance", {{"seconds", 1}}),
+        cells({13}),                            // not adjacent to the start
+        cmd("state"),
+        cells({2, 8, 7}),
+        cmd("state"),
+        cells({7, 8}),                          // back onto 8
+        cmd("state"),
+        cells({8, 2}),                          // back onto the start
+        cmd("state"),
+        cmd("find", {{"path", "**/LineParent/*"}}),
+        cmd("log", {{"since", 0}}),
+    });
+    EXPECT_EQ(a[2]["path"], Json::array({2}));
+    EXPECT_EQ(a[4]["path"], Json::array({2, 8, 7}));
+    EXPECT_EQ(a[6]["path"], Json::array({2, 8}));
+    EXPECT_EQ(a[8]["path"], Json::array({2}));
+    EXPECT_EQ(a[9]["nodes"].size(), 0u);  // every piece went back to the pool
+    EXPECT_TRUE(logHas(a[10], "不可点击"));
+    EXPECT_TRUE(logHas(a[10], "RRRR"));
+}
+
+TEST(BoardE2E, MidPathScreenshot) {
+    // A full 6 x 6 board, half of its stored solution drawn.
+    e2e::Session s("shot", {{1, shippedLevel(200)}});
+    const std::vector<int> half = {6, 0, 1, 7, 8, 2, 3, 4, 5, 11};
+    const auto shot = std::filesystem::path(ONEPATH_BINARY_DIR) / "screenshots/board.png";
+    std::filesystem::create_directories(shot.parent_path());
+    auto a = s.run({cmd("advance", {{"seconds", 1}}), cells(half), cmd("advance", {{"seconds", 0.5}}),
+                    cmd("screenshot", {{"file", shot.string()}}), cmd("state")});
+    EXPECT_EQ(a[4]["path"].size(), half.size());
+    EXPECT_EQ(a[3]["width"], 750);
+    EXPECT_TRUE(std::filesystem::file_size(shot) > 10000);
+}
+
+}  // namespace
