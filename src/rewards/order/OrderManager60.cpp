@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/data/PrefKey.h"
+#include "sdk/ads/AdsManager.h"
 #include "sdk/bridge/Sdk.h"
 
 OrderManager60* OrderManager60::Instance = nullptr;
@@ -35,6 +36,14 @@ OrderManager60::OrderManager60() {
 
 OrderManager60::~OrderManager60() {
     if (Instance == this) Instance = nullptr;
+}
+
+void OrderManager60::Awake() {
+    Instance = this;
+    Init();
+    AdsManager::SetAdTimesHook([] {
+        if (OrderManager60::Instance) OrderManager60::Instance->SetAdTimes();
+    });
 }
 
 bool OrderManager60::timeIsKnown() const { return !timeKnown || timeKnown(); }

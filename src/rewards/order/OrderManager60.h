@@ -21,11 +21,9 @@ public:
     OrderManager60();
     OrderManager60(const OrderManager60&) = default;
     ~OrderManager60() override;
-    // Creation: registers the instance and reads the stored list.
-    void Awake() override {
-        Instance = this;
-        Init();
-    }
+    // Creation: registers the instance, reads the stored list and has every ad request
+    // re-check the activation targets.
+    void Awake() override;
 
     // Where the clock and the ad counters come from (the native layer unless replaced).
     std::function<std::int64_t()> now;
