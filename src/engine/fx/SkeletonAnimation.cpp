@@ -267,7 +267,17 @@ void SkeletonAnimation::apply() {
     }
 }
 
+WaitUntil SkeletonAnimation::WaitForComplete() {
+    Ref<SkeletonAnimation> self(this);
+    const unsigned gen = generation_, done = completions_;
+    return wait_until([self, gen, done] {
+        const SkeletonAnimation* a = self.get();
+        return !a || a->completions_ != done || a->generation_ != gen || !a->clip_;
+    });
+}
+
 void SkeletonAnimation::complete() {
+    ++completions_;
     const std::string name = currentName_;
     const unsigned gen = generation_;
     auto listeners = listeners_;  // a listener may add or remove listeners

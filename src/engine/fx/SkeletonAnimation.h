@@ -29,6 +29,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 
 namespace eng {
 
@@ -98,6 +99,11 @@ public:
     int AddCompleteListener(std::function<void(const std::string&)> listener);
     void RemoveCompleteListener(int id);
 
+    // For routines: `co_await anim->WaitForComplete();` resumes once the animation playing now
+    // completes (a looping one: its current round), another one is started, or this
+    // component is destroyed.
+    WaitUntil WaitForComplete();
+
     // Advances by `dt` seconds times timeScale (Update does it with the frame's delta time).
     void Advance(float dt);
 
@@ -126,6 +132,7 @@ private:
     std::vector<std::pair<int, std::function<void(const std::string&)>>> listeners_;
     int nextListener_ = 1;
     unsigned generation_ = 0;  // bumped by Play, so a listener that plays something wins
+    unsigned completions_ = 0;
 };
 
 // Registers ParticleSystem and SkeletonAnimation with the component registry and the

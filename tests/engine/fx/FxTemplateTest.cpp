@@ -38,8 +38,17 @@ TEST(FxTemplate, InstancePlaysItsAnimationAndBurstWithoutCode) {
     EXPECT_EQ(ps->particleCount(), 12) << "played when enabled";
     std::vector<std::string> done;
     anim->AddCompleteListener([&](const std::string& n) { done.push_back(n); });
-    engine.runFrames(40);  // 2/3 s of frames
+    bool resumed = false;
+    engine.runFrames(1);  // Start plays the starting animation
+    anim->startRoutine([](SkeletonAnimation* a, bool* flag) -> Routine {
+        co_await a->WaitForComplete();
+        *flag = true;
+    }(anim, &resumed));
+    engine.runFrames(20);
+    EXPECT_FALSE(resumed) << "a third of a second in, the half-second animation still plays";
+    engine.runFrames(20);
     EXPECT_EQ(done, std::vector<std::string>{"animation"});
+    EXPECT_TRUE(resumed);
     EXPECT_NEAR(gift->find("Lid")->localPosition().y, 50, 1e-3f);
     EXPECT_FALSE(ps->isPlaying());
     EXPECT_EQ(ps->particleCount(), 12) << "still flying";
