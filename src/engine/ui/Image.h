@@ -42,7 +42,10 @@ public:
     Rect uvRect{0, 0, 1, 1};
 
     void SetNativeSize();
-    void Awake() override { uvRect = {uvPosition_.x, uvPosition_.y, uvSize_.x, uvSize_.y}; }
+    void Awake() override {
+        // Only what a template set: code may have set uvRect on a node built before instancing.
+        if (uvPosition_ != Vec2{0, 0} || uvSize_ != Vec2{1, 1}) uvRect = {uvPosition_.x, uvPosition_.y, uvSize_.x, uvSize_.y};
+    }
     void draw(DrawContext& ctx) override;
     std::string typeName() const override { return "RawImage"; }
 

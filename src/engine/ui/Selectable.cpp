@@ -11,10 +11,12 @@ bool Selectable::IsInteractable() const {
 }
 
 void Selectable::Awake() {
-    colors.normalColor = normalColor_;
-    colors.highlightedColor = highlightedColor_;
-    colors.pressedColor = pressedColor_;
-    colors.disabledColor = disabledColor_;
+    // Only what a template set: code may have changed the colour block before instancing.
+    const ColorBlock d;
+    if (normalColor_ != d.normalColor) colors.normalColor = normalColor_;
+    if (highlightedColor_ != d.highlightedColor) colors.highlightedColor = highlightedColor_;
+    if (pressedColor_ != d.pressedColor) colors.pressedColor = pressedColor_;
+    if (disabledColor_ != d.disabledColor) colors.disabledColor = disabledColor_;
     applyState();
 }
 
