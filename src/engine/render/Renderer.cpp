@@ -59,6 +59,19 @@ gfx::Color Pixels::at(int x, int y) const {
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
+struct Renderer::Scratch {
+    std::vector<SDL_Vertex> v;
+    std::vector<int> i;
+    std::vector<gfx::Vec2> poly;
+    void clear() {
+        v.clear();
+        i.clear();
+        poly.clear();
+    }
+};
+
+Renderer::Renderer() : scratch_(std::make_unique<Scratch>()) {}
+
 Renderer* Renderer::current() { return g_current; }
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
@@ -261,8 +274,9 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
         texturedQuad(tex, q, {0, 0, 1, 1}, tint);
         return;
     }
-    std::vector<SDL_Vertex> vs;
-    std::vector<int> is;
+    scratch_->clear();
+    std::vector<SDL_Vertex>& vs = scratch_->v;
+    std::vector<int>& is = scratch_->i;
     vs.reserve(static_cast<std::size_t>((cu1 - cu0) * (cv1 - cv0) * 4));
     auto frac = [](float t, float a, float w) { return w == 0 ? 0.f : (t - a) / w; };
     for (int cy = cv0; cy < cv1; ++cy) {
@@ -332,12 +346,11 @@ void Renderer::drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Colo
     const float ys[4] = {dest.y, dest.y + t, dest.bottom() - bo, dest.bottom()};
     const float us[4] = {0, b.left / nw, 1 - b.right / nw, 1};
     const float vs[4] = {0, b.top / nh, 1 - b.bottom / nh, 1};
-    std::vector<SDL_Vertex> v;
-    v.reserve(16);
+    scratch_->clear();
+    std::vector<SDL_Vertex>& v = scratch_->v;
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) v.push_back(vert({xs[i], ys[j]}, c, us[i], vs[j]));
-    std::vector<int> idx;
-    idx.reserve(54);
+    std::vector<int>& idx = scratch_->i;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (!fillCenter && i == 1 && j == 1) continue;
@@ -359,16 +372,17 @@ void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const Fil
     SDL_Texture* tex = spriteTexture(sprite, dist(quad.p[0], quad.p[1]), dist(quad.p[0], quad.p[3]), nullptr, nullptr);
     if (!tex) return;
     // Visible polygon in unit-square coordinates (u right, v down); drawn as a fan.
-    std::vector<gfx::Vec2> poly;
+    scratch_->clear();
+    std::vector<gfx::Vec2>& poly = scratch_->poly;
     switch (fill.method) {
         case FillMethod::Horizontal: {
             const float a = fill.origin == 0 ? 0 : 1 - amount, b = fill.origin == 0 ? amount : 1;
-            poly = {{a, 0}, {b, 0}, {b, 1}, {a, 1}};
+            poly.assign({{a, 0}, {b, 0}, {b, 1}, {a, 1}});
             break;
         }
         case FillMethod::Vertical: {
             const float a = fill.origin == 0 ? 1 - amount : 0, b = fill.origin == 0 ? 1 : amount;
-            poly = {{0, a}, {1, a}, {1, b}, {0, b}};
+            poly.assign({{0, a}, {1, a}, {1, b}, {0, b}});
             break;
         }
         default: {
@@ -410,10 +424,9 @@ void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const Fil
             break;
         }
     }
-    std::vector<SDL_Vertex> v;
-    v.reserve(poly.size());
+    std::vector<SDL_Vertex>& v = scratch_->v;
     for (gfx::Vec2 p : poly) v.push_back(vert(quad.at(p.x, p.y), c, p.x, p.y));
-    std::vector<int> idx;
+    std::vector<int>& idx = scratch_->i;
     for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i)
         for (int k : {0, i, i + 1}) idx.push_back(k);
     geometry(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
@@ -435,11 +448,10 @@ void Renderer::drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> verti
         }
         tex = spriteTexture(*sprite, maxx - minx, maxy - miny, nullptr, nullptr);
     }
-    std::vector<SDL_Vertex> v;
-    v.reserve(vertices.size());
+    scratch_->clear();
+    std::vector<SDL_Vertex>& v = scratch_->v;
     for (const auto& s : vertices) v.push_back(vert(s.pos, toSdl(s.color), s.uv.x, s.uv.y));
-    std::vector<int> idx;
-    idx.reserve(indices.size());
+    std::vector<int>& idx = scratch_->i;
     for (int i : indices) {
         if (i < 0 || i >= static_cast<int>(v.size())) {
             Log::errorf("Renderer: mesh index {} out of range (vertices: {}); mesh skipped", i, v.size());

@@ -127,7 +127,7 @@ public:
     static Renderer* current();
 
 private:
-    Renderer() = default;
+    Renderer();
 
     struct CacheKey {
         std::uint64_t id;
@@ -153,6 +153,8 @@ private:
     void applyClip();
     void purge();
 
+    struct Scratch;  // vertex and index buffers reused by every draw (no allocation per draw)
+    std::unique_ptr<Scratch> scratch_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // offscreen pixels
