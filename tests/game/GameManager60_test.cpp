@@ -177,3 +177,35 @@ TEST_F(GameManagerTest, ColourIsOneOfThePalette) {
 }
 
 }  // namespace
+
+#include "engine/ui/Text.h"
+#include "game/LogicManager60.h"
+
+namespace {
+
+TEST_F(GameFixture, LoadingBarFillsWithItsPercentage) {
+    startGame(1);
+    auto holder = eng::Node::create("LogicManager65");
+    auto* logic = holder->AddComponent<LogicManager60>();
+    engine->scene().adoptRoot(std::move(holder));
+    eng::Node* bar = engine->scene().createRoot("Bar");
+    bar->setSize({400, 40});
+    bar->setLocalPosition({0, 7, 0});
+    auto* label = engine->scene().createRoot("Label")->AddComponent<eng::Text>();
+    bool done = false;
+    logic->MaskTypeProgressBar(bar, 1.f, eng::Ease::Linear, label, [&] { done = true; });
+    EXPECT_FLOAT_EQ(bar->localPosition().x, -400.f);  // starts empty
+    EXPECT_EQ(label->text, "0%");
+    engine->runFrames(30);  // about half-way
+    const int pct = std::stoi(label->text);
+    EXPECT_GE(pct, 48);
+    EXPECT_LE(pct, 52);
+    EXPECT_EQ(label->text.back(), '%');
+    EXPECT_FALSE(done);
+    engine->runFrames(32);
+    EXPECT_EQ(label->text, "100%");
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(bar->localPosition().y, 7.f);
+}
+
+}  // namespace
