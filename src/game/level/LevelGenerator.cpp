@@ -69,10 +69,6 @@ std::uint64_t countOf(std::uint64_t cells, int start, std::uint64_t cap) {
 std::uint64_t carve(std::uint64_t cells, int start, int side, const Band& band, Rng& rng) {
     const std::uint64_t square = cells;
     const int target = rng.between(band.minCells, band.maxCells);
-    // The random cuts stay cut: without them the search below drifts back to the same few
-    // boards from every start.
-    const int pinnedCuts = std::popcount(cells) - target;
-    std::uint64_t pinned = 0;
     while (std::popcount(cells) > target) {
         auto candidates = idsOf(cells & ~bit(start));
         rng.shuffle(candidates);
@@ -86,8 +82,10 @@ std::uint64_t carve(std::uint64_t cells, int start, int side, const Band& band, 
         }
         if (pick < 0) return 0;
         cells &= ~bit(pick);
-        if (std::popcount(pinned) < pinnedCuts) pinned |= bit(pick);
     }
+    // The random cuts stay cut: without them the search below drifts back to the same few
+    // boards from every start.
+    const std::uint64_t pinned = square & ~cells;
     std::uint64_t current = countOf(cells, start, kClimbCap);
 
     constexpr int kSteps = 60;
