@@ -3,7 +3,9 @@
 #include "SdkFixture.h"
 #include "engine/core/Engine.h"
 #include "sdk/PClient60.h"
+#include "engine/automation/LaunchOptions.h"
 #include "sdk/SDKManager.h"
+#include "sdk/bridge/SdkLaunch.h"
 #include "sdk/share/ShareMgr.h"
 
 namespace {
@@ -48,6 +50,23 @@ TEST_F(Startup, LoadingBarRunsFasterOnceReadyAndFinishesStartUp) {
     Loom::QueueOnMainThread([&] { order.push_back("queued"); });
     engine.runFrames(1);  // the queue drains in the frame loop
     EXPECT_EQ(order.back(), "queued");
+}
+
+TEST_F(Startup, CommandLineChoosesTheProxyAndOverridesAbContent) {
+    eng::LaunchOptions o;
+    o.ab = {{"game_gold_switch", "0"}, {"lucky_gold_switch", "1"}, {"lucky_gold_switch", "0"}};
+    SdkLaunch::Apply(o);
+    Sdk::OnGameInit();
+    EXPECT_EQ(Mgr::Instance().getBridge()->TypeName(), "DefaultProxy");
+    EXPECT_FALSE(SdkAb::AllowGameFun());  // both cash switches off, the last value of a key wins
+    EXPECT_EQ(SDKManager::GetAB<int>("fun_rate_switch", 9), 1);
+
+    Mgr::Instance().ResetForTest();
+    SdkAb::ResetForTest();
+    o.proxy = "empty";
+    SdkLaunch::Apply(o);
+    Sdk::OnGameInit();
+    EXPECT_TRUE(Sdk::IsEmptyPackage());
 }
 
 class Share : public SdkFixture {
