@@ -171,7 +171,8 @@ std::optional<LevelDataMsg> LevelSeries::make(int fileNumber, const std::set<Sha
 
         Solver solver(boardOf(carved, start));
         const auto path = solver.first();
-        if (!path) continue;
+        // The level editor reads destIndex 0 as "no end stored" and would drop that cell.
+        if (!path || path->back() == 0) continue;
         const int decisions = solver.decisionPoints(*path);
         if (decisions < band.minDecisions) continue;
         LevelDataMsg msg;

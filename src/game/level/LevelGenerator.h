@@ -1,8 +1,8 @@
 #pragma once
 // Seeded level generation. Every file number has its own random stream derived from the seed,
-// so one level can be regenerated alone and matches the one made in a full run; the draws use
-// only the exactly specified mt19937_64 sequence and our own uniform draw, so the output is the
-// same with every standard library.
+// so one level can be regenerated alone and matches the one made in a full run. The draws use
+// only the mt19937_64 sequence, which the C++ standard fixes, and our own uniform draw, so the
+// output is the same with every standard library.
 
 #include <cstdint>
 #include <map>

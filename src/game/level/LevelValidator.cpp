@@ -101,6 +101,8 @@ FileReport validateLevelText(std::string_view text, int fileNumber) {
         return r;
     }
     checkCentring(r.msg, problems);
+    if (r.msg.destIndex == 0)
+        problems.push_back("destIndex 0: the level editor reads that as a level without an end cell");
 
     const auto solution = storedSolution(r.msg);
     for (const auto& p : checkCoveringPath(r.msg, solution)) problems.push_back("stored solution: " + p);

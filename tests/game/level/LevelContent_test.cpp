@@ -68,6 +68,8 @@ TEST(LevelValidator, NamesEachProblemOfAFile) {
          "not next to"},
         {"too big a grid", R"({"level":3,"col":7,"row":7,"destIndex":1,"blockIndex":[0],"xOffset":2.0,"yOffset":2.5})",
          3, "at most 6 x 6"},
+        {"ends on cell 0", R"({"level":1,"col":6,"row":6,"destIndex":0,"blockIndex":[6,7,1],"xOffset":2.0,"yOffset":2.0})",
+         1, "destIndex 0: the level editor reads that"},
         {"too big for its place in the curve", levelText(good), 1, "cells; this level needs 4..4"},
     };
     for (const auto& c : cases)
