@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "board/BoardFixture.h"
+#include "board/StartArea60.h"
+#include "engine/input/Keyboard.h"
 #include "game/data/PrefKey.h"
 
 namespace {
@@ -153,6 +155,34 @@ TEST_F(Board, KeyPlacementByMode) {
         EXPECT_EQ(keys, c.keys);
         EXPECT_FALSE(block(c.blockIndex == kLevel ? kDest : 8)->isKey);  // never on the destination
     }
+}
+
+TEST_F(Board, EditorDrawsOnlyWithLeftAlt) {
+    play(kLevel, kDest);
+    gm->mode = Mode::Edit;
+    enter(8);
+    EXPECT_EQ(path(), std::vector<int>{2});
+    eng::Keyboard::setKey(eng::KeyCode::LeftAlt, true);
+    for (int id : {8, 7, 13}) enter(id);
+    eng::Keyboard::reset();
+    EXPECT_EQ(path(), (std::vector<int>{2, 8, 7, 13}));
+    EXPECT_EQ(op::Get(op::keys::Stage), 0);  // the editor never completes a level
+}
+
+TEST_F(Board, FirstTouchSwitchesTheTitleBar) {
+    play(kLevel, kDest);
+    auto* area = panel->node()->GetComponentInChildren<StartArea60>();
+    ASSERT_TRUE(area);
+    int tops = 0;
+    gm->SetTopAct = [&] { ++tops; };
+    eng::PointerEventData e;
+    gm->isStart = false;
+    area->OnPointerEnter(e);
+    EXPECT_EQ(tops, 0);
+    gm->isStart = true;
+    area->OnDrag(e);
+    EXPECT_EQ(tops, 1);
+    EXPECT_EQ(gm->panelType, PanelType::Game);
 }
 
 }  // namespace
