@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <thread>
 
@@ -46,7 +47,13 @@ App::App(const Options& options) : options_(options) {
         ro.title = options.title;
         ro.vsync = options.vsync;
         ro.resizable = true;
-        window_ = Renderer::create(ro);
+#if defined(__linux__) && !defined(__ANDROID__)
+        // Without a display SDL may still find a console driver and open a "window" nobody sees.
+        const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+#else
+        const bool noDisplay = false;
+#endif
+        if (!noDisplay) window_ = Renderer::create(ro);
         if (!window_) {
             ok_ = false;
             Log::error("no window: the game needs a display (run headless with --headless)");
