@@ -292,3 +292,29 @@ TEST_F(Bridge, BannerLoadsOnceAndASecondShowOnlyLogs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Bridge, ShareNotificationsFromNativeThreadsArriveInOrderWithTheLastValues) {
+    native->discovery =
+        R"({"bridge":"org.test.Bridge","iad":"org.test.IAd","iab":"org.test.IAb","intp":"org.test.INtp","ishare":"org.test.IShare"})";
+    startAndroid();
+    std::vector<std::tuple<ShareType, int, double, bool, double>> seen;
+    Mgr::Instance().SetFissionListener(ShareAction([&](ShareType t, int rt, double rv, int, bool f, bool, double wb) {
+        seen.emplace_back(t, rt, rv, f, wb);
+    }));
+    auto cb = native->lastProxy("SetObject");
+    ASSERT_TRUE(cb);
+    EXPECT_EQ(cb->interfaceName, "org.test.IShare");
+    std::thread([&] {
+        cb->Call("OnFissionSwitchStateChange", jni::JType::Void, {true, false, 12.5});
+        cb->Call("ShowFissionRewardAnimation", jni::JType::Void, {2, 0.5});
+    }).join();
+    EXPECT_TRUE(seen.empty());
+    frame();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_tuple(ShareType::StateChage, 0, 0.0, true, 12.5));
+    EXPECT_EQ(seen[1], std::make_tuple(ShareType::RewardAnim, 2, 0.5, true, 12.5));
+}
+
+}  // namespace
