@@ -22,6 +22,7 @@ std::optional<Board> Board::fromLevel(const LevelDataMsg& msg, std::string* why)
 
 Board Board::fromCells(int side, const std::vector<int>& ids, int start) {
     Board b;
+    if (side < 1 || side > kMaxSide) return b;  // no cells: every count is 0
     b.side = side;
     b.start = start;
     for (int id : ids)

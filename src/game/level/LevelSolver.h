@@ -21,7 +21,7 @@ struct Board {
 
     // Cells of a level that passes checkLevel; nullopt (with the reason in `why`) otherwise.
     static std::optional<Board> fromLevel(const LevelDataMsg& msg, std::string* why = nullptr);
-    // Cells given by id on a side x side grid.
+    // Cells given by id on a side x side grid (an empty board when side is outside 1..8).
     static Board fromCells(int side, const std::vector<int>& ids, int start);
 
     int count() const;

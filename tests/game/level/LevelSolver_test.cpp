@@ -62,6 +62,7 @@ TEST(LevelSolver, CountsKnownBoards) {
         {"cut in two", picture({"##.##", "S#.##"}), 0},
         {"ring from any cell", picture({"###", "#.#", "S##"}), 2},
         {"lone start", picture({"S"}), 1},
+        {"grid too large for the solver", Board::fromCells(9, {0, 1, 80}, 0), 0},
     };
     for (const auto& c : cases) {
         Solver s(c.board);
