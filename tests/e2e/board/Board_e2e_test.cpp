@@ -25,8 +25,6 @@ Json cells(std::vector<int> ids) { return cmd("cells", {{"ids", ids}}); }
 TEST(BoardE2E, SolvingTheFirstLevel) {
     e2e::Session s("solve", {{1, kLevel1}, {2, shippedLevel(200)}});
     auto a = s.run({
-        cmd("wait", {{"until", {{"pref", "FirstRun"}, {"equals", 0}}}, {"timeout", 1}}),
-        cmd("advance", {{"seconds", 1}}),
         cmd("state"),
         cells({2, 8, 7, 13}),
         cmd("advance", {{"seconds", 0.25}}),
@@ -37,37 +35,36 @@ TEST(BoardE2E, SolvingTheFirstLevel) {
         cmd("find", {{"path", "**/BlockParent/13/Face"}}),
         cmd("log", {{"since", 0}}),
     });
-    EXPECT_EQ(a[2]["path"], Json::array({2}));
-    EXPECT_EQ(a[2]["isStart"], true);
-    EXPECT_EQ(a[2]["level"]["blockIndex"], Json::array({7, 8, 2}));
-    EXPECT_EQ(a[3]["ok"], true) << a[3].dump();
-    EXPECT_EQ(a[3]["hit"].size(), 4u);
-    EXPECT_EQ(a[6]["path"], Json::array({2, 8, 7, 13}));
-    EXPECT_EQ(a[6]["isStart"], false);
-    EXPECT_EQ(a[6]["panelType"], "Game");
-    EXPECT_EQ(a[7]["prefs"]["Stage"]["value"], 1);
+    EXPECT_EQ(a[0]["path"], Json::array({2}));
+    EXPECT_EQ(a[0]["isStart"], true);
+    EXPECT_EQ(a[0]["level"]["blockIndex"], Json::array({7, 8, 2}));
+    EXPECT_EQ(a[1]["ok"], true) << a[1].dump();
+    EXPECT_EQ(a[1]["hit"].size(), 4u);
+    EXPECT_EQ(a[4]["path"], Json::array({2, 8, 7, 13}));
+    EXPECT_EQ(a[4]["isStart"], false);
+    EXPECT_EQ(a[4]["panelType"], "Game");
+    EXPECT_EQ(a[5]["prefs"]["Stage"]["value"], 1);
     // The last block spins: its bounds grow while it is turned, and come back.
-    const double spinning = a[5]["nodes"][0]["rect"][2].get<double>();
-    const double still = a[9]["nodes"][0]["rect"][2].get<double>();
+    const double spinning = a[3]["nodes"][0]["rect"][2].get<double>();
+    const double still = a[7]["nodes"][0]["rect"][2].get<double>();
     EXPECT_GT(spinning, still + 1);
-    const Json& log = a[10];
+    const Json& log = a[8];
     EXPECT_TRUE(logHas(log, "音效：win"));
     EXPECT_TRUE(logHas(log, "EmojiPanel60"));  // the reaction screen was asked for
     EXPECT_FALSE(logHas(log, "不可点击"));
 
     // Killed before the settlement: the next start finishes the level and plays level 2.
-    auto b = s.run({cmd("advance", {{"seconds", 1}}), cmd("state"), cmd("prefs")});
-    EXPECT_EQ(b[1]["levelIndex"], 2);
-    EXPECT_EQ(b[1]["level"]["file"], 2);
-    EXPECT_EQ(b[1]["path"].size(), 1u);
-    EXPECT_EQ(b[2]["prefs"]["Stage"]["value"], 0);
-    EXPECT_EQ(b[2]["prefs"]["LevelIndex"]["value"], 2);
+    auto b = s.run({cmd("state"), cmd("prefs")});
+    EXPECT_EQ(b[0]["levelIndex"], 2);
+    EXPECT_EQ(b[0]["level"]["file"], 2);
+    EXPECT_EQ(b[0]["path"].size(), 1u);
+    EXPECT_EQ(b[1]["prefs"]["Stage"]["value"], 0);
+    EXPECT_EQ(b[1]["prefs"]["LevelIndex"]["value"], 2);
 }
 
 TEST(BoardE2E, RefusedMovesAndCutBacks) {
     e2e::Session s("cut", {{1, kLevel1}});
     auto a = s.run({
-        cmd("advance", {{"seconds", 1}}),
         cells({13}),                            // not adjacent to the start
         cmd("state"),
         cells({2, 8, 7}),
@@ -79,13 +76,13 @@ TEST(BoardE2E, RefusedMovesAndCutBacks) {
         cmd("find", {{"path", "**/LineParent/*"}}),
         cmd("log", {{"since", 0}}),
     });
-    EXPECT_EQ(a[2]["path"], Json::array({2}));
-    EXPECT_EQ(a[4]["path"], Json::array({2, 8, 7}));
-    EXPECT_EQ(a[6]["path"], Json::array({2, 8}));
-    EXPECT_EQ(a[8]["path"], Json::array({2}));
-    EXPECT_EQ(a[9]["nodes"].size(), 0u);  // every piece went back to the pool
-    EXPECT_TRUE(logHas(a[10], "不可点击"));
-    EXPECT_TRUE(logHas(a[10], "RRRR"));
+    EXPECT_EQ(a[1]["path"], Json::array({2}));
+    EXPECT_EQ(a[3]["path"], Json::array({2, 8, 7}));
+    EXPECT_EQ(a[5]["path"], Json::array({2, 8}));
+    EXPECT_EQ(a[7]["path"], Json::array({2}));
+    EXPECT_EQ(a[8]["nodes"].size(), 0u);  // every piece went back to the pool
+    EXPECT_TRUE(logHas(a[9], "不可点击"));
+    EXPECT_TRUE(logHas(a[9], "RRRR"));
 }
 
 TEST(BoardE2E, MidPathScreenshot) {
@@ -94,10 +91,10 @@ TEST(BoardE2E, MidPathScreenshot) {
     const std::vector<int> half = {6, 0, 1, 7, 8, 2, 3, 4, 5, 11};
     const auto shot = std::filesystem::path(ONEPATH_BINARY_DIR) / "screenshots/board.png";
     std::filesystem::create_directories(shot.parent_path());
-    auto a = s.run({cmd("advance", {{"seconds", 1}}), cells(half), cmd("advance", {{"seconds", 0.5}}),
-                    cmd("screenshot", {{"file", shot.string()}}), cmd("state")});
-    EXPECT_EQ(a[4]["path"].size(), half.size());
-    EXPECT_EQ(a[3]["width"], 750);
+    auto a = s.run({cells(half), cmd("advance", {{"seconds", 0.5}}), cmd("screenshot", {{"file", shot.string()}}),
+                    cmd("state")});
+    EXPECT_EQ(a[3]["path"].size(), half.size());
+    EXPECT_EQ(a[2]["width"], 750);
     EXPECT_TRUE(std::filesystem::file_size(shot) > 10000);
 }
 

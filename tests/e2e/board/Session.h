@@ -41,10 +41,16 @@ public:
 
     const fs::path& root() const { return root_; }
 
-    // One run of the game over the same data folder; returns the answers in order.
+    // One run of the game over the same data folder; returns the answers in order. The
+    // commands start once the board has slid in (after whatever start-up screens there are).
     std::vector<Json> run(const std::vector<Json>& commands) {
+        const Json ready[] = {
+            Json{{"cmd", "wait"}, {"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 30}},
+            Json{{"cmd", "advance"}, {"seconds", 0.5}},
+        };
         {
             std::ofstream in(root_ / "in.jsonl");
+            for (const auto& c : ready) in << c.dump() << "\n";
             for (const auto& c : commands) in << c.dump() << "\n";
         }
         const fs::path exe = fs::path(ONEPATH_BINARY_DIR) / "src/app/onepath";
@@ -57,7 +63,10 @@ public:
         std::vector<Json> answers;
         std::ifstream out(root_ / "out.jsonl");
         for (std::string line; std::getline(out, line);) answers.push_back(Json::parse(line, nullptr, false));
-        EXPECT_EQ(answers.size(), commands.size());
+        EXPECT_EQ(answers.size(), commands.size() + 2);
+        if (answers.size() < 2) return std::vector<Json>(commands.size());
+        EXPECT_EQ(answers[0]["met"], true) << "the board never appeared";
+        answers.erase(answers.begin(), answers.begin() + 2);
         answers.resize(commands.size());
         return answers;
     }
