@@ -16,6 +16,7 @@
 #include "game/LogicManager60.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
+#include "ui/screens/ScreenComponents.h"
 
 void RegisterGameComponents() {
     eng::registerUiComponents();
@@ -35,4 +36,5 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::add<GamePanel60>("GamePanel60");
     eng::ComponentRegistry::add<PUIAni60>("PUIAni60");
     eng::ComponentRegistry::add<ClickEffect60>("ClickEffect60");
+    RegisterScreenComponents();
 }

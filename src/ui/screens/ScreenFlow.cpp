@@ -1,0 +1,107 @@
+#include "ui/screens/ScreenFlow.h"
+
+#include <array>
+#include <memory>
+
+#include "common/localization/Localization.h"
+#include "common/localization/LocalizationText.h"
+#include "engine/log/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Text.h"
+#include "game/AudioManager60.h"
+#include "game/GameManager60.h"
+#include "game/GameServices.h"
+#include "game/data/PrefKey.h"
+#include "sdk/SDKManager.h"
+#include "ui/PUIManager60.h"
+
+namespace screens {
+
+std::string Localized(std::string_view key, bool rich) {
+    std::string v = Localization::GetValue(key);
+    (void)rich;  // the shaper keeps rich-text tags intact either way
+    if (LocalizationText::shaper) v = LocalizationText::shaper(v);
+    return v;
+}
+
+namespace {
+constexpr std::array<std::string_view, 12> kPrivacyTitles{
+    "Privacy Policy",        "Política de Privacidad",      "Política de Privacidade", "Dasar Privasi",
+    "Kebijakan Privasi",     "นโยบายความเป็นส่วนตัว",       "политика конфиденциальности", "chính sách bảo mật",
+    "Politique de confidentialité", "Datenschutzbestimmungen", "गोपनीयता नीति",          "秘密規約"};
+constexpr std::array<std::string_view, 12> kTermsTitles{
+    "Terms of Use",          "Términos de Uso",     "Termos de Uso",          "Syarat Penggunaan",
+    "Ketentuan Penggunaan",  "ข้อตกลงผู้ใช้",        "Условия использования",  "Điều khoản Sử dụng",
+    "Conditions d'utilisation", "Nutzungsbedingungen", "उपयोग की शर्तें",      "使用条件"};
+}  // namespace
+
+LinkKind ClassifyLink(std::string_view t) {
+    for (auto p : kPrivacyTitles)
+        if (t == p) return LinkKind::Privacy;
+    for (auto p : kTermsTitles)
+        if (t == p) return LinkKind::Terms;
+    return LinkKind::None;
+}
+
+void OnConsentLink(const eng::LinkInfo& link) {
+    if (link.index < 0) return;
+    switch (ClassifyLink(link.text)) {
+        case LinkKind::Privacy:
+            Click();
+            SDKManager::Jump2PrivacyCenter("");
+            break;
+        case LinkKind::Terms:
+            Click();
+            SDKManager::Jump2TermsUse("");
+            break;
+        case LinkKind::None: break;
+    }
+    eng::Log::info(link.text);
+}
+
+bool CurrencyOn() {
+    auto& on = GameServices::get().gameCurrencyOn;
+    return on ? on() : false;
+}
+
+void EnterPlay(bool guidanceWhenOff) {
+    op::Set(op::keys::AlreadyAgreement, 1);
+    PUIManager60* ui = PUIManager60::Instance;
+    if (ui) {
+        ui->CloseUI(PUITYPE60::LoadPanel60);
+        ui->OpenUI(PUITYPE60::GamePanel60);
+        ui->OpenUI(PUITYPE60::TitlePanel60);
+    }
+    if (op::Get(op::keys::FirstGreenGift) == 0) {
+        op::Set(op::keys::MoneyCount, 0.f);
+        if (ui) {
+            if (CurrencyOn()) ui->OpenUI(PUITYPE60::FirstGuidancePanel60);
+            else if (guidanceWhenOff) ui->OpenUI(PUITYPE60::GuidancePanel60);
+        }
+    }
+    if (GameManager60::Instance) GameManager60::Instance->StarGame();
+}
+
+void ApplyKitBorders() {
+    struct Kit {
+        const char* path;
+        eng::gfx::Border border;
+    };
+    static const Kit kits[] = {
+        {"Sprites/ui/panel", {40, 40, 40, 48}},         {"Sprites/ui/panel_well", {24, 24, 24, 24}},
+        {"Sprites/ui/ribbon", {46, 0, 46, 0}},          {"Sprites/ui/btn_primary", {55, 0, 55, 0}},
+        {"Sprites/ui/btn_secondary", {55, 0, 55, 0}},   {"Sprites/ui/btn_disabled", {55, 0, 55, 0}},
+        {"Sprites/ui/btn_green", {55, 0, 55, 0}},       {"Sprites/ui/progress_back", {20, 0, 20, 0}},
+        {"Sprites/ui/progress_fill", {20, 0, 20, 0}},   {"Sprites/ui/progress_fill_green", {20, 0, 20, 0}},
+        {"Sprites/ui/balance_pill", {36, 0, 60, 0}},    {"Sprites/ui/key_board", {36, 0, 36, 0}},
+    };
+    for (const Kit& k : kits)
+        if (auto s = eng::Resources::load<eng::Sprite>(k.path)) s->border = k.border;
+}
+
+void Click(const char* name) {
+    if (AudioManager60::Instance) AudioManager60::Instance->PlaySFX(name);
+}
+
+}  // namespace screens

@@ -1,0 +1,445 @@
+#include "ui/screens/TitlePanel60.h"
+
+#include <cmath>
+
+#include "common/NumberFormat.h"
+#include "common/events/CommonEvent60.h"
+#include "economy/ABManager60.h"
+#include "economy/ABSwitch60.h"
+#include "economy/Data60.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/log/Log.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/GameManager60.h"
+#include "game/data/KeyManager60.h"
+#include "game/data/PrefKey.h"
+#include "sdk/SDKManager.h"
+#include "sdk/ab/SdkAb.h"
+#include "sdk/track/BuryPoint60.h"
+#include "ui/PUIManager60.h"
+#include "ui/screens/ScreenFlow.h"
+
+void TitlePanel60::describe(eng::Fields<TitlePanel60>& f) {
+    f.base<PUIBase60>();
+    f.field("settingBtn", &TitlePanel60::settingBtn).required();
+    f.field("cardBtn", &TitlePanel60::cardBtn).required();
+    f.field("amazonFlyTarget", &TitlePanel60::amazonFlyTarget);
+    f.field("moneyBtn", &TitlePanel60::moneyBtn).required();
+    f.field("moneyFlyTarget", &TitlePanel60::moneyFlyTarget);
+    f.field("cashOutBtn", &TitlePanel60::cashOutBtn);
+    f.field("cashOutObj", &TitlePanel60::cashOutObj);
+    f.field("prizeCenterBtn", &TitlePanel60::prizeCenterBtn);
+    f.field("debrisFlyTarget", &TitlePanel60::debrisFlyTarget);
+    f.field("titleText", &TitlePanel60::titleText).required();
+    f.field("startPanel", &TitlePanel60::startPanel);
+    f.field("gamePanel", &TitlePanel60::gamePanel);
+    f.field("tipBtn", &TitlePanel60::tipBtn);
+    f.field("returnObj", &TitlePanel60::returnObj);
+    f.field("gameObj", &TitlePanel60::gameObj);
+    f.field("returnBtn", &TitlePanel60::returnBtn);
+    f.field("moneyAmazonReturnPar", &TitlePanel60::moneyAmazonReturnPar);
+    f.field("debrisReturnPar", &TitlePanel60::debrisReturnPar);
+    f.field("awardExplainBtn", &TitlePanel60::awardExplainBtn);
+    f.field("bg", &TitlePanel60::bg);
+    f.field("moneyEffect", &TitlePanel60::moneyEffect);
+    f.field("amazonEffect", &TitlePanel60::amazonEffect);
+    f.field("skinLight", &TitlePanel60::skinLight);
+    f.field("diamondLight", &TitlePanel60::diamondLight);
+    f.field("skinPra", &TitlePanel60::skinPra);
+    f.field("startTextTra", &TitlePanel60::startTextTra);
+    f.field("firstGuidance", &TitlePanel60::firstGuidance);
+    f.field("guidanceFinger", &TitlePanel60::guidanceFinger);
+    f.field("boxPlanRect", &TitlePanel60::boxPlanRect);
+    f.field("boxPlanText", &TitlePanel60::boxPlanText);
+    f.field("boxBarEntirety", &TitlePanel60::boxBarEntirety);
+    f.field("boxTra", &TitlePanel60::boxTra);
+    f.field("keys", &TitlePanel60::keys);
+    f.field("keysBoard", &TitlePanel60::keysBoard);
+    f.field("layout", &TitlePanel60::layout);
+}
+
+std::string TitlePanel60::MoneyText(float money, const std::string& format) {
+    return op::FormatNumber(static_cast<double>(money), format);
+}
+
+std::string TitlePanel60::AmazonText(float amazon) { return std::to_string(static_cast<long long>(amazon)); }
+
+eng::Text* TitlePanel60::label(eng::Button* btn) const {
+    eng::Node* c = btn ? btn->node()->child(0) : nullptr;
+    if (!c) return nullptr;
+    if (auto* t = c->GetComponent<eng::Text>()) return t;
+    return c->GetComponentInChildren<eng::Text>(true);
+}
+
+void TitlePanel60::OnEnter() {
+    GameManager60* gm = GameManager60::Instance;
+    if (gm) {
+        eng::Ref<TitlePanel60> self(this);
+        gm->SetTopAct = [self] {
+            if (self) self->SetMode();
+        };
+        gm->TitleAct = [self] {
+            if (self) self->SetTitle();
+        };
+        gm->flyAct = [self](FlyObj o, float v, const PiecesSkin60::PiecesInfo* p, float t, float pause, bool bury) {
+            if (self) self->Fly(o, v, p, t, pause, bury);
+        };
+        gm->titleReturnAct = [self](BtnType b, std::function<void()> a) {
+            if (self) self->Return(b, std::move(a));
+        };
+        gm->titlePlan = [self] {
+            if (self) self->BoxPlan();
+        };
+        gm->titlePlanInit = [self] {
+            if (self) self->BoxPlanInit();
+        };
+        gm->titleBill = eng::Ref<eng::Node>(moneyBtn ? moneyBtn->node() : nullptr);
+        gm->targetMoney = moneyFlyTarget;
+        gm->targetAmazon = amazonFlyTarget;
+        gm->targetDebris = debrisFlyTarget;
+        gm->firstMask = firstGuidance;
+        gm->firstFinger = guidanceFinger;
+        gm->titleTra = eng::Ref<eng::Node>(titleText ? titleText->node() : nullptr);
+    }
+    Return(BtnType::Setting, {});
+    AddMonitor();
+    PUIBase60::OnEnter();
+    screens::ApplyKitBorders();
+    Init();
+    if (!subscribed_) {
+        subscribed_ = true;
+        SdkAb::AddAbListener("eid", AbAction::bind<&TitlePanel60::OnEid>(this));
+        if (gm) {
+            eng::Ref<TitlePanel60> self(this);
+            gm->gameCurrencyAct += [self](bool b) {
+                if (self) self->GameCurrencySwitch(b);
+            };
+        }
+        auto& ev = CommonEvent60::Events();
+        ev.AddEventListener(CommonEventField60::AddKey, CommonEvent60::OnActionHandler::bind<&TitlePanel60::OnAddKey>(this));
+        ev.AddEventListener(CommonEventField60::ShowKey,
+                            CommonEvent60::OnActionHandler::bind<&TitlePanel60::OnShowKey>(this));
+    }
+}
+
+void TitlePanel60::OnExit() {
+    RemoveMonitor();
+    if (subscribed_) {
+        subscribed_ = false;
+        SdkAb::RemoveAbListener("eid", AbAction::bind<&TitlePanel60::OnEid>(this));
+        auto& ev = CommonEvent60::Events();
+        ev.RemoveEventListener(CommonEventField60::AddKey,
+                               CommonEvent60::OnActionHandler::bind<&TitlePanel60::OnAddKey>(this));
+        ev.RemoveEventListener(CommonEventField60::ShowKey,
+                               CommonEvent60::OnActionHandler::bind<&TitlePanel60::OnShowKey>(this));
+    }
+    PUIBase60::OnExit();
+}
+
+void TitlePanel60::AddMonitor() {
+    if (!handlers_.empty()) return;
+    eng::Ref<TitlePanel60> self(this);
+    auto on = [&](const eng::Ref<eng::Button>& b, void (TitlePanel60::*fn)()) {
+        if (!b) return;
+        handlers_.emplace_back(b, b->onClick.AddListener([self, fn] {
+            if (self) (self.get()->*fn)();
+        }));
+    };
+    on(settingBtn, &TitlePanel60::Setting);
+    on(moneyBtn, &TitlePanel60::Money);
+    on(cardBtn, &TitlePanel60::Amazon);
+    on(cashOutBtn, &TitlePanel60::CashExplain);
+    on(prizeCenterBtn, &TitlePanel60::Collection);
+    on(awardExplainBtn, &TitlePanel60::AwardExplain);
+    on(tipBtn, &TitlePanel60::Tip);
+}
+
+void TitlePanel60::RemoveMonitor() {
+    for (auto& [b, id] : handlers_)
+        if (b) b->onClick.RemoveListener(id);
+    handlers_.clear();
+}
+
+void TitlePanel60::Init() {
+    if (GameManager60::Instance) GameManager60::Instance->panelType = PanelType::Start;
+    SetMode();
+    SetTopPanelValue();
+    decorativeLoops();
+    Adaptive();
+    GameCurrencySwitch(false);
+    KeysInit();
+    // Hints arrive with their own flow; until then the button stays out of sight.
+    if (tipBtn) tipBtn->node()->setActive(false);
+}
+
+void TitlePanel60::SetMode() {
+    const GameManager60* gm = GameManager60::Instance;
+    const PanelType t = gm ? gm->panelType : PanelType::None;
+    switch (t) {
+        case PanelType::Game:
+            if (startPanel) startPanel->setActive(false);
+            if (gamePanel) {
+                gamePanel->setActive(true);
+                if (eng::Node* c = gamePanel->child(0)) c->setActive(true);
+            }
+            SDKManager::OnUIShow(RewardAdsType::employProp);
+            break;
+        case PanelType::Start:
+            if (ABSwitch60::GameCurrencySwitch() && startPanel)
+                if (eng::Node* c = startPanel->child(1)) c->setActive(op::Get(op::keys::FirstGreenGift) != 0);
+            if (startPanel) startPanel->setActive(true);
+            if (gamePanel) gamePanel->setActive(false);
+            break;
+        case PanelType::None:
+            if (startPanel) startPanel->setActive(false);
+            if (gamePanel) gamePanel->setActive(false);
+            break;
+    }
+}
+
+void TitlePanel60::SetTopPanelValue() {
+    if (op::Get(op::keys::FirstGreenGift) == 0) op::Set(op::keys::MoneyCount, 0.f);
+    if (eng::Text* t = label(cardBtn.get())) t->setText(AmazonText(op::Get(op::keys::AmazonCount)));
+    if (eng::Text* t = label(moneyBtn.get()))
+        t->setText(MoneyText(op::Get(op::keys::MoneyCount), op::Get(op::keys::DecimalSwitchJ)));
+}
+
+void TitlePanel60::SetTitle() {
+    if (!titleText) return;
+    const int level = GameManager60::Instance ? GameManager60::Instance->levelIndex : 1;
+    titleText->richText = false;
+    titleText->setText(screens::Localized("关卡数", false) + " " + std::to_string(level));
+}
+
+void TitlePanel60::GameCurrencySwitch(bool boo) {
+    (void)boo;
+    m_netGainSwitch = ABSwitch60::GameCurrencySwitch();
+    for (eng::Button* b : {cardBtn.get(), moneyBtn.get(), cashOutBtn.get(), prizeCenterBtn.get()})
+        if (b) b->node()->setActive(m_netGainSwitch);
+    if (cashOutObj) cashOutObj->setActive(m_netGainSwitch);
+    if (!m_netGainSwitch) return;
+    const float limit = Data60::Instance ? static_cast<float>(Data60::Instance->usdLimit) : 0.f;
+    BuryPoint60::Instance().get_progress(0, limit);
+    if (op::Get(op::keys::Funnel) == 2) BuryPoint60::Instance().user_change();
+}
+
+void TitlePanel60::Adaptive() {
+    const float h = ABSwitch60::BangScreen();
+    eng::Log::info("刘海屏高度：" + op::text(h));
+    if (h == 0) return;
+    const eng::Vec3 down{0, h, 0};
+    for (eng::Node* n : {bg.get(), cardBtn ? cardBtn->node() : nullptr, moneyBtn ? moneyBtn->node() : nullptr,
+                         returnBtn ? returnBtn->node() : nullptr, settingBtn ? settingBtn->node() : nullptr,
+                         awardExplainBtn ? awardExplainBtn->node() : nullptr,
+                         cashOutBtn ? cashOutBtn->node() : nullptr, prizeCenterBtn ? prizeCenterBtn->node() : nullptr,
+                         guidanceFinger.get(), boxBarEntirety.get(), layout.get()})
+        if (n) n->setPosition(n->position() - down);
+}
+
+void TitlePanel60::KeysInit() {
+    const int count = KeyManager60::Instance().KeyAmount();
+    const GameManager60* gm = GameManager60::Instance;
+    const bool keyMode = gm && gm->cashOutMode == CashOutMode::钥匙;
+    if (keysBoard) keysBoard->setActive(keyMode && count != 0);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i]) keys[i]->setActive(static_cast<int>(i) < count);
+}
+
+void TitlePanel60::AddKey(const std::any& userData) {
+    KeyManager60& km = KeyManager60::Instance();
+    const int n = km.KeyAmount();
+    km.KeyAmount(n + 1);
+    km.RefreshNextKey(GameManager60::Instance ? GameManager60::Instance->levelIndex : 1);
+    if (n < 0 || n >= static_cast<int>(keys.size()) || !keys[static_cast<std::size_t>(n)]) return;
+    eng::Node* icon = keys[static_cast<std::size_t>(n)].get();
+    const eng::Vec3 slot = icon->localPosition();
+    if (const auto* pos = std::any_cast<eng::Vec3>(&userData)) icon->setPosition(*pos);
+    icon->setActive(true);
+    eng::tween::localMove(icon, slot, 1.0f);
+}
+
+void TitlePanel60::ShowKey(const std::any& userData) {
+    (void)userData;
+    const GameManager60* gm = GameManager60::Instance;
+    if (keysBoard) keysBoard->setActive(gm && gm->cashOutMode == CashOutMode::钥匙);
+}
+
+void TitlePanel60::Return(BtnType btnType, std::function<void()> _action) {
+    if (btnType == BtnType::Setting) {
+        if (returnObj) returnObj->setActive(false);
+        if (gameObj) gameObj->setActive(true);
+        return;
+    }
+    if (returnObj) returnObj->setActive(true);
+    if (gameObj) gameObj->setActive(false);
+    if (!returnBtn) return;
+    returnBtn->onClick.RemoveAllListeners();
+    if (_action) returnId_ = returnBtn->onClick.AddListener(std::move(_action));
+}
+
+void TitlePanel60::Fly(FlyObj flyObj, float _value, const PiecesSkin60::PiecesInfo* piecesInfo, float _timer,
+                       float _pause, bool _isBuryPoint) {
+    (void)piecesInfo;
+    GameManager60* gm = GameManager60::Instance;
+    const int level = gm ? gm->levelIndex : 1;
+    eng::Ref<TitlePanel60> self(this);
+    auto pulse = [_timer](eng::Node* n, eng::Ease ease) {
+        if (!n) return;
+        eng::tween::sequence()
+            .append(eng::tween::scale(n, 1.2f, _timer * 2 / 3).setEase(ease))
+            .append(eng::tween::scale(n, 1.0f, _timer / 3).setEase(ease))
+            .setTarget(eng::Ref<eng::Object>(n));
+    };
+    auto returnTo = [self](eng::Node* btn, eng::Node* parent, int index, const char* line) {
+        if (btn && parent) {
+            btn->setParent(parent, true);
+            if (index >= 0) btn->setSiblingIndex(index);
+        }
+        eng::Log::info(line);
+        if (GameManager60::Instance) GameManager60::Instance->btnClick = true;
+    };
+    switch (flyObj) {
+        case FlyObj::Money: {
+            screens::Click("get_diamonds");
+            const float money = op::Get(op::keys::MoneyCount);
+            if (_isBuryPoint) BuryPoint60::Instance().get_Diamonds(money, level);
+            eng::Text* t = label(moneyBtn.get());
+            eng::Ref<eng::Text> tr(t);
+            const std::string fixed = op::Get(op::keys::DecimalSwitch);
+            const std::string optional = op::Get(op::keys::DecimalSwitchJ);
+            eng::Node* btn = moneyBtn ? moneyBtn->node() : nullptr;
+            eng::tween::value(money - _value, money, _timer, [tr, fixed](float v) {
+                if (tr) tr->setText(MoneyText(v, fixed));
+            }, eng::Ref<eng::Object>(btn))
+                .setEase(eng::Ease::Linear)
+                .onComplete([tr, optional, money, self, btn, _pause, returnTo] {
+                    if (tr) tr->setText(MoneyText(money, optional));
+                    eng::Ref<eng::Node> b(btn);
+                    eng::tween::delayedCall(_pause, [self, b, returnTo] {
+                        if (!self) return;
+                        returnTo(b.get(), self->moneyAmazonReturnPar.get(), 2, "美金增长！！");
+                    }, eng::Ref<eng::Object>(self.get()));
+                });
+            if (moneyEffect)
+                if (auto* ps = moneyEffect->GetComponent<eng::ParticleSystem>()) ps->Play();
+            pulse(btn, eng::kDefaultEase);
+            break;
+        }
+        case FlyObj::Amazon: {
+            screens::Click("get_coin");
+            const float amazon = op::Get(op::keys::AmazonCount);
+            if (_isBuryPoint) BuryPoint60::Instance().get_coins(amazon, level);
+            eng::Ref<eng::Text> tr(label(cardBtn.get()));
+            eng::Node* btn = cardBtn ? cardBtn->node() : nullptr;
+            eng::tween::value(amazon - _value, amazon, _timer, [tr](float v) {
+                if (tr) tr->setText(AmazonText(v));
+            }, eng::Ref<eng::Object>(btn))
+                .setEase(eng::Ease::Linear)
+                .onComplete([tr, amazon, self, btn, _pause, returnTo] {
+                    if (tr) tr->setText(op::FormatNumber(static_cast<double>(amazon), "0.###"));
+                    eng::Ref<eng::Node> b(btn);
+                    eng::tween::delayedCall(_pause, [self, b, returnTo] {
+                        if (!self) return;
+                        returnTo(b.get(), self->moneyAmazonReturnPar.get(), 1, "亚马逊增长！！");
+                    }, eng::Ref<eng::Object>(self.get()));
+                });
+            if (amazonEffect)
+                if (auto* ps = amazonEffect->GetComponent<eng::ParticleSystem>()) ps->Play();
+            pulse(btn, eng::kDefaultEase);
+            break;
+        }
+        case FlyObj::Debris: {
+            screens::Click("get_skin");
+            BuryPoint60::Instance().get_skin();
+            eng::Node* btn = prizeCenterBtn ? prizeCenterBtn->node() : nullptr;
+            pulse(btn, eng::Ease::Linear);
+            eng::Ref<eng::Node> b(btn);
+            eng::tween::delayedCall(_timer + _pause, [self, b, returnTo] {
+                if (!self) return;
+                returnTo(b.get(), self->debrisReturnPar.get(), -1, "碎片增长！！");
+            }, eng::Ref<eng::Object>(this));
+            break;
+        }
+    }
+}
+
+void TitlePanel60::BoxPlan() { Win(); }
+
+void TitlePanel60::Win() {
+    PUIManager60* ui = PUIManager60::Instance;
+    auto next = [] {
+        if (GameManager60::Instance) GameManager60::Instance->NextLevel();
+    };
+    if (!ABSwitch60::GameCurrencySwitch()) {
+        // A build without the screen still moves on rather than stopping on a solved board.
+        if (!ui || !ui->OpenUI(PUITYPE60::NoRewardSettlementPanel60)) next();
+        return;
+    }
+    Data60* data = Data60::Instance;
+    const float reward = data ? data->OutputDollars(false, false) : 0.f;
+    const float minimum = data ? data->aBManager.GetABState(abname::MinOutput) : 0.f;
+    if (reward >= minimum) {
+        if (!ui || !ui->OpenUI(PUITYPE60::SettlementPanel60)) next();
+        return;
+    }
+    SDKManager::OnAdClick(FullAdsType::abandonDouble, next, next);
+}
+
+void TitlePanel60::Setting() {
+    screens::Click();
+    BuryPoint60::Instance().c_gamepage(5);
+    if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::MenuPanel60);
+}
+
+namespace {
+bool balanceGate() {
+    const GameManager60* gm = GameManager60::Instance;
+    return gm && gm->isStart && gm->btnClick;
+}
+void openDiamond(int page) {
+    screens::Click();
+    BuryPoint60::Instance().c_gamepage(page);
+    if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::DiamondPanel60);
+}
+}  // namespace
+
+void TitlePanel60::Money() {
+    if (balanceGate()) openDiamond(2);
+}
+void TitlePanel60::Amazon() {
+    if (balanceGate()) openDiamond(1);
+}
+void TitlePanel60::CashExplain() {
+    if (balanceGate()) openDiamond(3);
+}
+void TitlePanel60::Collection() {
+    if (!balanceGate()) return;
+    screens::Click();
+    BuryPoint60::Instance().c_gamepage(4);
+    if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::SkinPanel60);
+}
+void TitlePanel60::AwardExplain() {
+    screens::Click();
+    if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::AwardExplainPanel60);
+}
+void TitlePanel60::Tip() {
+    // The hint flow is not part of this build yet; the button is hidden in Init.
+}
+
+void TitlePanel60::decorativeLoops() {
+    for (eng::Node* n : {diamondLight.get(), skinLight.get()})
+        if (n)
+            eng::tween::localRotateZ(n, -360.f, 5.f, eng::RotateMode::FastBeyond360)
+                .setRelative()
+                .setEase(eng::Ease::Linear)
+                .setLoops(-1, eng::LoopType::Incremental);
+    if (startTextTra)
+        eng::tween::sequence()
+            .append(eng::tween::scale(startTextTra.get(), 1.2f, 0.3f).setEase(eng::Ease::OutBack))
+            .append(eng::tween::scale(startTextTra.get(), 1.0f, 0.3f).setEase(eng::Ease::InBack))
+            .setLoops(-1)
+            .setTarget(eng::Ref<eng::Object>(startTextTra.get()));
+}
