@@ -1,0 +1,154 @@
+// The start of the game as a player meets it: loading, consent, the first level, settings.
+
+#include "e2e/screens/ScreenSession.h"
+#include "ui/screens/MenuPanel60.h"
+
+namespace {
+
+using namespace screens_e2e;
+
+const std::string kTick = "**/LoadPanel60/@agreementBtn";
+
+TEST(StartScreensE2E, FreshStartLoadsIntoTheFirstLevel) {
+    Session s("fresh");
+    auto a = s.run({
+        cmd("advance", {{"seconds", 1.0}}),
+        cmd("state"),
+        cmd("find", {{"path", "**/LoadPanel60/@progressText"}}),
+        cmd("find", {{"path", "**/LoadPanel60/@firstAgreement"}}),
+        waitPanel("TitlePanel60"),
+        cmd("advance", {{"seconds", 0.5}}),
+        cmd("state"),
+        cmd("prefs"),
+        cmd("find", {{"path", "**/TitlePanel60/@titleText"}}),
+        cmd("find", {{"path", "**/TitlePanel60/@tipBtn"}}),
+    });
+    EXPECT_EQ(a[1]["currentPanel"], "LoadPanel60");
+    EXPECT_FALSE(panelOpen(a[1], "GamePanel60"));
+    const std::string percent = a[2]["nodes"][0]["text"];
+    EXPECT_NE(percent, "0%") << "the bar does not move";
+    EXPECT_NE(percent.find(" %"), std::string::npos) << percent;
+    EXPECT_EQ(a[3]["nodes"][0]["active"], true) << "first run shows the first-run consent line";
+
+    ASSERT_EQ(a[4]["met"], true) << "loading never ended";
+    EXPECT_TRUE(panelOpen(a[6], "GamePanel60"));
+    EXPECT_FALSE(panelOpen(a[6], "LoadPanel60"));
+    EXPECT_FALSE(panelOpen(a[6], "AgreementPanel60"));
+    EXPECT_EQ(a[6]["levelIndex"], 1);
+    EXPECT_EQ(a[6]["level"]["file"], 1);
+    EXPECT_EQ(pref(a[7], "AlreadyAgreement"), 1);
+    EXPECT_EQ(pref(a[7], "MoneyCount"), 0.0);
+    EXPECT_EQ(a[8]["nodes"][0]["text"], "Level 1");
+    EXPECT_EQ(a[9]["nodes"][0]["visible"], false) << "hints are not offered yet";
+
+    // From the second start on the returning-player line replaces the tick box.
+    auto b = s.run({cmd("frames", {{"n", 2}}), cmd("find", {{"path", "**/LoadPanel60/@afterAgreement"}}),
+                    cmd("find", {{"path", "**/LoadPanel60/@firstAgreement"}})});
+    EXPECT_EQ(b[1]["nodes"][0]["active"], true);
+    EXPECT_EQ(b[2]["nodes"][0]["active"], false);
+}
+
+TEST(StartScreensE2E, TickingAgainBeforeTheEndGoesStraightIn) {
+    Session s("retick");
+    auto a = s.run({cmd("frames", {{"n", 2}}), tap(kTick), cmd("prefs"), tap(kTick), cmd("prefs"),
+                    waitPanel("TitlePanel60"), cmd("state")});
+    EXPECT_EQ(pref(a[2], "Agreement"), 1);
+    EXPECT_EQ(pref(a[4], "Agreement"), 0);
+    ASSERT_EQ(a[5]["met"], true);
+    EXPECT_FALSE(panelOpen(a[6], "AgreementPanel60"));
+}
+
+// Removing the tick brings the consent pop-up; closing and confirming both count as consent.
+TEST(StartScreensE2E, ConsentPopUpContinuesIntoPlay) {
+    for (const char* button : {"closeBtn", "confirmBtn"}) {
+        SCOPED_TRACE(button);
+        Session s(std::string("consent_") + button);
+        auto a = s.run({
+            cmd("frames", {{"n", 2}}),
+            tap(kTick),
+            waitPanel("AgreementPanel60"),
+            cmd("advance", {{"seconds", 1.0}}),  // handlers come with the end of the opening
+            cmd("state"),
+            tap(std::string("**/AgreementPanel60/@") + button),
+            waitPanel("TitlePanel60", 3),
+            cmd("advance", {{"seconds", 0.5}}),
+            cmd("state"),
+            cmd("prefs"),
+        });
+        ASSERT_EQ(a[2]["met"], true);
+        EXPECT_FALSE(panelOpen(a[4], "GamePanel60")) << "play waits for the answer";
+        EXPECT_EQ(a[5]["ok"], true) << a[5].dump();
+        ASSERT_EQ(a[6]["met"], true);
+        EXPECT_TRUE(panelOpen(a[8], "GamePanel60"));
+        EXPECT_FALSE(panelOpen(a[8], "AgreementPanel60"));
+        EXPECT_FALSE(panelOpen(a[8], "LoadPanel60"));
+        EXPECT_EQ(a[8]["level"]["file"], 1);
+        EXPECT_EQ(pref(a[9], "AlreadyAgreement"), 1);
+        EXPECT_EQ(pref(a[9], "Agreement"), 1);
+    }
+}
+
+TEST(StartScreensE2E, DecliningConsentQuits) {
+    Session s("decline");
+    auto a = s.run({cmd("frames", {{"n", 2}}), tap(kTick), waitPanel("AgreementPanel60"),
+                    cmd("advance", {{"seconds", 1.0}}), tap("**/AgreementPanel60/@cancelBtn"),
+                    cmd("advance", {{"seconds", 1.0}}), cmd("state"), cmd("prefs"), cmd("log", {{"since", 0}})});
+    EXPECT_EQ(a[4]["ok"], true) << a[4].dump();
+    EXPECT_FALSE(panelOpen(a[6], "GamePanel60"));
+    EXPECT_EQ(pref(a[7], "AlreadyAgreement"), Json()) << "no consent was recorded";
+    EXPECT_TRUE(logHas(a[8], "未同意隐私协议，退出游戏"));
+}
+
+// Opens the menu over the first level, presses the toggles named, reads the prefs.
+std::vector<Json> menuRun(Session& s, const std::vector<std::string>& toggles) {
+    std::vector<Json> c{waitPanel("TitlePanel60"), cmd("advance", {{"seconds", 0.5}}),
+                        tap("**/TitlePanel60/@settingBtn"), waitPanel("MenuPanel60", 2),
+                        cmd("advance", {{"seconds", 1.0}})};
+    for (const auto& t : toggles) c.push_back(tap("**/MenuPanel60/@" + t));
+    c.push_back(cmd("prefs"));
+    c.push_back(cmd("find", {{"path", "**/MenuPanel60/@musicBtn"}}));
+    return s.run(c);
+}
+
+TEST(StartScreensE2E, MenuTogglesStoreTheirKeys) {
+    Session s("toggles");
+    auto a = menuRun(s, {"musicBtn", "soundBtn", "shakeBtn", "emojiBtn", "emojiBtn"});
+    ASSERT_EQ(a[3]["met"], true);
+    for (std::size_t i = 5; i < 10; ++i) EXPECT_EQ(a[i]["ok"], true) << a[i].dump();
+    const Json& prefs = a[10];
+    EXPECT_EQ(pref(prefs, "Music"), 0);
+    EXPECT_EQ(pref(prefs, "Sound"), 0);
+    EXPECT_EQ(pref(prefs, "Shake"), 0);
+    EXPECT_EQ(pref(prefs, "Emoji"), 1) << "a second press switches back on";
+    EXPECT_EQ(pref(prefs, "ScreenRotation"), Json());
+
+    // The pictures follow the stored values when the menu opens again.
+    auto b = menuRun(s, {"musicBtn"});
+    EXPECT_EQ(pref(b[6], "Music"), 1);
+}
+
+const char* toggleOf(char digit) {
+    switch (digit) {
+        case '1': return "musicBtn";
+        case '2': return "shakeBtn";
+        case '3': return "soundBtn";
+        default: return "emojiBtn";
+    }
+}
+
+TEST(StartScreensE2E, DeveloperCodeSwitchesRotationOnlyAsTheFirstPresses) {
+    std::vector<std::string> code;
+    for (const char* d = MenuPanel60::DevCode(); *d; ++d) code.push_back(toggleOf(*d));
+    std::vector<std::string> late{"soundBtn"};
+    late.insert(late.end(), code.begin(), code.end());
+
+    Session s("devcode");
+    auto a = menuRun(s, code);
+    EXPECT_EQ(pref(a[5 + code.size()], "ScreenRotation"), 1);
+
+    Session t("devcode_late");
+    auto b = menuRun(t, late);
+    EXPECT_NE(pref(b[5 + late.size()], "ScreenRotation"), 1) << "the code counts only from the first press";
+}
+
+}  // namespace
