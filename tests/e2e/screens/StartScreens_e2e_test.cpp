@@ -152,3 +152,40 @@ TEST(StartScreensE2E, DeveloperCodeSwitchesRotationOnlyAsTheFirstPresses) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace screens_e2e;
+
+Json press(double x, double y, const char* action) { return cmd("pointer", {{"action", action}, {"x", x}, {"y", y}}); }
+
+// Where the words sit inside the English first-run consent label, from its top left corner.
+struct Spot {
+    const char* what;
+    double dx, dy;
+    const char* logged;  // the link text the click logs, or null
+} const kSpots[] = {
+    {"privacy link", 379, 40, "Privacy Policy"},
+    {"terms link", 69, 71, "Terms of Use"},
+    {"plain words", 20, 40, nullptr},
+};
+
+TEST(StartScreensE2E, ConsentLinksOpenTheirPages) {
+    Session s("links");
+    auto where = s.run({cmd("frames", {{"n", 2}}), cmd("find", {{"path", "**/LoadPanel60/@firstAgreement/Label"}})});
+    const Json& rect = where[1]["nodes"][0]["rect"];
+    ASSERT_TRUE(rect.is_array());
+    for (const Spot& spot : kSpots) {
+        SCOPED_TRACE(spot.what);
+        const double x = rect[0].get<double>() + spot.dx, y = rect[1].get<double>() + spot.dy;
+        auto a = s.run({cmd("frames", {{"n", 2}}), cmd("log", {{"since", 0}}), press(x, y, "down"), press(x, y, "up"),
+                        cmd("log", {{"since", 0}})});
+        const bool clicked = logHas(a[4], "音效：click") && !logHas(a[1], "音效：click");
+        EXPECT_EQ(clicked, spot.logged != nullptr);
+        if (spot.logged) {
+            EXPECT_TRUE(logHas(a[4], spot.logged));
+        }
+    }
+}
+
+}  // namespace
