@@ -18,9 +18,8 @@
 
 namespace screens {
 
-std::string Localized(std::string_view key, bool rich) {
+std::string Localized(std::string_view key) {
     std::string v = Localization::GetValue(key);
-    (void)rich;  // the shaper keeps rich-text tags intact either way
     if (LocalizationText::shaper) v = LocalizationText::shaper(v);
     return v;
 }

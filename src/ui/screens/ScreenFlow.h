@@ -11,8 +11,8 @@ struct LinkInfo;
 
 namespace screens {
 
-// The translated text of `key` through the right-to-left shaper (tags kept when `rich`).
-std::string Localized(std::string_view key, bool rich = true);
+// The translated text of `key` through the right-to-left shaper (rich-text tags kept).
+std::string Localized(std::string_view key);
 
 enum class LinkKind { None, Privacy, Terms };
 // Which page a consent-text link leads to, by its visible text in any served language.

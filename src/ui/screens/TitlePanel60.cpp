@@ -211,7 +211,7 @@ void TitlePanel60::SetTitle() {
     if (!titleText) return;
     const int level = GameManager60::Instance ? GameManager60::Instance->levelIndex : 1;
     titleText->richText = false;
-    titleText->setText(screens::Localized("关卡数", false) + " " + std::to_string(level));
+    titleText->setText(screens::Localized("关卡数") + " " + std::to_string(level));
 }
 
 void TitlePanel60::GameCurrencySwitch(bool boo) {
