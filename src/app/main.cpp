@@ -17,6 +17,8 @@
 #include "engine/ui/App.h"
 #include "engine/ui/UIComponents.h"
 #include "game/GameComponents.h"
+#include "engine/platform/CrashReporter.h"
+#include "sdk/bridge/SdkLaunch.h"
 
 namespace {
 
@@ -53,11 +55,14 @@ int main(int argc, char** argv) {
     eng::Log::openFile(data / "logs" / "onepath.log");
     eng::Log::infof("One Path {} starting ({}, data in {})", ONEPATH_VERSION, opts.headless ? "headless" : "window",
                     data.string());
+    eng::CrashReporter::start();
     eng::Prefs::open(data / "prefs.db");
     if (opts.seed) eng::Random::seed(*opts.seed);
     eng::Audio::open(opts.headless);
     eng::registerUiComponents();
     RegisterGameComponents();
+    SdkLaunch::Apply(opts);
+    SdkLaunch::RegisterNativeProvider();
 
     int code = 0;
     {

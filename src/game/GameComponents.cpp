@@ -17,6 +17,8 @@
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
 #include "ui/screens/ScreenComponents.h"
+#include "game/SdkWiring.h"
+#include "sdk/PClient60.h"
 
 void RegisterGameComponents() {
     eng::registerUiComponents();
@@ -37,4 +39,6 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::add<PUIAni60>("PUIAni60");
     eng::ComponentRegistry::add<ClickEffect60>("ClickEffect60");
     RegisterScreenComponents();
+    PClient60::RegisterComponents();
+    WireTrackingToEconomy();
 }
