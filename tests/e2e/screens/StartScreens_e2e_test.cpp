@@ -189,3 +189,38 @@ TEST(StartScreensE2E, ConsentLinksOpenTheirPages) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace screens_e2e;
+
+// Each menu link is tracked and then opens its page through the native layer.
+TEST(StartScreensE2E, MenuLinksTrackThenJump) {
+    struct Case {
+        const char* button;
+        const char* tracked;
+        const char* page;
+    } const cases[] = {{"intimityBtn", "eb_key1,4#", "PrivacyCenter"},
+                       {"clauseBtn", "eb_key1,5#", "TermsUseCenter"},
+                       {"informBtn", "eb_key1,6#", "Email"}};
+    Session s("menu_links");
+    std::vector<Json> c{waitPanel("TitlePanel60"), cmd("advance", {{"seconds", 0.5}}),
+                        tap("**/TitlePanel60/@settingBtn"), cmd("advance", {{"seconds", 1.0}})};
+    for (const Case& k : cases) {
+        c.push_back(tap(std::string("**/MenuPanel60/@") + k.button));
+        c.push_back(cmd("native", {{"since", 0}}));
+    }
+    auto a = s.run(c);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].button);
+        const Json& calls = a[5 + 2 * i]["calls"];
+        ASSERT_TRUE(calls.is_array() && calls.size() >= 2) << a[5 + 2 * i].dump();
+        const Json& track = calls[calls.size() - 2];
+        const Json& jump = calls[calls.size() - 1];
+        EXPECT_EQ(track["args"], Json::array({"512", "c_setting", cases[i].tracked}));
+        EXPECT_EQ(jump["method"], "Jump");
+        EXPECT_EQ(jump["args"], Json::array({cases[i].page, ""}));
+    }
+}
+
+}  // namespace
