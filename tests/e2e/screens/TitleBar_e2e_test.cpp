@@ -56,21 +56,30 @@ TEST(TitleBarE2E, BalancesFollowTheStoredFormatsAndTheSwitch) {
     }
 }
 
-TEST(TitleBarE2E, SolvedLevelWithoutTheEconomyMovesOn) {
-    Session s("win_off");
-    std::vector<Json> cmds = economy(false);
-    for (Json j : {waitPanel("TitlePanel60"), cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 5}}),
-                   cmd("advance", {{"seconds", 1.0}}), cmd("cells", {{"ids", {0, 1, 7, 6}}}),
-                   cmd("advance", {{"seconds", 4.0}}), cmd("state"), cmd("log", {{"since", 0}}),
-                   cmd("find", {{"path", "**/TitlePanel60/@titleText"}})})
-        cmds.push_back(j);
-    auto a = s.run(cmds);
-    const std::size_t f = 2;
-    ASSERT_EQ(a[f]["met"], true);
-    EXPECT_EQ(a[f + 3]["ok"], true) << a[f + 3].dump();
-    EXPECT_TRUE(logHas(a[f + 6], "NoRewardSettlementPanel60")) << "the no-reward settlement was asked for";
-    EXPECT_EQ(a[f + 5]["levelIndex"], 2);
-    EXPECT_EQ(a[f + 7]["nodes"][0]["text"], "Level 2");
+// A solved level asks for its settlement screen; while a build has none, play goes on.
+TEST(TitleBarE2E, SolvedLevelAsksForItsSettlementAndMovesOn) {
+    struct Case {
+        bool on;
+        const char* screen;
+    } const cases[] = {{false, "NoRewardSettlementPanel60"}, {true, "UIPrefabs/SettlementPanel60"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Session s(c.on ? "win_on" : "win_off");
+        std::vector<Json> cmds = economy(c.on);
+        cmds.push_back(setpref("FirstGreenGift", "int", 1));
+        const std::size_t f = cmds.size();
+        for (Json j : {waitPanel("TitlePanel60"), cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 5}}),
+                       cmd("advance", {{"seconds", 1.0}}), cmd("cells", {{"ids", {0, 1, 7, 6}}}),
+                       cmd("advance", {{"seconds", 4.0}}), cmd("state"), cmd("log", {{"since", 0}}),
+                       cmd("find", {{"path", "**/TitlePanel60/@titleText"}})})
+            cmds.push_back(j);
+        auto a = s.run(cmds);
+        ASSERT_EQ(a[f]["met"], true);
+        EXPECT_EQ(a[f + 3]["ok"], true) << a[f + 3].dump();
+        EXPECT_TRUE(logHas(a[f + 6], c.screen)) << "the settlement screen was asked for";
+        EXPECT_EQ(a[f + 5]["levelIndex"], 2);
+        EXPECT_EQ(a[f + 7]["nodes"][0]["text"], "Level 2");
+    }
 }
 
 }  // namespace
