@@ -158,13 +158,14 @@ void installAltStack() {
     static bool done = false;
     if (done) return;
     done = true;
+    // Static storage: it lives as long as the handlers and is never freed.
     static constexpr std::size_t kSize = 256 * 1024;
+    alignas(16) static char altStack[kSize];
     stack_t ss{};
-    ss.ss_sp = std::malloc(kSize);
-    if (!ss.ss_sp) return;
+    ss.ss_sp = altStack;
     ss.ss_size = kSize;
     ss.ss_flags = 0;
-    if (sigaltstack(&ss, nullptr) != 0) std::free(ss.ss_sp);
+    sigaltstack(&ss, nullptr);
 }
 
 }  // namespace
