@@ -744,7 +744,7 @@ def strip():
     s.path(star_points(100, 100, 34, 15), fill="#FFFFFF", stroke="#FFFFFF", sw=4)
     s.path(sparkle(150, 48, 16), fill="#FFFFFF")
     s.path(sparkle(46, 150, 11), fill="#FFFFFF")
-    save("Sprites/settle/special_0", s)
+    save("Sprites/settle/bonus_0", s)
     # Bill pile on the settlement card.
     s = Svg(240, 160)
     s.ellipse(120, 138, 100, 16, fill=SHADOW, op=0.25)

@@ -121,16 +121,16 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& file) {
     }
     // Silent mode: check the file is a sound we can play and learn its length where cheap.
     if (std::memcmp(magic, "RIFF", 4) == 0) {
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len)) {
+        if (!SDL_LoadWAV(file.string().c_str(), &wav, &buf, &len)) {
             Log::errorf("Audio: cannot decode sound {}: {}", file.string(), SDL_GetError());
             return nullptr;
         }
-        const int bytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
-        if (spec.freq > 0 && spec.channels > 0 && bytes > 0)
-            clip->length_ = static_cast<float>(len) / static_cast<float>(spec.freq * spec.channels * bytes);
+        const int bytes = SDL_AUDIO_BITSIZE(wav.format) / 8;
+        if (wav.freq > 0 && wav.channels > 0 && bytes > 0)
+            clip->length_ = static_cast<float>(len) / static_cast<float>(wav.freq * wav.channels * bytes);
         SDL_FreeWAV(buf);
     } else if (std::memcmp(magic, "OggS", 4) != 0) {
         Log::errorf("Audio: {} is not a WAV or OGG sound", file.string());

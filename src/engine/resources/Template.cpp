@@ -256,23 +256,23 @@ private:
                 const std::string& k = it.key();
                 if (k == "type" || k == "enabled") continue;
                 at(*p.node, "/" + type + "." + k);
-                const FieldSpec* spec = p.entry->field(k);
-                if (!spec) {
+                const FieldSpec* declared = p.entry->field(k);
+                if (!declared) {
                     error("unknown field");
                     continue;
                 }
                 try {
-                    spec->read(*p.component, it.value(), p.node, *this);
+                    declared->read(*p.component, it.value(), p.node, *this);
                 } catch (const std::exception& e) {
                     error(std::string("cannot be read: ") + e.what());
                 }
             }
-            for (const FieldSpec& spec : p.entry->fields) {
+            for (const FieldSpec& declared : p.entry->fields) {
                 if (p.override) break;  // the included template bound them already
-                if (!spec.required || p.entry->field(spec.name) != &spec) continue;
-                auto it = p.json->find(spec.name);
+                if (!declared.required || p.entry->field(declared.name) != &declared) continue;
+                auto it = p.json->find(declared.name);
                 if (it == p.json->end() || it->is_null()) {
-                    at(*p.node, "/" + type + "." + spec.name);
+                    at(*p.node, "/" + type + "." + declared.name);
                     error("required field unbound");
                 }
             }
