@@ -5,6 +5,7 @@
 #include "ui/screens/LoadPanel60.h"
 #include "ui/screens/LocalizedLabel60.h"
 #include "ui/screens/MenuPanel60.h"
+#include "ui/screens/SettlementPanel60.h"
 #include "ui/screens/TitlePanel60.h"
 
 void RegisterScreenComponents() {
@@ -12,5 +13,6 @@ void RegisterScreenComponents() {
     eng::ComponentRegistry::add<AgreementPanel60>("AgreementPanel60");
     eng::ComponentRegistry::add<MenuPanel60>("MenuPanel60");
     eng::ComponentRegistry::add<TitlePanel60>("TitlePanel60");
+    eng::ComponentRegistry::add<SettlementPanel60>("SettlementPanel60");
     eng::ComponentRegistry::add<LocalizedLabel60>("LocalizedLabel60");
 }

@@ -61,7 +61,7 @@ TEST(TitleBarE2E, SolvedLevelAsksForItsSettlementAndMovesOn) {
     struct Case {
         bool on;
         const char* screen;
-    } const cases[] = {{false, "NoRewardSettlementPanel60"}, {true, "UIPrefabs/SettlementPanel60"}};
+    } const cases[] = {{false, "NoRewardSettlementPanel60"}};  // the rewarded one: Settlement_e2e_test
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         Session s(c.on ? "win_on" : "win_off");

@@ -1,0 +1,481 @@
+#include "ui/screens/SettlementPanel60.h"
+
+#include <algorithm>
+#include <random>
+
+#include "common/NumberFormat.h"
+#include "common/Text.h"
+#include "economy/ABManager60.h"
+#include "economy/ABSwitch60.h"
+#include "economy/Data60.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/AdaptiveScreen60.h"
+#include "game/GameManager60.h"
+#include "game/data/PrefKey.h"
+#include "sdk/SDKManager.h"
+#include "sdk/track/BuryPoint60.h"
+#include "ui/PUIAni60.h"
+#include "ui/PUIManager60.h"
+#include "ui/screens/ScreenFlow.h"
+
+void SettlementPanel60::describe(eng::Fields<SettlementPanel60>& f) {
+    f.base<PUIBase60>();
+    f.field("maskImg", &SettlementPanel60::maskImg).required();
+    f.field("contentTra", &SettlementPanel60::contentTra).required();
+    f.field("rotateLight", &SettlementPanel60::rotateLight);
+    f.field("boxPlanRect", &SettlementPanel60::boxPlanRect);
+    f.field("boxPlanText", &SettlementPanel60::boxPlanText);
+    f.field("boxBarEntirety", &SettlementPanel60::boxBarEntirety).required();
+    f.field("rollBar", &SettlementPanel60::rollBar).required();
+    f.field("specialMutis", &SettlementPanel60::specialMutis);
+    f.field("specialImg", &SettlementPanel60::specialImg);
+    f.field("flyEffect", &SettlementPanel60::flyEffect).required();
+    f.field("flyMoney", &SettlementPanel60::flyMoney).required();
+    f.field("getMode", &SettlementPanel60::getMode);
+    f.field("doubleBtn", &SettlementPanel60::doubleBtn).required();
+    f.field("doubleNoADBtn", &SettlementPanel60::doubleNoADBtn).required();
+    f.field("noThanksBtn", &SettlementPanel60::noThanksBtn).required();
+    f.field("claimBtn", &SettlementPanel60::claimBtn).required();
+    f.field("doubleBtn2", &SettlementPanel60::doubleBtn2).required();
+    f.field("doubleNoADBtn2", &SettlementPanel60::doubleNoADBtn2).required();
+    f.field("getBtn2", &SettlementPanel60::getBtn2).required();
+    f.field("text", &SettlementPanel60::text).required();
+    f.field("multi", &SettlementPanel60::multi).required();
+}
+
+namespace {
+int level() { return GameManager60::Instance ? GameManager60::Instance->levelIndex : 1; }
+float money() { return op::Get(op::keys::MoneyCount); }
+void setActive(eng::Node* n, bool on) {
+    if (n) n->setActive(on);
+}
+eng::Node* nodeOf(const eng::Ref<eng::Button>& b) { return b ? b->node() : nullptr; }
+}  // namespace
+
+eng::Text* SettlementPanel60::label(eng::Node* n) const {
+    if (!n) return nullptr;
+    if (auto* t = n->GetComponent<eng::Text>()) return t;
+    return n->GetComponentInChildren<eng::Text>(true);
+}
+
+float SettlementPanel60::RoundForDisplay(float v) {
+    const std::string shown = op::FormatNumber(static_cast<double>(v), op::Get(op::keys::DecimalSwitchJ));
+    return op::ParseFloat(shown).value_or(v);
+}
+
+float SettlementPanel60::StripTarget(int ran) const {
+    const float n = static_cast<float>(m_mults.size());
+    return static_cast<float>(m_turns) - m_zeroPosIndex * (1.f / n) + static_cast<float>(ran + 1) / n;
+}
+
+void SettlementPanel60::OnEnter() {
+    if (GameManager60* gm = GameManager60::Instance) {
+        eng::Ref<SettlementPanel60> self(this);
+        gm->nextAct = [self] {
+            if (self) self->Next();
+        };
+    }
+    PUIBase60::OnEnter();
+    screens::ApplyKitBorders();
+    // The strip's gold frame stretches around the strip with its corners kept.
+    if (auto frame = eng::Resources::load<eng::Sprite>("Sprites/settle/strip_frame")) frame->border = {24, 24, 24, 24};
+    DataDeal();
+    OpenAni();
+}
+
+void SettlementPanel60::OnExit() {
+    RemoveMonitor();
+    PUIBase60::OnExit();
+}
+
+void SettlementPanel60::DataDeal() {
+    Data60* data = Data60::Instance;
+    GameManager60* gm = GameManager60::Instance;
+    m_mode = data && data->aBManager.GetABState(abname::DoubleSettle) == 2;
+    if (getMode.size() > 0) setActive(getMode[0].get(), m_mode);
+    if (getMode.size() > 1) setActive(getMode[1].get(), !m_mode);
+    if (text) {
+        const eng::Vec3 p = text->localPosition();
+        text->setLocalPosition({0, p.y, p.z});
+    }
+    setActive(multi.get(), false);
+    op::Set(op::keys::Stage, 3);
+    if (level() < 4) {
+        setActive(nodeOf(doubleBtn), false);
+        setActive(nodeOf(doubleNoADBtn), true);
+        setActive(nodeOf(doubleBtn2), false);
+        setActive(nodeOf(doubleNoADBtn2), true);
+    } else {
+        setActive(nodeOf(doubleBtn2), true);
+        setActive(nodeOf(doubleNoADBtn2), false);
+    }
+    BuryPoint60::Instance().show_success(level(), money());
+    screens::Click("get");
+    eng::Prefs::SetInt(op::keys::TodayReels.name, eng::Prefs::GetInt(op::keys::TodayReels.name, 0) + 1);
+    eng::Prefs::SetInt(op::keys::Reels.name, eng::Prefs::GetInt(op::keys::Reels.name, 1) + 1);
+
+    m_addBill = RoundForDisplay(data ? data->OutputDollars(false, false) : 0.f);
+    op::Set(op::keys::BillBasic, m_addBill);
+    op::Set(op::keys::BillMult, 1.f);
+
+    m_isAccounts = true;
+    if (gm) {
+        gm->panelType = PanelType::None;
+        gm->SetTopAct();
+        gm->billBasic = m_addBill;
+    }
+    if (eng::Text* t = label(text.get()))
+        t->setText("+" + op::FormatNumber(static_cast<double>(m_addBill), op::Get(op::keys::DecimalSwitchJ)));
+
+    if (rotateLight)
+        eng::tween::localRotateZ(rotateLight.get(), -360.f, 5.f, eng::RotateMode::FastBeyond360)
+            .setRelative()
+            .setEase(eng::Ease::Linear)
+            .setLoops(-1, eng::LoopType::Incremental);
+    BoxPlan();
+    // The box's own animation arrives with the treasure-box screen.
+}
+
+void SettlementPanel60::OpenAni() {
+    if (auto* a = AdaptiveScreen60::Instance) a->AdaptiveBangScreen();
+    AddMonitor();
+    PUIAni60* ani = PUIAni60::Instance;
+    if (!ani) return;
+    const bool late = level() > 3;
+    if (m_mode) {
+        ani->OpenAni3(contentTra.get(), maskImg.get(), boxBarEntirety.get(), nodeOf(doubleBtn), nodeOf(noThanksBtn),
+                      [late] {
+                          if (late) SDKManager::OnUIShow(RewardAdsType::doubleDollar);
+                      });
+    } else {
+        ani->OpenAni3_2(contentTra.get(), maskImg.get(), boxBarEntirety.get(),
+                        late ? nodeOf(doubleBtn2) : nodeOf(doubleNoADBtn2), nodeOf(getBtn2), nodeOf(claimBtn), [] {});
+    }
+}
+
+void SettlementPanel60::AddMonitor() {
+    if (!handlers_.empty()) return;
+    eng::Ref<SettlementPanel60> self(this);
+    auto on = [&](const eng::Ref<eng::Button>& b, void (SettlementPanel60::*fn)()) {
+        if (!b) return;
+        handlers_.emplace_back(b, b->onClick.AddListener([self, fn] {
+            if (self) (self.get()->*fn)();
+        }));
+    };
+    on(doubleBtn, &SettlementPanel60::Double);
+    on(doubleNoADBtn, &SettlementPanel60::DoubleNoAD);
+    on(noThanksBtn, &SettlementPanel60::NoThanks);
+    on(claimBtn, &SettlementPanel60::Claim);
+    on(doubleBtn2, &SettlementPanel60::Double2);
+    on(doubleNoADBtn2, &SettlementPanel60::DoubleNoAD2);
+    on(getBtn2, &SettlementPanel60::NoThanks);
+}
+
+void SettlementPanel60::RemoveMonitor() {
+    for (auto& [b, id] : handlers_)
+        if (b) b->onClick.RemoveListener(id);
+    handlers_.clear();
+}
+
+void SettlementPanel60::hideLayout1Buttons() {
+    for (eng::Node* b : {nodeOf(doubleBtn), nodeOf(noThanksBtn)})
+        if (b && b->parent()) b->parent()->setActive(false);
+}
+
+// --- Layout 1: doubling offered first ---
+
+void SettlementPanel60::Double() {
+    if (!m_isAccounts) return;
+    BuryPoint60::Instance().Diamonds_up(1, money());
+    screens::Click();
+    eng::Ref<SettlementPanel60> self(this);
+    SDKManager::OnAdClick(RewardAdsType::doubleDollar, [self] {
+        // A second grant (or a tap that raced the ad) must not pay twice.
+        if (!self || !self->m_isAccounts) return;
+        self->m_isAccounts = false;
+        self->Mode1();
+    });
+}
+
+void SettlementPanel60::DoubleNoAD() {
+    if (!m_isAccounts) return;
+    m_isAccounts = false;
+    BuryPoint60::Instance().Diamonds_up(1, money());
+    screens::Click();
+    Mode1();
+}
+
+void SettlementPanel60::Mode1() {
+    op::Set(op::keys::Stage, 4);
+    hideLayout1Buttons();
+    Data60* data = Data60::Instance;
+    int i = data ? data->MutiIndex() : 0;
+    if (i < 0 || i >= static_cast<int>(m_mults.size())) i = 0;
+    m_mult = m_mults[static_cast<std::size_t>(i)];
+    op::Set(op::keys::BillMult, m_mult);
+    eng::Ref<SettlementPanel60> self(this);
+    DoubleEvent(i, [self] {
+        if (!self) return;
+        self->GetMoney(true, [self] {
+            if (self) self->FlyMoney();
+        });
+    });
+}
+
+// --- Layout 2: multiplier drawn first ---
+
+void SettlementPanel60::Claim() {
+    screens::Click();
+    Mode2();
+}
+
+void SettlementPanel60::Mode2() {
+    setActive(nodeOf(claimBtn), false);
+    Data60* data = Data60::Instance;
+    int i = data ? data->MutiIndex() : 0;
+    if (i < 0 || i >= static_cast<int>(m_mults.size())) i = 0;
+    m_mult = m_mults[static_cast<std::size_t>(i)];
+    eng::Ref<SettlementPanel60> self(this);
+    DoubleEvent(i, [self] {
+        if (!self) return;
+        SettlementPanel60& p = *self;
+        const std::string m = op::FormatNumber(static_cast<double>(p.m_mult), "0.##");
+        if (eng::Text* t = p.label(p.multi.get())) t->setText("<size=35>x</size>" + m);
+        if (eng::Node* mn = p.multi.get()) {
+            const eng::Vec3 s = mn->localScale();
+            mn->setLocalScale(s * 2.f);
+            eng::tween::scale(mn, s, 0.5f).setEase(eng::Ease::OutBounce);
+            mn->setActive(true);
+        }
+        for (eng::Node* b : {nodeOf(p.doubleBtn2), nodeOf(p.doubleNoADBtn2)})
+            if (eng::Text* t = p.label(b ? b->child(0) : nullptr)) t->setText("Get x" + m);
+        SDKManager::OnUIShow(RewardAdsType::doubleDollar);
+        const bool late = level() > 3;
+        eng::Node* grow = late ? nodeOf(p.doubleBtn2) : nodeOf(p.doubleNoADBtn2);
+        eng::Ref<eng::Node> get(nodeOf(p.getBtn2));
+        auto after = [get, late] {
+            if (!late || !get) return;
+            panelani::setScale(get.get(), 0);
+            eng::tween::scale(get.get(), 1.f, 1.f).setEase(eng::Ease::OutElastic).setDelay(1.f);
+        };
+        if (grow) panelani::scaleTo(grow, 1.f, 0.5f, eng::Ease::OutElastic).onComplete(after);
+        else after();
+    });
+}
+
+void SettlementPanel60::Double2() {
+    if (!m_isAccounts) return;
+    BuryPoint60::Instance().Diamonds_up(1, money());
+    screens::Click();
+    eng::Ref<SettlementPanel60> self(this);
+    SDKManager::OnAdClick(RewardAdsType::doubleDollar, [self] {
+        if (!self || !self->m_isAccounts) return;
+        self->m_isAccounts = false;
+        self->GetMoney(false, [self] {
+            if (self) self->FlyMoney();
+        });
+    });
+}
+
+void SettlementPanel60::DoubleNoAD2() {
+    if (!m_isAccounts) return;
+    m_isAccounts = false;
+    BuryPoint60::Instance().Diamonds_up(1, money());
+    screens::Click();
+    GetMoney(false, [this] { FlyMoney(); });
+}
+
+// --- Declining ---
+
+void SettlementPanel60::NoThanks() {
+    if (!m_isAccounts) return;
+    m_mult = 1;
+    op::Set(op::keys::Stage, 5);
+    BuryPoint60::Instance().Diamonds_up(2, money());
+    screens::Click();
+    eng::Ref<SettlementPanel60> self(this);
+    // Shown or failed, the decline pays the base once.
+    auto pay = [self] {
+        if (!self || !self->m_isAccounts) return;
+        self->m_isAccounts = false;
+        self->hideLayout1Buttons();
+        self->GetMoney(false, [self] {
+            if (self) self->FlyMoney();
+        });
+    };
+    SDKManager::OnAdClick(FullAdsType::abandonDouble, pay, pay);
+}
+
+// --- Strip, payout, flight ---
+
+void SettlementPanel60::DoubleEvent(int _ran, std::function<void()> callBack) {
+    screens::Click("expand");
+    auto* raw = rollBar ? rollBar->GetComponent<eng::RawImage>() : nullptr;
+    eng::Ref<SettlementPanel60> self(this);
+    auto done = [self, _ran, callBack] {
+        if (!self) return;
+        screens::Click("expand stop");
+        if (_ran <= 0 && self->specialImg && !self->specialMutis.empty()) {
+            if (auto* img = self->specialImg->GetComponent<eng::Image>()) img->sprite = self->specialMutis[0];
+            self->specialImg->setActive(true);
+        }
+        if (callBack) callBack();
+    };
+    if (!raw) {
+        done();
+        return;
+    }
+    eng::Ref<eng::RawImage> r(raw);
+    eng::tween::to<eng::Color>(
+        [r] {
+            return r ? eng::Color{r->uvRect.x, r->uvRect.y, r->uvRect.width, r->uvRect.height} : eng::Color{};
+        },
+        [r](eng::Color c) {
+            if (r) r->uvRect = {c.r, c.g, c.b, c.a};
+        },
+        eng::Color{StripTarget(_ran), 0, 1, 1}, 4.3f, eng::Ref<eng::Object>(rollBar.get()))
+        .onUpdate([] {
+            if (GameManager60::Instance) GameManager60::Instance->TriggerShake(false);
+        })
+        .onComplete(done);
+}
+
+void SettlementPanel60::GetMoney(bool isAni, std::function<void()> callBack) {
+    if (GameManager60::Instance) GameManager60::Instance->btnClick = false;
+    m_addNum = RoundForDisplay(m_addBill * m_mult);
+    eng::Log::info("美金：" + op::text(money()));
+    if (Data60::Instance) Data60::Instance->PayAndRecordStage(m_addNum, 6);
+    else {
+        op::Set(op::keys::MoneyCount, money() + m_addNum);
+        op::Set(op::keys::Stage, 6);
+    }
+    eng::Log::info("美金：" + op::text(money()));
+    eng::Text* t = label(text.get());
+    if (isAni && t) {
+        eng::Ref<eng::Text> tr(t);
+        const std::string fixed = op::Get(op::keys::DecimalSwitch);
+        const std::string optional = op::Get(op::keys::DecimalSwitchJ);
+        const float end = m_addNum;
+        eng::tween::value(m_addBill, m_addNum, 1.f, [tr, fixed](float v) {
+            if (tr) tr->setText("+" + op::FormatNumber(static_cast<double>(v), fixed));
+        }, eng::Ref<eng::Object>(text.get()))
+            .onComplete([tr, optional, end] {
+                if (tr) tr->setText("+" + op::FormatNumber(static_cast<double>(end), optional));
+            });
+    }
+    if (callBack) callBack();
+}
+
+void SettlementPanel60::FlyMoney() {
+    if (flown_) return;
+    flown_ = true;
+    GameManager60* gm = GameManager60::Instance;
+    eng::Node* target = gm ? gm->targetMoney.get() : nullptr;
+    if (target && target->parent() && flyEffect) target->parent()->setParent(flyEffect.get(), true);
+    eng::Ref<SettlementPanel60> self(this);
+    eng::Node* group = nullptr;
+    if (flyMoney && flyEffect) {
+        group = eng::Instantiate(*flyMoney, flyEffect.get());
+        group->setPosition(flyEffect->position());
+        group->setActive(true);
+    }
+    std::vector<eng::Node*> coins;
+    if (group)
+        for (std::size_t i = 0; i < group->childCount(); ++i) coins.push_back(group->child(i));
+    std::uniform_int_distribution<int> spread(-100, 99);
+    static std::mt19937 rng{std::random_device{}()};
+    for (eng::Node* c : coins)
+        eng::tween::localMove(c, {static_cast<float>(spread(rng)), static_cast<float>(spread(rng)), 0}, 1.f);
+    const float addNum = m_addNum;
+    eng::Ref<eng::Node> tgt(target);
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        eng::Ref<eng::Node> c(coins[i]);
+        const bool first = i == 0;
+        eng::tween::delayedCall(1.f + 0.05f * static_cast<float>(i), [c, tgt, first, addNum] {
+            if (!c) return;
+            const eng::Vec3 to = tgt ? tgt->position() : c->position();
+            eng::tween::move(c.get(), to, 0.5f).setEase(eng::Ease::OutQuart).onComplete([c, first, addNum] {
+                if (c) c->setActive(false);
+                if (first && GameManager60::Instance)
+                    GameManager60::Instance->flyAct(FlyObj::Money, addNum, nullptr, 0.4f, 0.1f, true);
+            });
+        }, eng::Ref<eng::Object>(this));
+    }
+    if (coins.empty() && gm) gm->flyAct(FlyObj::Money, addNum, nullptr, 0.4f, 0.1f, true);
+    const float last = coins.empty() ? 0.f : 1.f + 0.05f * static_cast<float>(coins.size() - 1);
+    eng::tween::delayedCall(last + 0.55f, [self] {
+        if (self) self->afterFlight();
+    }, eng::Ref<eng::Object>(this));
+}
+
+void SettlementPanel60::afterFlight() {
+    PUIManager60* ui = PUIManager60::Instance;
+    const int L = level();
+    bool opened = false;
+    if (m_plan == 0 && ABSwitch60::BoxSwitch() && ABSwitch60::GameCurrencySwitch())
+        opened = ui && ui->OpenUI(PUITYPE60::BoxPanel60);
+    else if ((L == 2 || L == 5 || L == 10) && ABSwitch60::GuidanceScoreSwitch() && op::Get(op::keys::IsScore) == 0)
+        opened = ui && ui->OpenUI(PUITYPE60::FiveStarPanel60);
+    // A follow-up screen missing from this build must not strand the player on the solved board.
+    if (!opened && GameManager60::Instance) GameManager60::Instance->NextLevel();
+    CloseAni();
+}
+
+// The fill slides in from the left by its x. A filled image shows the same progress without
+// spilling outside the bar: the part that would sit right of x = 0 is what gets drawn.
+void SettlementPanel60::placeFill(eng::Node* fill, float x, float w) {
+    if (!fill) return;
+    if (auto* img = fill->GetComponent<eng::Image>(); img && img->type == eng::Image::Type::Filled && w > 0) {
+        img->fillAmount = std::clamp((w + x) / w, 0.f, 1.f);
+        return;
+    }
+    const eng::Vec3 p = fill->localPosition();
+    fill->setLocalPosition({x, 0, p.z});
+}
+
+void SettlementPanel60::BoxPlan() {
+    const int I = ABSwitch60::BoxInterval();
+    const int L = level();
+    setActive(boxBarEntirety.get(), ABSwitch60::BoxSwitch());
+    m_plan = I == 0 ? L : L % I;
+    if (I <= 0 || !boxPlanRect) return;
+    const float w = boxPlanRect->sizeDelta().x;
+    const float fi = static_cast<float>(I);
+    const float d = m_plan == 0 ? 0.f : w * (-static_cast<float>(I - m_plan) / fi);
+    const float x0 = d - w / fi;
+    placeFill(boxPlanRect.get(), x0, w);
+    const int k = m_plan == 0 ? I : m_plan;
+    const int p0 = (k * 100 - 100) / I;
+    const int p1 = m_plan == 0 ? 100 : m_plan * 100 / I;
+    eng::Ref<eng::Text> pt(label(boxPlanText.get()));
+    if (pt) pt->setText(std::to_string(p0) + "%");
+    eng::Ref<eng::Node> rect = boxPlanRect;
+    eng::tween::delayedCall(1.f, [rect, pt, x0, d, w, p0, p1] {
+        if (rect)
+            eng::tween::value(x0, d, 0.3f, [rect, w](float x) {
+                if (rect) placeFill(rect.get(), x, w);
+            }, eng::Ref<eng::Object>(rect.get()));
+        eng::tween::value(static_cast<float>(p0), static_cast<float>(p1), 0.3f, [pt](float v) {
+            if (pt) pt->setText(std::to_string(static_cast<int>(v)) + "%");
+        }, eng::Ref<eng::Object>(pt.get()));
+    }, eng::Ref<eng::Object>(this));
+}
+
+void SettlementPanel60::CloseAni() {
+    if (closing_) return;
+    closing_ = true;
+    RemoveMonitor();
+    auto close = [] {
+        if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::SettlementPanel60);
+    };
+    if (PUIAni60::Instance) PUIAni60::Instance->CloseAni2(node(), close);
+    else close();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The reward screen after a solved level: the base money reward, a spinning multiplier strip
+// (with or without a rewarded ad), the decline behind an interstitial, the payout with a coin
+// flight into the title bar, the treasure-box progress, then the next screen. Each step writes
+// "Stage" so that a settlement cut short is finished at the next start.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIEvent.h"
+#include "ui/PUIBase60.h"
+
+namespace eng {
+template <class T>
+class Fields;
+class Sprite;
+class Text;
+}  // namespace eng
+
+class SettlementPanel60 : public PUIBase60 {
+public:
+    static void describe(eng::Fields<SettlementPanel60>& f);
+
+    eng::Ref<eng::Node> maskImg, contentTra, rotateLight, boxPlanRect, boxPlanText, boxBarEntirety, rollBar;
+    std::vector<std::shared_ptr<eng::Sprite>> specialMutis;
+    eng::Ref<eng::Node> specialImg, flyEffect, flyMoney;
+    std::vector<eng::Ref<eng::Node>> getMode;  // [0] layout 1, [1] layout 2
+    eng::Ref<eng::Button> doubleBtn, doubleNoADBtn, noThanksBtn, claimBtn, doubleBtn2, doubleNoADBtn2, getBtn2;
+    eng::Ref<eng::Node> text, multi;
+
+    float m_addBill = 0;
+    bool m_isAccounts = false;
+    int m_plan = 0;
+    bool m_mode = true;
+    std::vector<float> m_mults{1.1f, 1.5f, 2.f, 2.5f, 3.f, 4.f, 5.f, 7.f, 10.f};
+    float m_zeroPosIndex = 5.09f;
+    int m_turns = 10;
+    float m_mult = 1;
+    float m_addNum = 0;
+
+    void OnEnter() override;
+    void OnExit() override;
+    void AddMonitor() override;
+    void RemoveMonitor() override;
+    void OpenAni() override;
+    void CloseAni() override;
+
+    void DataDeal();
+    void Next() { CloseAni(); }
+
+    void Double();
+    void DoubleNoAD();
+    void Mode1();
+    void Claim();
+    void Mode2();
+    void Double2();
+    void DoubleNoAD2();
+    void NoThanks();
+
+    // Spins the strip so that cell `_ran` stops under the pointer, then calls `callBack`.
+    void DoubleEvent(int _ran, std::function<void()> callBack);
+    // Pays m_addBill × m_mult (display-rounded) and calls `callBack` at once.
+    void GetMoney(bool isAni, std::function<void()> callBack);
+    void FlyMoney();
+    void BoxPlan();
+
+    // The strip's texture x that puts cell `ran` under the pointer.
+    float StripTarget(int ran) const;
+    // `v` rounded the way the stored optional format shows it.
+    static float RoundForDisplay(float v);
+    // Shows the box fill at slide position x (0 = full) of a bar `w` wide.
+    static void placeFill(eng::Node* fill, float x, float w);
+
+    std::string typeName() const override { return "SettlementPanel60"; }
+
+private:
+    eng::Text* label(eng::Node* n) const;
+    void afterFlight();
+    void hideLayout1Buttons();
+
+    std::vector<std::pair<eng::Ref<eng::Button>, eng::UIEvent<>::Id>> handlers_;
+    bool closing_ = false;
+    bool flown_ = false;
+};

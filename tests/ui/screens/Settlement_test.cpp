@@ -1,0 +1,142 @@
+// The settlement screen over its shipped template: which layout and buttons a player sees, the
+// strip landing on the drawn cell, the box progress, and that a claim pays once, rounded the way
+// the balance shows it.
+
+#include <cmath>
+
+#include "economy/ABManager60.h"
+#include "economy/ABSwitch60.h"
+#include "common/NumberFormat.h"
+#include "engine/resources/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/GameFixture.h"
+#include "game/data/PrefKey.h"
+#include "ui/screens/SettlementPanel60.h"
+
+namespace {
+
+class SettlementTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        eng::Resources::setRoot(std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/Resources");
+        gm = startGame(1);
+    }
+    SettlementPanel60* open(int levelIndex, float layoutSwitch = 2) {
+        gm->levelIndex = levelIndex;
+        data->aBManager.SetABSwitch(abname::DoubleSettle, false);
+        data->aBManager.SetABLocal(abname::DoubleSettle, layoutSwitch);
+        auto t = eng::Resources::load<eng::Template>("UIPrefabs/SettlementPanel60");
+        EXPECT_TRUE(t && t->ok());
+        auto* p = t->instantiate(nullptr)->GetComponent<SettlementPanel60>();
+        p->OnEnter();
+        return p;
+    }
+    static bool shown(const eng::Ref<eng::Button>& b) { return b && b->node()->activeSelf(); }
+    static std::string label(eng::Node* n) { return n->GetComponent<eng::Text>()->text; }
+
+    GameManager60* gm = nullptr;
+};
+
+TEST_F(SettlementTest, LayoutAndButtonsFollowTheSwitchAndTheLevel) {
+    struct Case {
+        float layoutSwitch;
+        int level;
+        bool layout1, adDouble;
+    };
+    for (const Case c : {Case{2, 1, true, false}, Case{2, 3, true, false}, Case{2, 4, true, true},
+                         Case{0, 2, false, false}, Case{1, 7, false, true}, Case{3, 4, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "switch " << c.layoutSwitch << " level " << c.level);
+        SettlementPanel60* p = open(c.level, c.layoutSwitch);
+        EXPECT_EQ(p->m_mode, c.layout1);
+        EXPECT_EQ(p->getMode[0]->activeSelf(), c.layout1);
+        EXPECT_EQ(p->getMode[1]->activeSelf(), !c.layout1);
+        EXPECT_EQ(shown(p->doubleBtn), c.adDouble);
+        EXPECT_EQ(shown(p->doubleNoADBtn), !c.adDouble);
+        EXPECT_EQ(shown(p->doubleBtn2), c.adDouble);
+        EXPECT_EQ(shown(p->doubleNoADBtn2), !c.adDouble);
+        EXPECT_EQ(op::Get(op::keys::Stage), 3);
+        EXPECT_EQ(op::Get(op::keys::BillMult), 1.f);
+        EXPECT_EQ(label(p->text.get()), "+" + op::FormatNumber(p->m_addBill, op::Get(op::keys::DecimalSwitchJ)));
+        EXPECT_TRUE(p->m_isAccounts);
+        eng::DestroyImmediate(p->node());
+    }
+}
+
+TEST_F(SettlementTest, EveryDrawnIndexStopsItsCellUnderThePointer) {
+    SettlementPanel60* p = open(1);
+    for (int r = 0; r < 9; ++r) {
+        // The pointer samples the middle of the strip; cell r is centred at (r + 0.41) / 9.
+        const float u = p->StripTarget(r) + 0.5f;
+        EXPECT_NEAR(u - std::floor(u), (static_cast<float>(r) + 0.41f) / 9.f, 1e-4f) << "index " << r;
+        EXPECT_GE(p->StripTarget(r), 9.f) << "the strip runs whole turns before it settles";
+    }
+}
+
+TEST_F(SettlementTest, BoxProgressStartsAndEndsOnTheIntervalSteps) {
+    struct Case {
+        int level;
+        const char *from, *to;
+        int plan;
+    };
+    ASSERT_EQ(ABSwitch60::BoxInterval(), 3);
+    for (const Case c : {Case{4, "0%", "33%", 1}, Case{5, "33%", "66%", 2}, Case{6, "66%", "100%", 0}}) {
+        SCOPED_TRACE(c.level);
+        SettlementPanel60* p = open(c.level);
+        EXPECT_EQ(p->m_plan, c.plan);
+        EXPECT_EQ(label(p->boxPlanText.get()), c.from);
+        engine->runFrames(90);
+        EXPECT_EQ(label(p->boxPlanText.get()), c.to);
+        const float fill = p->boxPlanRect->GetComponent<eng::Image>()->fillAmount;
+        EXPECT_NEAR(fill, c.plan == 0 ? 1.f : c.plan / 3.f, 1e-4f);
+        eng::DestroyImmediate(p->node());
+    }
+}
+
+TEST_F(SettlementTest, EarlyDoublingDrawsStoresThenPaysOnceWhenTheStripStops) {
+    SettlementPanel60* p = open(1);
+    const float base = p->m_addBill;
+    ASSERT_GT(base, 0.f);
+    const float before = op::Get(op::keys::MoneyCount);
+    p->doubleNoADBtn->onClick.Invoke();
+    // Cut short here, the next start knows the multiplier but owes the whole payout.
+    EXPECT_EQ(op::Get(op::keys::Stage), 4);
+    EXPECT_EQ(op::Get(op::keys::BillMult), p->m_mult);
+    EXPECT_EQ(op::Get(op::keys::MoneyCount), before);
+    EXPECT_FALSE(p->doubleNoADBtn->node()->parent()->activeSelf());
+
+    p->doubleNoADBtn->onClick.Invoke();  // a second tap while spinning
+    p->DoubleNoAD2();
+    engine->runFrames(270);
+    EXPECT_EQ(op::Get(op::keys::Stage), 6);
+    EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), before + SettlementPanel60::RoundForDisplay(base * p->m_mult));
+}
+
+TEST_F(SettlementTest, PayoutIsTheShownProductNotTheExactOne) {
+    SettlementPanel60* p = open(5);
+    op::Set(op::keys::DecimalSwitchJ, "0.##");  // after entry: the reward records its own precision
+    op::Set(op::keys::MoneyCount, 1.f);
+    p->m_addBill = 0.05f;
+    p->m_mult = 2.5f;
+    bool called = false;
+    p->GetMoney(false, [&] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_FLOAT_EQ(p->m_addNum, 0.13f);
+    EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), 1.13f);
+    EXPECT_EQ(op::Get(op::keys::Stage), 6);
+}
+
+TEST_F(SettlementTest, LayoutTwoDrawLeavesTheStoredStageAlone) {
+    SettlementPanel60* p = open(2, 0);
+    p->claimBtn->onClick.Invoke();
+    EXPECT_FALSE(p->claimBtn->node()->activeSelf());
+    engine->runFrames(270);
+    EXPECT_EQ(op::Get(op::keys::Stage), 3);
+    EXPECT_EQ(op::Get(op::keys::BillMult), 1.f);
+    EXPECT_TRUE(p->multi->activeSelf());
+    EXPECT_EQ(label(p->doubleNoADBtn2->node()->child(0)), "Get x" + op::FormatNumber(p->m_mult, "0.##"));
+    EXPECT_TRUE(p->m_isAccounts) << "the choice is still open after the draw";
+}
+
+}  // namespace
