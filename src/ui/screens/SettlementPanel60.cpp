@@ -1,7 +1,6 @@
 #include "ui/screens/SettlementPanel60.h"
 
 #include <algorithm>
-#include <random>
 
 #include "common/NumberFormat.h"
 #include "common/Text.h"
@@ -13,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
+#include "engine/time/Random.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -390,10 +390,10 @@ void SettlementPanel60::FlyMoney() {
     std::vector<eng::Node*> coins;
     if (group)
         for (std::size_t i = 0; i < group->childCount(); ++i) coins.push_back(group->child(i));
-    std::uniform_int_distribution<int> spread(-100, 99);
-    static std::mt19937 rng{std::random_device{}()};
-    for (eng::Node* c : coins)
-        eng::tween::localMove(c, {static_cast<float>(spread(rng)), static_cast<float>(spread(rng)), 0}, 1.f);
+    for (eng::Node* c : coins) {
+        const int x = eng::Random::range(-100, 100), y = eng::Random::range(-100, 100);
+        eng::tween::localMove(c, {static_cast<float>(x), static_cast<float>(y), 0}, 1.f);
+    }
     const float addNum = m_addNum;
     eng::Ref<eng::Node> tgt(target);
     for (std::size_t i = 0; i < coins.size(); ++i) {

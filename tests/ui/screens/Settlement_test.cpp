@@ -113,6 +113,37 @@ TEST_F(SettlementTest, EarlyDoublingDrawsStoresThenPaysOnceWhenTheStripStops) {
     EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), before + SettlementPanel60::RoundForDisplay(base * p->m_mult));
 }
 
+// Without an ad network the ads grant at once, so each choice pays on the tap; later taps on any
+// button of the panel pay nothing more.
+TEST_F(SettlementTest, DecliningPaysTheBaseAndEveryClaimPaysOnce) {
+    struct Case {
+        const char* name;
+        float layoutSwitch;
+        bool decline;
+    };
+    for (const Case c : {Case{"decline layout 1", 2, true}, Case{"decline layout 2", 0, true},
+                         Case{"ad doubling layout 2", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        op::Set(op::keys::MoneyCount, 0.f);
+        SettlementPanel60* p = open(5, c.layoutSwitch);
+        if (c.layoutSwitch != 2) {
+            p->claimBtn->onClick.Invoke();
+            engine->runFrames(270);  // the draw
+        }
+        const float mult = c.decline ? 1.f : p->m_mult;
+        (c.decline ? (p->m_mode ? p->noThanksBtn : p->getBtn2) : p->doubleBtn2)->onClick.Invoke();
+        EXPECT_EQ(op::Get(op::keys::Stage), 6);
+        EXPECT_EQ(p->m_mult, mult);
+        const float paid = op::Get(op::keys::MoneyCount);
+        EXPECT_FLOAT_EQ(paid, SettlementPanel60::RoundForDisplay(p->m_addBill * mult));
+        for (const auto& b : {p->doubleBtn, p->doubleNoADBtn, p->noThanksBtn, p->doubleBtn2, p->doubleNoADBtn2, p->getBtn2})
+            b->onClick.Invoke();
+        EXPECT_EQ(op::Get(op::keys::MoneyCount), paid);
+        EXPECT_EQ(op::Get(op::keys::Stage), 6);
+        eng::DestroyImmediate(p->node());
+    }
+}
+
 TEST_F(SettlementTest, PayoutIsTheShownProductNotTheExactOne) {
     SettlementPanel60* p = open(5);
     op::Set(op::keys::DecimalSwitchJ, "0.##");  // after entry: the reward records its own precision
