@@ -27,7 +27,7 @@ gfx::Vec2 Screen::worldToOutput(Vec2 w) {
 }
 Vec2 Screen::outputToScreen(Vec2 p) { return p / scale(); }
 
-Rect Screen::screenRect(const Node& node) {
+Rect Screen::worldBounds(const Node& node) {
     Vec2 c[4];
     node.worldCorners(c);
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
@@ -37,7 +37,12 @@ Rect Screen::screenRect(const Node& node) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    return {minX, height() - maxY, maxX - minX, maxY - minY};
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Rect Screen::screenRect(const Node& node) {
+    const Rect b = worldBounds(node);
+    return {b.x, height() - (b.y + b.height), b.width, b.height};
 }
 
 gfx::Quad Screen::outputQuad(const Node& node, const Rect& r) {

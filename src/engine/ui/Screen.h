@@ -37,6 +37,8 @@ public:
     // Output pixel (window mouse position) -> logical top-left point.
     static Vec2 outputToScreen(Vec2 pixel);
 
+    // Bounds of the node's rotated rect corners in UI world space (y up).
+    static Rect worldBounds(const Node& node);
     // The node's rect on screen as [left, top, width, height] (bounds of its rotated corners).
     static Rect screenRect(const Node& node);
     // The node's local rect as an output-pixel quad (top-left, top-right, bottom-right, bottom-left).

@@ -13,19 +13,7 @@ namespace eng {
 
 namespace {
 
-// World-space AABB of a node's rect.
-Rect worldBounds(const Node& n) {
-    Vec2 c[4];
-    n.worldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect worldBounds(const Node& n) { return Screen::worldBounds(n); }
 
 Rect intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
