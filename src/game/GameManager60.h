@@ -15,6 +15,7 @@
 #include "board/BlockInfo60.h"
 #include "game/Hook.h"
 #include "game/level/LevelDataMsg.h"
+#include "rewards/box/BoxInfo.h"
 
 namespace eng {
 template <class T>
@@ -84,6 +85,7 @@ public:
     void CashOutMode(::CashOutMode m) { cashOutMode = m; }
     int V_Multi() const { return cashOutMode != ::CashOutMode::广告 ? 12 : 1; }
     float billBasic = 0;
+    std::vector<BoxInfo> m_boxs;  // the prize sets of the open treasure-box screen
     int boxIndex = 0;
     int m_openTimer = 0;
     GameType gameType = GameType::ML;
