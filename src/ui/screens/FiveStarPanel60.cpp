@@ -1,5 +1,167 @@
 #include "ui/screens/FiveStarPanel60.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/tween/Tween.h"
+#include "game/AdaptiveScreen60.h"
+#include "game/GameManager60.h"
+#include "game/data/PrefKey.h"
+#include "sdk/SDKManager.h"
+#include "ui/PUIAni60.h"
+#include "ui/PUIManager60.h"
+#include "ui/screens/ScreenFlow.h"
 
-void FiveStarPanel60::describe(eng::Fields<FiveStarPanel60>& f) { f.base<PUIBase60>(); }
+void FiveStarPanel60::describe(eng::Fields<FiveStarPanel60>& f) {
+    f.base<PUIBase60>();
+    f.field("maskImg", &FiveStarPanel60::maskImg).required();
+    f.field("closeBtn", &FiveStarPanel60::closeBtn).required();
+    f.field("contentTra", &FiveStarPanel60::contentTra).required();
+    f.field("evaluateBtn", &FiveStarPanel60::evaluateBtn).required();
+    f.field("feedBookBtn", &FiveStarPanel60::feedBookBtn).required();
+    f.field("stars", &FiveStarPanel60::stars).required();
+    f.field("fingerRec", &FiveStarPanel60::fingerRec);
+}
+
+namespace {
+eng::Node* nodeOf(const eng::Ref<eng::Button>& b) { return b ? b->node() : nullptr; }
+void setActive(eng::Node* n, bool on) {
+    if (n) n->setActive(on);
+}
+eng::Node* filled(const eng::Ref<eng::Button>& star) {
+    eng::Node* n = nodeOf(star);
+    return n ? n->child(0) : nullptr;
+}
+}  // namespace
+
+void FiveStarPanel60::OnEnter() {
+    PUIBase60::OnEnter();
+    screens::ApplyKitBorders();
+    DataDeal();
+    OpenAni();
+}
+
+void FiveStarPanel60::OnExit() {
+    RemoveMonitor();
+    PUIBase60::OnExit();
+}
+
+void FiveStarPanel60::DataDeal() {
+    op::Set(op::keys::ShowFiveStarTimer, op::Get(op::keys::ShowFiveStarTimer) + 1);
+    setActive(nodeOf(closeBtn), false);
+    setActive(nodeOf(evaluateBtn), false);
+    setActive(nodeOf(feedBookBtn), false);
+    for (const auto& s : stars)
+        if (eng::Node* f = filled(s)) f->setLocalScale({0, 0, 0});
+    pointFinger();
+    if (!m_wait) {
+        m_wait = true;
+        showCloseAfter(3.f, true);
+    }
+}
+
+// The hand taps the fifth star until the player picks one.
+void FiveStarPanel60::pointFinger() {
+    eng::Node* finger = fingerRec.get();
+    if (!finger) return;
+    finger->setActive(true);
+    eng::tween::scale(finger, 0.85f, 0.45f).setEase(eng::Ease::InOutQuad).setLoops(-1, eng::LoopType::Yoyo);
+}
+
+void FiveStarPanel60::showCloseAfter(float seconds, bool unlessStarred) {
+    eng::Ref<FiveStarPanel60> self(this);
+    eng::tween::delayedCall(seconds, [self, unlessStarred] {
+        if (!self || self->closing_ || (unlessStarred && self->m_isClick)) return;
+        setActive(nodeOf(self->closeBtn), true);
+    }, eng::Ref<eng::Object>(this));
+}
+
+void FiveStarPanel60::OpenAni() {
+    if (auto* a = AdaptiveScreen60::Instance) {
+        std::vector<eng::Ref<eng::Node>> adapt;
+        if (eng::Node* c = nodeOf(closeBtn)) adapt.emplace_back(c);
+        a->AdaptiveBangScreen(adapt);
+    }
+    eng::Ref<FiveStarPanel60> self(this);
+    auto listen = [self] {
+        if (self && !self->closing_) self->AddMonitor();
+    };
+    if (PUIAni60* ani = PUIAni60::Instance) ani->OpenAni1(maskImg.get(), nodeOf(closeBtn), contentTra.get(), listen);
+    else listen();
+}
+
+void FiveStarPanel60::AddMonitor() {
+    if (!handlers_.empty()) return;
+    eng::Ref<FiveStarPanel60> self(this);
+    auto on = [&](const eng::Ref<eng::Button>& b, std::function<void(FiveStarPanel60&)> fn) {
+        if (!b) return;
+        handlers_.emplace_back(b, b->onClick.AddListener([self, fn] {
+            if (self) fn(*self.get());
+        }));
+    };
+    on(closeBtn, [](FiveStarPanel60& p) { p.Close(); });
+    on(evaluateBtn, [](FiveStarPanel60& p) { p.EvaluateUS(); });
+    on(feedBookBtn, [](FiveStarPanel60& p) { p.FeedBook(); });
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        const int k = static_cast<int>(i);
+        on(stars[i], [k](FiveStarPanel60& p) { p.ClickStar(k); });
+    }
+}
+
+void FiveStarPanel60::RemoveMonitor() {
+    for (auto& [b, id] : handlers_)
+        if (b) b->onClick.RemoveListener(id);
+    handlers_.clear();
+}
+
+void FiveStarPanel60::ClickStar(int index) {
+    if (m_isClick || index < 0 || index >= static_cast<int>(stars.size())) return;
+    m_isClick = true;
+    screens::Click();
+    if (eng::Node* finger = fingerRec.get()) {
+        eng::tween::kill(finger);
+        finger->setActive(false);
+    }
+    for (int i = 0; i <= index; ++i)
+        if (eng::Node* f = filled(stars[static_cast<std::size_t>(i)]))
+            eng::tween::scale(f, 1.f, 0.3f).setEase(eng::Ease::OutBack);
+    const bool five = index == static_cast<int>(stars.size()) - 1;
+    setActive(nodeOf(evaluateBtn), five);
+    setActive(nodeOf(feedBookBtn), !five);
+    if (!m_click) {
+        m_click = true;
+        showCloseAfter(1.5f, false);
+    }
+}
+
+void FiveStarPanel60::EvaluateUS() {
+    screens::Click();
+    op::Set(op::keys::IsScore, 1);
+    SDKManager::Jump2GpMark();
+    CloseAni();
+}
+
+void FiveStarPanel60::FeedBook() {
+    screens::Click();
+    op::Set(op::keys::IsScore, 1);
+    SDKManager::Jump2Email("");
+    CloseAni();
+}
+
+void FiveStarPanel60::Close() {
+    screens::Click();
+    CloseAni();
+}
+
+// Every way out: the prompt closes once and the next level starts once.
+void FiveStarPanel60::CloseAni() {
+    if (closing_) return;
+    closing_ = true;
+    RemoveMonitor();
+    auto done = [] {
+        if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::FiveStarPanel60);
+        if (GameManager60::Instance) GameManager60::Instance->NextLevel();
+    };
+    if (PUIAni60* ani = PUIAni60::Instance)
+        ani->CloseAni1(maskImg.get(), nodeOf(closeBtn), contentTra.get(), done, 0.3f, 0.4f);
+    else
+        done();
+}

@@ -1,5 +1,150 @@
 #include "ui/screens/NoRewardSettlementPanel60.h"
 
+#include "economy/ABSwitch60.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/time/Random.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "game/AdaptiveScreen60.h"
+#include "game/GameManager60.h"
+#include "game/data/PrefKey.h"
+#include "sdk/SDKManager.h"
+#include "ui/PUIAni60.h"
+#include "ui/PUIManager60.h"
+#include "ui/screens/ScreenFlow.h"
 
-void NoRewardSettlementPanel60::describe(eng::Fields<NoRewardSettlementPanel60>& f) { f.base<PUIBase60>(); }
+void NoRewardSettlementPanel60::describe(eng::Fields<NoRewardSettlementPanel60>& f) {
+    f.base<PUIBase60>();
+    f.field("maskImg", &NoRewardSettlementPanel60::maskImg).required();
+    f.field("contentTra", &NoRewardSettlementPanel60::contentTra).required();
+    f.field("rotateLight", &NoRewardSettlementPanel60::rotateLight);
+    f.field("getBtn", &NoRewardSettlementPanel60::getBtn).required();
+    f.field("emojiPar", &NoRewardSettlementPanel60::emojiPar).required();
+    f.field("emojiImg", &NoRewardSettlementPanel60::emojiImg).required();
+    f.field("emojiSprites", &NoRewardSettlementPanel60::emojiSprites);
+}
+
+namespace {
+eng::Node* nodeOf(const eng::Ref<eng::Button>& b) { return b ? b->node() : nullptr; }
+}  // namespace
+
+std::shared_ptr<eng::Sprite> NoRewardSettlementPanel60::DrawFace(const std::vector<std::shared_ptr<eng::Sprite>>& faces) {
+    if (faces.empty()) return nullptr;
+    return faces[static_cast<std::size_t>(eng::Random::range(0, static_cast<int>(faces.size()) - 1))];
+}
+
+bool NoRewardSettlementPanel60::OffersRating(int levelIndex) {
+    return (levelIndex == 2 || levelIndex == 5 || levelIndex == 10) && ABSwitch60::GuidanceScoreSwitch() &&
+           op::Get(op::keys::IsScore) == 0;
+}
+
+void NoRewardSettlementPanel60::OnEnter() {
+    PUIBase60::OnEnter();
+    screens::ApplyKitBorders();
+    OpenAni();
+    Init();
+}
+
+void NoRewardSettlementPanel60::OnExit() {
+    RemoveMonitor();
+    PUIBase60::OnExit();
+}
+
+void NoRewardSettlementPanel60::Init() {
+    if (GameManager60* gm = GameManager60::Instance) {
+        eng::Ref<NoRewardSettlementPanel60> self(this);
+        gm->nextAct = [self] {
+            if (self) self->Next();
+        };
+    }
+    DataDeal();
+}
+
+void NoRewardSettlementPanel60::OpenAni() {
+    if (auto* a = AdaptiveScreen60::Instance) a->AdaptiveBangScreen();
+    AddMonitor();
+    if (PUIAni60* ani = PUIAni60::Instance) ani->OpenAni4(contentTra.get(), maskImg.get(), nodeOf(getBtn), [] {});
+}
+
+void NoRewardSettlementPanel60::AddMonitor() {
+    if (listening_ || !getBtn) return;
+    eng::Ref<NoRewardSettlementPanel60> self(this);
+    getId_ = getBtn->onClick.AddListener([self] {
+        if (self) self->Get();
+    });
+    listening_ = true;
+}
+
+void NoRewardSettlementPanel60::RemoveMonitor() {
+    if (listening_ && getBtn) getBtn->onClick.RemoveListener(getId_);
+    listening_ = false;
+}
+
+void NoRewardSettlementPanel60::DataDeal() {
+    if (emojiImg)
+        if (auto face = DrawFace(emojiSprites)) emojiImg->sprite = face;
+    screens::Click("get");
+    eng::Prefs::SetInt(op::keys::TodayReels.name, eng::Prefs::GetInt(op::keys::TodayReels.name, 0) + 1);
+    eng::Prefs::SetInt(op::keys::Reels.name, eng::Prefs::GetInt(op::keys::Reels.name, 1) + 1);
+    m_isAccounts = true;
+    if (GameManager60* gm = GameManager60::Instance) {
+        gm->panelType = PanelType::None;
+        gm->SetTopAct();
+    }
+    if (rotateLight)
+        eng::tween::localRotateZ(rotateLight.get(), -360.f, 5.f, eng::RotateMode::FastBeyond360)
+            .setRelative()
+            .setEase(eng::Ease::Linear)
+            .setLoops(-1, eng::LoopType::Incremental);
+}
+
+void NoRewardSettlementPanel60::Get() {
+    if (!m_isAccounts || requested_) return;
+    requested_ = true;
+    screens::Click();
+    eng::Ref<NoRewardSettlementPanel60> self(this);
+    // Shown, filtered out or failed: the level moves on, once.
+    auto go = [self] {
+        if (!self || !self->m_isAccounts) return;
+        self->m_isAccounts = false;
+        if (eng::Node* b = nodeOf(self->getBtn); b && b->parent()) b->parent()->setActive(false);
+        self->GetDebris();
+    };
+    SDKManager::OnAdClick(FullAdsType::abandonDouble, go, go);
+}
+
+void NoRewardSettlementPanel60::GetDebris() {
+    if (emojiPar) eng::tween::scale(emojiPar.get(), 0.f, 0.3f);
+    eng::Ref<NoRewardSettlementPanel60> self(this);
+    auto then = [self] {
+        if (!self) return;
+        const GameManager60* gm = GameManager60::Instance;
+        bool opened = false;
+        if (gm && OffersRating(gm->levelIndex) && PUIManager60::Instance)
+            opened = PUIManager60::Instance->OpenUI(PUITYPE60::FiveStarPanel60) != nullptr;
+        // Without the prompt (or its template) play simply goes on.
+        if (!opened && GameManager60::Instance) GameManager60::Instance->NextLevel();
+        self->CloseAni();
+    };
+    if (PUIAni60* ani = PUIAni60::Instance)
+        ani->CloseAni1(maskImg.get(), nodeOf(getBtn), contentTra.get(), then, 0.3f, 0.4f);
+    else
+        then();
+}
+
+void NoRewardSettlementPanel60::CloseAni() {
+    if (closing_) return;
+    closing_ = true;
+    RemoveMonitor();
+    eng::Ref<eng::Node> content = contentTra, mask = maskImg;
+    eng::Ref<eng::Node> btn(nodeOf(getBtn));
+    auto close = [content, mask, btn] {
+        for (const auto& n : {content, mask, btn})
+            if (n) eng::tween::kill(n.get());
+        if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::NoRewardSettlementPanel60);
+    };
+    if (PUIAni60* ani = PUIAni60::Instance) ani->CloseAni4(contentTra.get(), maskImg.get(), btn.get(), close);
+    else close();
+}

@@ -1,5 +1,51 @@
 #include "ui/screens/RecordPanel60.h"
 
-#include "engine/resources/ComponentRegistry.h"
+#include <vector>
 
-void RecordPanel60::describe(eng::Fields<RecordPanel60>& f) { f.base<PUIBase60>(); }
+#include "engine/resources/ComponentRegistry.h"
+#include "game/AdaptiveScreen60.h"
+#include "ui/PUIManager60.h"
+#include "ui/screens/ScreenFlow.h"
+
+void RecordPanel60::describe(eng::Fields<RecordPanel60>& f) {
+    f.base<PUIBase60>();
+    f.field("closeBtn", &RecordPanel60::closeBtn);
+    f.field("titleTra", &RecordPanel60::titleTra).required();
+}
+
+void RecordPanel60::OnEnter() {
+    PUIBase60::OnEnter();
+    screens::ApplyKitBorders();
+    if (auto* a = AdaptiveScreen60::Instance) {
+        std::vector<eng::Ref<eng::Node>> adapt;
+        if (closeBtn) adapt.emplace_back(closeBtn->node());
+        if (titleTra) adapt.push_back(titleTra);
+        a->AdaptiveBangScreen(adapt);
+    }
+    AddMonitor();
+}
+
+void RecordPanel60::OnExit() {
+    RemoveMonitor();
+    PUIBase60::OnExit();
+}
+
+void RecordPanel60::AddMonitor() {
+    if (listening_ || !closeBtn) return;
+    eng::Ref<RecordPanel60> self(this);
+    closeId_ = closeBtn->onClick.AddListener([self] {
+        if (self) self->Close();
+    });
+    listening_ = true;
+}
+
+void RecordPanel60::RemoveMonitor() {
+    if (listening_ && closeBtn) closeBtn->onClick.RemoveListener(closeId_);
+    listening_ = false;
+}
+
+void RecordPanel60::Close() {
+    screens::Click();
+    RemoveMonitor();
+    if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::RecordPanel60);
+}

@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIEvent.h"
 #include "ui/PUIBase60.h"
 
 namespace eng {
@@ -14,5 +18,18 @@ class RecordPanel60 : public PUIBase60 {
 public:
     static void describe(eng::Fields<RecordPanel60>& f);
 
+    eng::Ref<eng::Button> closeBtn;  // may be absent
+    eng::Ref<eng::Node> titleTra;
+
+    void OnEnter() override;
+    void OnExit() override;
+    void AddMonitor() override;
+    void RemoveMonitor() override;
+    void Close();
+
     std::string typeName() const override { return "RecordPanel60"; }
+
+private:
+    eng::UIEvent<>::Id closeId_ = 0;
+    bool listening_ = false;
 };
