@@ -5,6 +5,7 @@
 #include <numeric>
 #include <set>
 
+#include "common/events/CommonEvent60.h"
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
 #include "game/data/DataManager60.h"
@@ -138,6 +139,24 @@ TEST_F(BoxPanelTest, CloseWaitsTwoSecondsAfterABoxPress) {
     EXPECT_EQ(op::Get(op::keys::LevelIndex), 4);
 }
 
+// A rewarded ad can pay out long after the press; the box it bought must still be paid.
+TEST_F(BoxPanelTest, ClosingWaitsForABoxThatIsStillPayingOut) {
+    BoxPanel60* p = open();
+    openBox(p, 0);
+    Action grant;
+    p->requestRewardAd = [&](RewardAdsType, Action ok, Action) { grant = ok; };
+    p->openBtn[1]->onClick.Invoke();
+    engine->runFrames(150);  // the ad is still playing when the close gate opens
+    const float points = op::Get(op::keys::AmazonCount);
+    grant();
+    p->closeBtn->onClick.Invoke();
+    EXPECT_EQ(gm->levelIndex, 3);
+    engine->runFrames(36);
+    EXPECT_GT(op::Get(op::keys::AmazonCount), points);
+    p->closeBtn->onClick.Invoke();
+    EXPECT_EQ(gm->levelIndex, 4);
+}
+
 TEST_F(BoxPanelTest, LeavingAfterOnlyTheFreeBoxShowsAnInterstitial) {
     for (int boxes : {1, 2, 3}) {
         SCOPED_TRACE(boxes);
@@ -160,6 +179,17 @@ TEST_F(BoxPanelTest, LeavingMovesOnEvenWhenNoInterstitialAnswers) {
     engine->runFrames(30);
     p->Close();
     EXPECT_EQ(gm->levelIndex, 4);
+    EXPECT_EQ(op::Get(op::keys::GetTreasureBoxTimer), 1);
+}
+
+TEST_F(BoxPanelTest, TheBoxCloseEventLeavesOnce) {
+    BoxPanel60* p = open();
+    openBox(p, 0);
+    engine->runFrames(30);
+    CommonEvent60::Events().Dispatch(CommonEventField60::BoxClose);
+    EXPECT_EQ(gm->levelIndex, 4);
+    CommonEvent60::Events().Dispatch(CommonEventField60::BoxClose);
+    EXPECT_EQ(gm->levelIndex, 4) << "a closed screen no longer listens";
     EXPECT_EQ(op::Get(op::keys::GetTreasureBoxTimer), 1);
 }
 
