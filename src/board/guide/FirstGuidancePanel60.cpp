@@ -1,5 +1,213 @@
 #include "board/guide/FirstGuidancePanel60.h"
 
-#include "engine/resources/ComponentRegistry.h"
+#include <vector>
 
-void FirstGuidancePanel60::describe(eng::Fields<FirstGuidancePanel60>& f) { f.base<PUIBase60>(); }
+#include "common/NumberFormat.h"
+#include "board/guide/GuidancePanel60.h"
+#include "economy/Data60.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
+#include "engine/time/Random.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+#include "game/AdaptiveScreen60.h"
+#include "game/GameManager60.h"
+#include "game/data/DataManager60.h"
+#include "game/data/PrefKey.h"
+#include "sdk/track/BuryPoint60.h"
+#include "ui/PUIAni60.h"
+#include "ui/PUIManager60.h"
+#include "ui/screens/ScreenFlow.h"
+
+void FirstGuidancePanel60::describe(eng::Fields<FirstGuidancePanel60>& f) {
+    f.base<PUIBase60>();
+    f.field("maskImg", &FirstGuidancePanel60::maskImg).required();
+    f.field("closeBtn", &FirstGuidancePanel60::closeBtn).required();
+    f.field("contentTra", &FirstGuidancePanel60::contentTra).required();
+    f.field("diamondText", &FirstGuidancePanel60::diamondText).required();
+    f.field("flyMoney", &FirstGuidancePanel60::flyMoney).required();
+    f.field("rotateLight", &FirstGuidancePanel60::rotateLight);
+}
+
+namespace {
+eng::Text* textOf(eng::Node* n) {
+    if (!n) return nullptr;
+    if (auto* t = n->GetComponent<eng::Text>()) return t;
+    return n->GetComponentInChildren<eng::Text>(true);
+}
+void setActive(eng::Node* n, bool on) {
+    if (n) n->setActive(on);
+}
+}  // namespace
+
+float FirstGuidancePanel60::StartingBalance() {
+    const float initial = Data60::Instance ? Data60::Instance->m_diamondInitial : Data60::kDefaultDiamondInitial;
+    return initial - 500.f;
+}
+
+bool FirstGuidancePanel60::MaskLeadsOn() {
+    // The same test the panel manager makes before it opens a kind.
+    const std::string path = "UIPrefabs/" + std::string(PUITYPE60Name(PUITYPE60::DiamondPanel60));
+    auto tpl = eng::Resources::tryLoad<eng::Template>(path);
+    return tpl && tpl->root().GetComponent<PUIBase60>();
+}
+
+void FirstGuidancePanel60::OnEnter() {
+    PUIBase60::OnEnter();
+    screens::ApplyKitBorders();
+    GuidancePanel60::CaptionBorders();  // the title bar's balance hint that follows uses it
+    OpenAni();
+    DataDeal();
+}
+
+void FirstGuidancePanel60::OnExit() {
+    RemoveMonitor();
+    returnMoneyCounter();
+    PUIBase60::OnExit();
+}
+
+void FirstGuidancePanel60::DataDeal() {
+    screens::Click("diamond_show");
+    if (eng::Text* t = textOf(diamondText.get()))
+        t->setText("+" + op::FormatNumber(static_cast<double>(StartingBalance()), "0.##"));
+    if (rotateLight)
+        eng::tween::localRotateZ(rotateLight.get(), -360.f, 5.f, eng::RotateMode::FastBeyond360)
+            .setRelative()
+            .setEase(eng::Ease::Linear)
+            .setLoops(-1, eng::LoopType::Incremental);
+}
+
+void FirstGuidancePanel60::OpenAni() {
+    eng::Node* close = closeBtn ? closeBtn->node() : nullptr;
+    if (auto* a = AdaptiveScreen60::Instance) {
+        a->adaptiveTras.clear();
+        if (close) a->adaptiveTras.push_back(eng::Ref<eng::Node>(close));
+        a->AdaptiveBangScreen();
+    }
+    // The opening fades in the button's picture; its caption comes with it instead of floating
+    // alone over the card before the button appears.
+    if (eng::Text* caption = close ? textOf(close->child(0)) : nullptr) {
+        eng::Color c = caption->color;
+        c.a = 0;
+        caption->color = c;
+        panelani::fade(caption->node(), 1, 0.5f).setDelay(0.5f);
+    }
+    eng::Ref<FirstGuidancePanel60> self(this);
+    auto monitor = [self] {
+        if (self) self->AddMonitor();
+    };
+    if (PUIAni60::Instance) PUIAni60::Instance->OpenAni1(maskImg.get(), close, contentTra.get(), monitor);
+    else monitor();
+}
+
+void FirstGuidancePanel60::AddMonitor() {
+    if (monitored_ || !closeBtn) return;
+    monitored_ = true;
+    eng::Ref<FirstGuidancePanel60> self(this);
+    closeId_ = closeBtn->onClick.AddListener([self] {
+        if (self) self->Close();
+    });
+}
+
+void FirstGuidancePanel60::RemoveMonitor() {
+    if (!monitored_) return;
+    monitored_ = false;
+    if (closeBtn) closeBtn->onClick.RemoveListener(closeId_);
+}
+
+void FirstGuidancePanel60::Close() {
+    // The gift is paid once, however often the button is pressed before the screen is gone.
+    if (claimed_) return;
+    claimed_ = true;
+    RemoveMonitor();
+    startRoutine(CloseRoutine());
+}
+
+eng::Routine FirstGuidancePanel60::CloseRoutine() {
+    screens::Click("claim");
+    BuryPoint60::Instance().get_NewbieGift();
+    const float start = StartingBalance();
+    op::Set(op::keys::MoneyCount, start);  // the starting balance replaces whatever was there
+
+    // The money counter shows above this screen's mask while the coins land on it.
+    GameManager60* gm = GameManager60::Instance;
+    eng::Node* target = gm ? gm->targetMoney.get() : nullptr;
+    eng::Node* counter = target ? target->parent() : nullptr;
+    if (counter && counter->parent()) {
+        moneyCounter_ = eng::Ref<eng::Node>(counter);
+        moneyHome_ = eng::Ref<eng::Node>(counter->parent());
+        moneyIndex_ = counter->siblingIndex();
+        counter->setParent(node(), true);
+    }
+
+    std::vector<eng::Ref<eng::Node>> coins;
+    if (flyMoney) {
+        eng::Node* group = eng::Instantiate(*flyMoney, node());
+        group->setLocalPosition({0, 0, 0});
+        group->setActive(true);
+        for (std::size_t i = 0; i < group->childCount(); ++i) {
+            eng::Node* c = group->child(i);
+            const int x = eng::Random::range(-100, 100), y = eng::Random::range(-100, 100);
+            c->setLocalPosition({static_cast<float>(x), static_cast<float>(y), 0});
+            coins.emplace_back(c);
+        }
+    }
+
+    auto arrive = [start] {
+        if (GameManager60::Instance) GameManager60::Instance->flyAct(FlyObj::Money, start, nullptr, 0.4f, 0.1f, false);
+    };
+    if (coins.empty()) arrive();
+    // The coins land on the counter's fly target (its icon), or on the counter itself.
+    eng::Ref<eng::Node> to(target ? target : counter);
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        eng::Ref<eng::Node> c = coins[i];
+        if (c) {
+            const eng::Vec3 end = to ? to->position() : c->position();
+            const bool first = i == 0;
+            eng::tween::move(c.get(), end, 0.5f).setEase(eng::Ease::OutQuart).onComplete([c, first, arrive] {
+                if (c) c->setActive(false);
+                if (first) arrive();
+            });
+        }
+        co_await eng::wait(0.05);
+    }
+    co_await eng::wait(0.4);
+
+    auto closed = [] {
+        if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::FirstGuidancePanel60);
+        BuryPoint60::Instance().diamond_GuideEnter(1, "Enter");
+        AfterGift();
+    };
+    if (PUIAni60::Instance)
+        PUIAni60::Instance->CloseAni1(maskImg.get(), closeBtn ? closeBtn->node() : nullptr, contentTra.get(), closed,
+                                      0.3f, 0.4f);
+    else
+        closed();
+}
+
+void FirstGuidancePanel60::AfterGift() {
+    GameManager60* gm = GameManager60::Instance;
+    const bool first = op::Get(op::keys::FirstGreenGift) == 0;
+    const bool mask = first && MaskLeadsOn();
+    if (gm) {
+        setActive(gm->firstMask.get(), mask);
+        setActive(gm->firstFinger.get(), mask);
+    }
+    if (mask || !first) return;
+    // No balance screen to lead to: end the first-run guidance as that screen's close would.
+    op::Set(op::keys::FirstGreenGift, 1);
+    if (DataManager60::Instance) DataManager60::Instance->Music();
+    if (gm && gm->levelIndex == 1 && PUIManager60::Instance)
+        PUIManager60::Instance->OpenUI(PUITYPE60::GuidancePanel60);
+}
+
+// The title bar takes its counter back when the count-up ends; a screen closed before that
+// must not take the counter down with it.
+void FirstGuidancePanel60::returnMoneyCounter() {
+    eng::Node* counter = moneyCounter_.get();
+    eng::Node* home = moneyHome_.get();
+    if (!counter || !home || !counter->isChildOf(node())) return;
+    counter->setParent(home, true);
+    counter->setSiblingIndex(moneyIndex_);
+}

@@ -1,5 +1,76 @@
 #include "board/guide/GuidancePanel60.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
+#include "game/GameManager60.h"
+#include "sdk/track/BuryPoint60.h"
 
-void GuidancePanel60::describe(eng::Fields<GuidancePanel60>& f) { f.base<PUIBase60>(); }
+void GuidancePanel60::describe(eng::Fields<GuidancePanel60>& f) {
+    f.base<PUIBase60>();
+    f.field("finger", &GuidancePanel60::finger).required();
+    f.field("firstText", &GuidancePanel60::firstText);
+    f.field("secondText", &GuidancePanel60::secondText);
+    f.field("singleTime", &GuidancePanel60::singleTime);
+}
+
+namespace {
+bool onStartView() {
+    const GameManager60* gm = GameManager60::Instance;
+    return gm && gm->panelType == PanelType::Start;
+}
+void show(eng::Node* n, bool on) {
+    if (n) n->setActive(on);
+}
+}  // namespace
+
+void GuidancePanel60::CaptionBorders() {
+    if (auto pill = eng::Resources::load<eng::Sprite>("Sprites/guide/caption")) pill->border = {32, 0, 32, 0};
+}
+
+void GuidancePanel60::OnEnter() {
+    PUIBase60::OnEnter();
+    CaptionBorders();
+    // Nothing shows until a trace starts: on other levels the screen stays an empty overlay.
+    show(finger.get(), false);
+    show(firstText.get(), false);
+    show(secondText.get(), false);
+    const GameManager60* gm = GameManager60::Instance;
+    if (!gm || gm->levelIndex != 1) return;
+    BuryPoint60::Instance().s_Introduction(1, "FirstLevel");
+    startRoutine(Trace());
+}
+
+eng::Routine GuidancePanel60::Trace() {
+    if (!onStartView()) co_return;
+    co_await eng::wait(singleTime);
+    if (finger) {
+        finger->setActive(true);
+        show(finger->child(0), true);
+        show(finger->child(1), false);
+    }
+    show(firstText.get(), true);
+    do {
+        co_await TraceOnce();
+        co_await eng::wait(singleTime);
+    } while (onStartView());
+}
+
+eng::Routine GuidancePanel60::TraceOnce() {
+    const GameManager60* gm = GameManager60::Instance;
+    eng::Node* board = gm ? gm->blockParent.get() : nullptr;
+    if (!finger || !board || board->childCount() == 0) {
+        co_await eng::wait(singleTime);  // nothing to trace yet; look again after a step
+        co_return;
+    }
+    eng::tween::kill(finger.get());
+    finger->setPosition(board->child(0)->position());
+    for (std::size_t k = board->childCount() - 1; k >= 1; --k) {
+        // The board may be rebuilt between steps; a block that went away ends this pass.
+        eng::Node* block = k < board->childCount() ? board->child(k) : nullptr;
+        if (!block || !finger) co_return;
+        eng::tween::move(finger.get(), block->position(), singleTime).setEase(eng::Ease::Linear);
+        co_await eng::wait(singleTime);
+    }
+}
