@@ -55,7 +55,8 @@ inline constexpr FloatKey BillMult{"BillMult", 1.f};
 inline constexpr IntKey AppearIndex{"AppearIndex", 2};
 inline constexpr IntKey AppearIndex2{"AppearIndex2", 5};
 inline constexpr IntKey Today{"Today", 0};
-// Level-start tracking reads 1, the settlement screens read 0 (pass it as otherDefault there).
+// The number of today's level being played: the daily refresh starts it at 1 and every finished
+// level adds one, so an absent key (no refresh yet) reads 1 for the level start and the settlement.
 inline constexpr IntKey TodayReels{"TodayReels", 1};
 inline constexpr IntKey Reels{"Reels", 1};
 inline constexpr IntKey FirstRun{"FirstRun", 1};

@@ -7,6 +7,7 @@
 #include "economy/ABManager60.h"
 #include "economy/ABSwitch60.h"
 #include "economy/Data60.h"
+#include "engine/fx/SkeletonAnimation.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
@@ -49,6 +50,7 @@ void SettlementPanel60::describe(eng::Fields<SettlementPanel60>& f) {
     f.field("getBtn2", &SettlementPanel60::getBtn2).required();
     f.field("text", &SettlementPanel60::text).required();
     f.field("multi", &SettlementPanel60::multi).required();
+    f.field("boxAni", &SettlementPanel60::boxAni);
 }
 
 namespace {
@@ -93,6 +95,7 @@ void SettlementPanel60::OnEnter() {
 
 void SettlementPanel60::OnExit() {
     RemoveMonitor();
+    returnMoneyButton();
     PUIBase60::OnExit();
 }
 
@@ -119,8 +122,8 @@ void SettlementPanel60::DataDeal() {
     }
     BuryPoint60::Instance().show_success(level(), money());
     screens::Click("get");
-    eng::Prefs::SetInt(op::keys::TodayReels.name, eng::Prefs::GetInt(op::keys::TodayReels.name, 0) + 1);
-    eng::Prefs::SetInt(op::keys::Reels.name, eng::Prefs::GetInt(op::keys::Reels.name, 1) + 1);
+    op::Set(op::keys::TodayReels, op::Get(op::keys::TodayReels) + 1);
+    op::Set(op::keys::Reels, op::Get(op::keys::Reels) + 1);
 
     m_addBill = RoundForDisplay(data ? data->OutputDollars(false, false) : 0.f);
     op::Set(op::keys::BillBasic, m_addBill);
@@ -141,7 +144,13 @@ void SettlementPanel60::DataDeal() {
             .setEase(eng::Ease::Linear)
             .setLoops(-1, eng::LoopType::Incremental);
     BoxPlan();
-    // The box's own animation arrives with the treasure-box screen.
+    // A full box bounces and glows so the player sees that this level opens it.
+    if (m_plan == 0 && ABSwitch60::BoxSwitch() && ABSwitch60::GameCurrencySwitch() && boxAni) {
+        // Parts kept out of sight on a box still filling (its glow) come with the animation.
+        eng::Node* box = boxAni->node();
+        for (std::size_t i = 0; i < box->childCount(); ++i) box->child(i)->setActive(true);
+        boxAni->Play("animation", true);
+    }
 }
 
 void SettlementPanel60::OpenAni() {
@@ -233,11 +242,15 @@ void SettlementPanel60::Mode1() {
 // --- Layout 2: multiplier drawn first ---
 
 void SettlementPanel60::Claim() {
+    // One draw per settlement: a second tap before the button is gone must not spin again.
+    if (drawStarted_) return;
     screens::Click();
     Mode2();
 }
 
 void SettlementPanel60::Mode2() {
+    if (drawStarted_) return;
+    drawStarted_ = true;
     setActive(nodeOf(claimBtn), false);
     Data60* data = Data60::Instance;
     int i = data ? data->MutiIndex() : 0;
@@ -247,6 +260,7 @@ void SettlementPanel60::Mode2() {
     DoubleEvent(i, [self] {
         if (!self) return;
         SettlementPanel60& p = *self;
+        p.drawn_ = true;
         const std::string m = op::FormatNumber(static_cast<double>(p.m_mult), "0.##");
         if (eng::Text* t = p.label(p.multi.get())) t->setText("<size=35>x</size>" + m);
         if (eng::Node* mn = p.multi.get()) {
@@ -272,7 +286,8 @@ void SettlementPanel60::Mode2() {
 }
 
 void SettlementPanel60::Double2() {
-    if (!m_isAccounts) return;
+    // Its offer names the drawn multiplier, so it means nothing until the strip has stopped.
+    if (!m_isAccounts || !drawn_) return;
     BuryPoint60::Instance().Diamonds_up(1, money());
     screens::Click();
     eng::Ref<SettlementPanel60> self(this);
@@ -286,7 +301,7 @@ void SettlementPanel60::Double2() {
 }
 
 void SettlementPanel60::DoubleNoAD2() {
-    if (!m_isAccounts) return;
+    if (!m_isAccounts || !drawn_) return;
     m_isAccounts = false;
     BuryPoint60::Instance().Diamonds_up(1, money());
     screens::Click();
@@ -296,7 +311,8 @@ void SettlementPanel60::DoubleNoAD2() {
 // --- Declining ---
 
 void SettlementPanel60::NoThanks() {
-    if (!m_isAccounts) return;
+    // In layout 2 declining is offered only next to the drawn multiplier.
+    if (!m_isAccounts || (!m_mode && !drawn_)) return;
     m_mult = 1;
     op::Set(op::keys::Stage, 5);
     BuryPoint60::Instance().Diamonds_up(2, money());
@@ -379,7 +395,12 @@ void SettlementPanel60::FlyMoney() {
     flown_ = true;
     GameManager60* gm = GameManager60::Instance;
     eng::Node* target = gm ? gm->targetMoney.get() : nullptr;
-    if (target && target->parent() && flyEffect) target->parent()->setParent(flyEffect.get(), true);
+    if (eng::Node* btn = target ? target->parent() : nullptr; btn && btn->parent() && flyEffect) {
+        liftedBtn_ = eng::Ref<eng::Node>(btn);
+        liftedFrom_ = eng::Ref<eng::Node>(btn->parent());
+        liftedIndex_ = btn->siblingIndex();
+        btn->setParent(flyEffect.get(), true);
+    }
     eng::Ref<SettlementPanel60> self(this);
     eng::Node* group = nullptr;
     if (flyMoney && flyEffect) {
@@ -469,11 +490,22 @@ void SettlementPanel60::BoxPlan() {
     }, eng::Ref<eng::Object>(this));
 }
 
+// The title bar's flight normally puts its money button back; if this panel goes first, the
+// button must not go down with it.
+void SettlementPanel60::returnMoneyButton() {
+    eng::Node* btn = liftedBtn_.get();
+    if (!btn || !flyEffect || btn->parent() != flyEffect.get() || !liftedFrom_) return;
+    btn->setParent(liftedFrom_.get(), true);
+    if (liftedIndex_ >= 0) btn->setSiblingIndex(liftedIndex_);
+}
+
 void SettlementPanel60::CloseAni() {
     if (closing_) return;
     closing_ = true;
     RemoveMonitor();
-    auto close = [] {
+    eng::Ref<SettlementPanel60> self(this);
+    auto close = [self] {
+        if (self) self->returnMoneyButton();
         if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::SettlementPanel60);
     };
     if (PUIAni60::Instance) PUIAni60::Instance->CloseAni2(node(), close);

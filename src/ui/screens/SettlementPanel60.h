@@ -11,6 +11,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
+#include "engine/fx/SkeletonAnimation.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 #include "ui/PUIBase60.h"
@@ -32,6 +33,7 @@ public:
     std::vector<eng::Ref<eng::Node>> getMode;  // [0] layout 1, [1] layout 2
     eng::Ref<eng::Button> doubleBtn, doubleNoADBtn, noThanksBtn, claimBtn, doubleBtn2, doubleNoADBtn2, getBtn2;
     eng::Ref<eng::Node> text, multi;
+    eng::Ref<eng::SkeletonAnimation> boxAni;  // the box at the end of the progress bar
 
     float m_addBill = 0;
     bool m_isAccounts = false;
@@ -82,8 +84,14 @@ private:
     eng::Text* label(eng::Node* n) const;
     void afterFlight();
     void hideLayout1Buttons();
+    void returnMoneyButton();
 
     std::vector<std::pair<eng::Ref<eng::Button>, eng::UIEvent<>::Id>> handlers_;
     bool closing_ = false;
     bool flown_ = false;
+    bool drawStarted_ = false;  // layout 2: the one draw of this settlement has begun
+    bool drawn_ = false;        // layout 2: the strip has stopped and the choice is on offer
+    // Where the title bar's money button sat before the flight lifted it above this panel.
+    eng::Ref<eng::Node> liftedBtn_, liftedFrom_;
+    int liftedIndex_ = -1;
 };

@@ -1,17 +1,21 @@
 // The settlement screen over its shipped template: which layout and buttons a player sees, the
 // strip landing on the drawn cell, the box progress, and that a claim pays once, rounded the way
-// the balance shows it.
+// the balance shows it, whatever the player taps meanwhile and whether or not an ad answers.
 
 #include <cmath>
+#include <filesystem>
 
 #include "economy/ABManager60.h"
 #include "economy/ABSwitch60.h"
 #include "common/NumberFormat.h"
+#include "engine/fx/SkeletonAnimation.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/data/PrefKey.h"
+#include "sdk/ads/AdsConfig.h"
+#include "sdk/ads/AdsManager.h"
 #include "ui/screens/SettlementPanel60.h"
 
 namespace {
@@ -168,6 +172,126 @@ TEST_F(SettlementTest, LayoutTwoDrawLeavesTheStoredStageAlone) {
     EXPECT_TRUE(p->multi->activeSelf());
     EXPECT_EQ(label(p->doubleNoADBtn2->node()->child(0)), "Get x" + op::FormatNumber(p->m_mult, "0.##"));
     EXPECT_TRUE(p->m_isAccounts) << "the choice is still open after the draw";
+}
+
+TEST_F(SettlementTest, OnlyAFullBoxLoopsItsAnimation) {
+    struct Case {
+        int level, boxState;
+        bool plays;
+    };
+    op::Set(op::keys::GameCurrencySwitch, 1);
+    op::Set(op::keys::GameCurrencyState, 0);
+    op::Set(op::keys::BoxSwitch, 1);
+    for (const Case c : {Case{6, 1, true}, Case{5, 1, false}, Case{6, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " box state " << c.boxState);
+        op::Set(op::keys::BoxState, c.boxState);
+        SettlementPanel60* p = open(c.level);
+        ASSERT_TRUE(p->boxAni);
+        engine->runFrames(200);  // past the end of a first round
+        EXPECT_EQ(p->boxAni->isPlaying(), c.plays);
+        EXPECT_EQ(p->boxAni->current(), c.plays ? "animation" : "");
+        for (std::size_t i = 0; i < p->boxAni->node()->childCount(); ++i)
+            EXPECT_EQ(p->boxAni->node()->child(i)->activeSelf(), c.plays || i > 0) << "glow only on a full box";
+        eng::DestroyImmediate(p->node());
+    }
+}
+
+TEST_F(SettlementTest, LayoutTwoDrawsOnceAndIgnoresTheChoiceWhileTheStripSpins) {
+    op::Set(op::keys::MoneyCount, 0.f);
+    SettlementPanel60* p = open(5, 0);
+    p->claimBtn->onClick.Invoke();
+    const float mult = p->m_mult;
+    vibrations.clear();
+    engine->runFrames(60);
+    p->Claim();  // a second tap that raced the button's hiding
+    for (const auto& b : {p->doubleBtn2, p->doubleNoADBtn2, p->getBtn2}) b->onClick.Invoke();
+    EXPECT_EQ(op::Get(op::keys::MoneyCount), 0.f);
+    EXPECT_EQ(op::Get(op::keys::Stage), 3);
+    EXPECT_TRUE(p->m_isAccounts);
+    EXPECT_EQ(p->m_mult, mult) << "no second draw";
+    engine->runFrames(240);
+    EXPECT_LE(vibrations.size(), 300u) << "one strip spinning: at most one buzz a frame";
+    p->doubleBtn2->onClick.Invoke();
+    EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), SettlementPanel60::RoundForDisplay(p->m_addBill * mult));
+}
+
+TEST_F(SettlementTest, TodaysLevelsCountFromTheKeysDefault) {
+    struct Case {
+        bool stored;
+        int before, after;
+    };
+    // The day's first level is number 1 before anything is finished, as the level start reports it.
+    for (const Case c : {Case{false, 0, 2}, Case{true, 3, 4}}) {
+        SCOPED_TRACE(c.stored);
+        eng::Prefs::DeleteKey(op::keys::TodayReels.name);
+        if (c.stored) op::Set(op::keys::TodayReels, c.before);
+        SettlementPanel60* p = open(2);
+        EXPECT_EQ(op::Get(op::keys::TodayReels), c.after);
+        eng::DestroyImmediate(p->node());
+    }
+}
+
+// The title bar's flight normally brings its money button home; a settlement closed before that
+// must hand the button back instead of taking it down with the panel.
+TEST_F(SettlementTest, LiftedMoneyButtonGoesHomeWhenThePanelClosesFirst) {
+    eng::Node* home = engine->scene().createRoot("Balances");
+    home->addChild("Card");
+    eng::Node* btn = home->addChild("Money");
+    gm->targetMoney = eng::Ref<eng::Node>(btn->addChild("FlyTarget"));
+    SettlementPanel60* p = open(5);
+    p->FlyMoney();
+    ASSERT_EQ(btn->parent(), p->flyEffect.get());
+    p->Next();
+    engine->runFrames(60);
+    EXPECT_EQ(btn->parent(), home);
+    EXPECT_EQ(btn->siblingIndex(), 1);
+}
+
+// Ads configured but no ad network behind them: a rewarded ad is requested and never answers.
+class SettlementSilentAdTest : public SettlementTest {
+protected:
+    void SetUp() override {
+        SettlementTest::SetUp();
+        namespace fs = std::filesystem;
+        fs::create_directories(root / "assets/StreamingAssets/Config");
+        fs::copy_file(fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Config/AdsConfig.json",
+                      root / "assets/StreamingAssets/Config/AdsConfig.json");
+        AdsData::ReloadForTest();
+        AdsManager::ResetForTest();
+        AdsManager::Init();
+        ASSERT_TRUE(AdsData::Instance().loaded);
+    }
+    void TearDown() override {
+        AdsData::ReloadForTest();
+        AdsManager::ResetForTest();
+        SettlementTest::TearDown();
+    }
+};
+
+TEST_F(SettlementSilentAdTest, UnansweredDoublingLeavesTheOfferOpenAndDecliningPaysTheBaseOnce) {
+    for (const float layoutSwitch : {2.f, 0.f}) {
+        SCOPED_TRACE(layoutSwitch == 2 ? "layout 1" : "layout 2");
+        op::Set(op::keys::MoneyCount, 0.f);
+        SettlementPanel60* p = open(5, layoutSwitch);
+        if (!p->m_mode) {
+            p->claimBtn->onClick.Invoke();
+            engine->runFrames(270);
+        }
+        const eng::Ref<eng::Button> dbl = p->m_mode ? p->doubleBtn : p->doubleBtn2;
+        const eng::Ref<eng::Button> decline = p->m_mode ? p->noThanksBtn : p->getBtn2;
+        dbl->onClick.Invoke();
+        dbl->onClick.Invoke();
+        engine->runFrames(120);
+        EXPECT_EQ(op::Get(op::keys::MoneyCount), 0.f);
+        EXPECT_EQ(op::Get(op::keys::Stage), 3);
+        EXPECT_TRUE(p->m_isAccounts);
+        EXPECT_TRUE(dbl->node()->activeInHierarchy()) << "the player can try again";
+        decline->onClick.Invoke();
+        decline->onClick.Invoke();
+        EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), p->m_addBill);
+        EXPECT_EQ(op::Get(op::keys::Stage), 6);
+        eng::DestroyImmediate(p->node());
+    }
 }
 
 }  // namespace
