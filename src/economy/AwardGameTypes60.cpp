@@ -1,5 +1,7 @@
 #include "economy/AwardGameTypes60.h"
 
+#include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
 #include "game/data/PrefKey.h"
 
 AwardGameTypes60* AwardGameTypes60::Instance = nullptr;
@@ -7,6 +9,7 @@ AwardGameTypes60* AwardGameTypes60::Instance = nullptr;
 void AwardGameTypes60::Awake() {
     Instance = this;
     gameIndexs = {op::Get(op::keys::GameIndex0), op::Get(op::keys::GameIndex1), op::Get(op::keys::GameIndex2)};
+    skinModelSprites = LoadSkinModelSprites();
 }
 
 AwardGameTypes60::~AwardGameTypes60() {
@@ -33,4 +36,11 @@ std::array<std::string, AwardGameTypes60::kSkinCards> AwardGameTypes60::SkinMode
     std::array<std::string, kSkinCards> paths;
     for (int i = 0; i < kSkinCards; ++i) paths[static_cast<std::size_t>(i)] = SkinCard(i);
     return paths;
+}
+
+std::vector<std::shared_ptr<eng::Sprite>> AwardGameTypes60::LoadSkinModelSprites() {
+    std::vector<std::shared_ptr<eng::Sprite>> sprites;
+    for (const std::string& path : SkinModelSpritePaths())
+        if (auto s = eng::Resources::load<eng::Sprite>(path)) sprites.push_back(std::move(s));
+    return sprites;
 }

@@ -3,9 +3,15 @@
 // the game selection screen) and the resource paths of cards, titles, headers and order logos.
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+
+namespace eng {
+class Sprite;
+}
 
 class AwardGameTypes60 : public eng::Component {
 public:
@@ -19,6 +25,9 @@ public:
 
     // Art index of theme slots 0, 1, 2, read from "GameIndex0".."GameIndex2" on creation.
     std::array<int, 3> gameIndexs{0, 1, 2};
+    // The skin pictures the title bar and the game selection cycle through: the cards on
+    // creation; the game selection puts the chosen games' pictures in the first three places.
+    std::vector<std::shared_ptr<eng::Sprite>> skinModelSprites;
 
     AwardGameTypes60() { Instance = this; }
     AwardGameTypes60(const AwardGameTypes60&) = default;
@@ -40,4 +49,6 @@ public:
     static std::string CashLogo(int artIndex) { return cashLogoPath + std::to_string(artIndex); }
     // The card pictures the title bar and the game selection cycle through.
     static std::array<std::string, kSkinCards> SkinModelSpritePaths();
+    // Those cards loaded; a card that fails to load is left out.
+    static std::vector<std::shared_ptr<eng::Sprite>> LoadSkinModelSprites();
 };

@@ -4,13 +4,16 @@
 
 #include "common/NumberFormat.h"
 #include "common/events/CommonEvent60.h"
+#include "economy/AwardGameTypes60.h"
 #include "economy/ABManager60.h"
 #include "economy/ABSwitch60.h"
 #include "economy/Data60.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager60.h"
@@ -429,7 +432,42 @@ void TitlePanel60::Tip() {
     // The hint flow is not part of this build yet; the button is hidden in Init.
 }
 
+const std::vector<std::shared_ptr<eng::Sprite>>& TitlePanel60::skinPictures() {
+    if (AwardGameTypes60* a = AwardGameTypes60::Instance; a && !a->skinModelSprites.empty())
+        return a->skinModelSprites;
+    if (ownSkinPictures_.empty()) ownSkinPictures_ = AwardGameTypes60::LoadSkinModelSprites();
+    return ownSkinPictures_;
+}
+
+void TitlePanel60::ShowSkin(int index) {
+    const auto& pics = skinPictures();
+    eng::Image* img = skinPra ? skinPra->GetComponent<eng::Image>() : nullptr;
+    if (pics.empty() || !img) return;
+    const int n = static_cast<int>(pics.size());
+    m_skinIndex = ((index % n) + n) % n;
+    img->sprite = pics[static_cast<std::size_t>(m_skinIndex)];
+    img->SetNativeSize();
+}
+
 void TitlePanel60::decorativeLoops() {
+    // The panel is entered once for its whole life; a second entry must not stack the loops.
+    if (loopsStarted_) return;
+    loopsStarted_ = true;
+    if (skinPra) {
+        ShowSkin(m_skinIndex);
+        eng::Node* pra = skinPra.get();
+        const eng::Vec3 rest = pra->localScale();
+        eng::Ref<TitlePanel60> self(this);
+        eng::tween::sequence()
+            .appendInterval(3.f)
+            .append(eng::tween::scale(pra, eng::Vec3{0, 0, rest.z}, 0.3f))
+            .appendCallback([self] {
+                if (self) self->ShowSkin(self->m_skinIndex + 1);
+            })
+            .append(eng::tween::scale(pra, rest, 0.3f))
+            .setLoops(-1)
+            .setTarget(eng::Ref<eng::Object>(pra));
+    }
     for (eng::Node* n : {diamondLight.get(), skinLight.get()})
         if (n)
             eng::tween::localRotateZ(n, -360.f, 5.f, eng::RotateMode::FastBeyond360)

@@ -77,6 +77,8 @@ public:
     // Label texts as the panel shows them.
     static std::string MoneyText(float money, const std::string& format);
     static std::string AmazonText(float amazon);
+    // Shows skin picture `index` (wrapping) at its native size in the preview holder.
+    void ShowSkin(int index);
 
     std::string typeName() const override { return "TitlePanel60"; }
 
@@ -85,9 +87,13 @@ private:
     void OnAddKey(const std::any& d) { AddKey(d); }
     void OnShowKey(const std::any& d) { ShowKey(d); }
     void decorativeLoops();
+    const std::vector<std::shared_ptr<eng::Sprite>>& skinPictures();
     eng::Text* label(eng::Button* btn) const;
 
     std::vector<std::pair<eng::Ref<eng::Button>, eng::UIEvent<>::Id>> handlers_;
     eng::UIEvent<>::Id returnId_ = 0;
     bool subscribed_ = false;
+    bool loopsStarted_ = false;
+    // The cards, loaded here when no theme-art service is in the scene.
+    std::vector<std::shared_ptr<eng::Sprite>> ownSkinPictures_;
 };

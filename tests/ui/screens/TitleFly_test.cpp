@@ -1,7 +1,11 @@
-// Balance flights into the title bar: the count shows the fixed format while it runs and the
-// stored optional format at the end; the lifted button comes home and the buttons unlock.
+// The title bar's animations: balance flights show the fixed format while they count and the
+// stored optional format at the end, the lifted button comes home and the buttons unlock; the
+// skins button previews the skin cards in turn.
 
+#include "economy/AwardGameTypes60.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/Template.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/data/PrefKey.h"
@@ -61,6 +65,32 @@ TEST_F(TitleFlyTest, AmazonTruncatesWhileCountingAndShowsDecimalsAtTheEnd) {
     engine->runFrames(40);
     EXPECT_EQ(text(title->cardBtn.get()), "123.9");
     EXPECT_EQ(title->cardBtn->node()->siblingIndex(), 1);
+}
+
+// 3 s on a card, 0.3 s shrinking, the next card at its own size, 0.3 s growing back; after the
+// last card the first comes round again.
+TEST_F(TitleFlyTest, SkinPreviewCyclesTheCardsAtTheirNativeSize) {
+    eng::Node* pra = title->skinPra.get();
+    const auto* img = pra->GetComponent<eng::Image>();
+    const auto cards = AwardGameTypes60::LoadSkinModelSprites();
+    ASSERT_EQ(cards.size(), 4u);
+    const eng::Vec3 rest = pra->localScale();
+    ASSERT_GT(rest.x, 0.f);
+    for (int turn = 0; turn < 5; ++turn) {
+        SCOPED_TRACE(turn);
+        engine->runFrames(90);  // 1.5 s: holding
+        EXPECT_EQ(img->sprite, cards[static_cast<std::size_t>(turn % 4)]);
+        EXPECT_FLOAT_EQ(pra->localScale().x, rest.x);
+        EXPECT_EQ(pra->sizeDelta().x, static_cast<float>(img->sprite->width()));
+        EXPECT_EQ(pra->sizeDelta().y, static_cast<float>(img->sprite->height()));
+        engine->runFrames(99);  // 3.15 s: shrinking
+        EXPECT_LT(pra->localScale().x, rest.x * 0.9f);
+        EXPECT_EQ(img->sprite, cards[static_cast<std::size_t>(turn % 4)]);
+        engine->runFrames(18);  // 3.45 s: the next card grows in
+        EXPECT_EQ(img->sprite, cards[static_cast<std::size_t>((turn + 1) % 4)]);
+        EXPECT_LT(pra->localScale().x, rest.x * 0.9f);
+        engine->runFrames(9);
+    }
 }
 
 }  // namespace
