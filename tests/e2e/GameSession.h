@@ -46,6 +46,9 @@ public:
 
     const fs::path& root() const { return root_; }
 
+    // Extra command-line arguments of every run, e.g. {"--ab", "game_gold_switch=0"}.
+    std::vector<std::string> args;
+
     // One run of the game from its first frame; the answers in order.
     std::vector<Json> runFromStart(const std::vector<Json>& commands) {
         {
@@ -53,8 +56,10 @@ public:
             for (const auto& c : commands) in << c.dump() << "\n";
         }
         const fs::path exe = fs::path(ONEPATH_BINARY_DIR) / "src/app/onepath";
+        std::string extra;
+        for (const auto& a : args) extra += " '" + a + "'";
         const std::string line = "'" + exe.string() + "' --headless --automation --seed 1 --data-dir '" +
-                                 (root_ / "data").string() + "' --assets '" + assets_.string() + "' < '" +
+                                 (root_ / "data").string() + "' --assets '" + assets_.string() + "'" + extra + " < '" +
                                  (root_ / "in.jsonl").string() + "' > '" + (root_ / "out.jsonl").string() +
                                  "' 2> '" + (root_ / "err.txt").string() + "'";
         EXPECT_EQ(std::system(line.c_str()), 0) << "onepath failed; see " << (root_ / "err.txt");
@@ -66,17 +71,34 @@ public:
         return answers;
     }
 
+    // Commands that claim a first-run gift screen when one is open and wait until it has gone.
+    // The gift's button answers once its opening has played; until then, and without the
+    // screen at all, a tap misses harmlessly (ok: false) and the wait ends at once.
+    static std::vector<Json> claimFirstRunGift() {
+        std::vector<Json> c;
+        for (int i = 0; i < 6; ++i) {
+            c.push_back(Json{{"cmd", "tap"}, {"path", "**/FirstGuidancePanel60/@closeBtn"}});
+            c.push_back(Json{{"cmd", "wait"}, {"until", {{"gone", "**/FirstGuidancePanel60"}}}, {"timeout", 0.3}});
+        }
+        c.push_back(Json{{"cmd", "wait"}, {"until", {{"gone", "**/FirstGuidancePanel60"}}}, {"timeout", 3}});
+        return c;
+    }
+
     // One run whose commands start once the board has slid in (after whatever start-up
-    // screens there are).
+    // screens there are) and is playable: a first-run gift screen over it is claimed.
     std::vector<Json> runOnBoard(const std::vector<Json>& commands) {
         std::vector<Json> script{
             Json{{"cmd", "wait"}, {"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 30}},
-            Json{{"cmd", "advance"}, {"seconds", 0.5}},
         };
+        for (Json& c : claimFirstRunGift()) script.push_back(std::move(c));
+        const std::size_t gone = script.size() - 1;
+        script.push_back(Json{{"cmd", "advance"}, {"seconds", 0.5}});
+        const std::size_t prefix = script.size();
         script.insert(script.end(), commands.begin(), commands.end());
         std::vector<Json> answers = runFromStart(script);
         EXPECT_EQ(answers[0]["met"], true) << "the board never appeared";
-        answers.erase(answers.begin(), answers.begin() + 2);
+        EXPECT_EQ(answers[gone]["met"], true) << "the first-run gift screen never went away";
+        answers.erase(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(prefix));
         return answers;
     }
 

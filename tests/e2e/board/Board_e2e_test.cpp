@@ -50,7 +50,9 @@ TEST(BoardE2E, SolvingTheFirstLevel) {
     EXPECT_GT(spinning, still + 1);
     const Json& log = a[8];
     EXPECT_TRUE(logHas(log, "音效：win"));
-    EXPECT_TRUE(logHas(log, "EmojiPanel60"));  // the reaction screen was asked for
+    bool reaction = false;  // the reaction screen plays over the solved board
+    for (const auto& p : a[4]["panels"]) reaction = reaction || p["kind"] == "EmojiPanel60";
+    EXPECT_TRUE(reaction) << a[4].dump();
     EXPECT_FALSE(logHas(log, "不可点击"));
 
     // Killed before the settlement: the next start finishes the level and plays level 2.
