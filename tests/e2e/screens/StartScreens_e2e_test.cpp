@@ -99,15 +99,26 @@ TEST(StartScreensE2E, DecliningConsentQuits) {
     EXPECT_TRUE(logHas(a[8], "未同意隐私协议，退出游戏"));
 }
 
+// A run that first claims the welcome gift of a fresh install, so that the title bar takes
+// touches; the answers to the claim are left out.
+std::vector<Json> runPastGift(Session& s, const std::vector<Json>& commands) {
+    std::vector<Json> c{waitPanel("TitlePanel60")};
+    const std::vector<Json> claim = e2e::GameSession::claimFirstRunGift();
+    c.insert(c.end(), claim.begin(), claim.end());
+    c.insert(c.end(), commands.begin(), commands.end());
+    auto a = s.run(c);
+    a.erase(a.begin() + 1, a.begin() + 1 + static_cast<std::ptrdiff_t>(claim.size()));
+    return a;
+}
+
 // Opens the menu over the first level, presses the toggles named, reads the prefs.
 std::vector<Json> menuRun(Session& s, const std::vector<std::string>& toggles) {
-    std::vector<Json> c{waitPanel("TitlePanel60"), cmd("advance", {{"seconds", 0.5}}),
-                        tap("**/TitlePanel60/@settingBtn"), waitPanel("MenuPanel60", 2),
-                        cmd("advance", {{"seconds", 1.0}})};
+    std::vector<Json> c{cmd("advance", {{"seconds", 0.5}}), tap("**/TitlePanel60/@settingBtn"),
+                        waitPanel("MenuPanel60", 2), cmd("advance", {{"seconds", 1.0}})};
     for (const auto& t : toggles) c.push_back(tap("**/MenuPanel60/@" + t));
     c.push_back(cmd("prefs"));
     c.push_back(cmd("find", {{"path", "**/MenuPanel60/@musicBtn"}}));
-    return s.run(c);
+    return runPastGift(s, c);
 }
 
 TEST(StartScreensE2E, MenuTogglesStoreTheirKeys) {
@@ -204,13 +215,13 @@ TEST(StartScreensE2E, MenuLinksTrackThenJump) {
                        {"clauseBtn", "eb_key1,5#", "TermsUseCenter"},
                        {"informBtn", "eb_key1,6#", "Email"}};
     Session s("menu_links");
-    std::vector<Json> c{waitPanel("TitlePanel60"), cmd("advance", {{"seconds", 0.5}}),
-                        tap("**/TitlePanel60/@settingBtn"), cmd("advance", {{"seconds", 1.0}})};
+    std::vector<Json> c{cmd("advance", {{"seconds", 0.5}}), tap("**/TitlePanel60/@settingBtn"),
+                        cmd("advance", {{"seconds", 1.0}})};
     for (const Case& k : cases) {
         c.push_back(tap(std::string("**/MenuPanel60/@") + k.button));
         c.push_back(cmd("native", {{"since", 0}}));
     }
-    auto a = s.run(c);
+    auto a = runPastGift(s, c);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].button);
         const Json& calls = a[5 + 2 * i]["calls"];
