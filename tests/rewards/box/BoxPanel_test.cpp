@@ -91,7 +91,9 @@ TEST_F(BoxPanelTest, LaterSetsOfferFewerDollars) {
     ASSERT_EQ(gm->m_boxs.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(gm->m_boxs[i].blockPropType2, BlockPropType60::Money);
-        if (i > 0) EXPECT_LT(gm->m_boxs[i].money, gm->m_boxs[i - 1].money) << "set " << i;
+        if (i > 0) {
+            EXPECT_LT(gm->m_boxs[i].money, gm->m_boxs[i - 1].money) << "set " << i;
+        }
     }
     EXPECT_FLOAT_EQ(gm->m_boxs[0].money, 90.f);  // 1.8 x 1000 left / 20
 }
