@@ -30,6 +30,7 @@ protected:
         auto t = eng::Resources::load<eng::Template>("UIPrefabs/BoxPanel60");
         EXPECT_TRUE(t && t->ok()) << (t && !t->errors().empty() ? t->errors().front() : "");
         auto* p = t->instantiate(nullptr)->GetComponent<BoxPanel60>();
+        EXPECT_EQ(p->UIType, PUITYPE60::BoxPanel60);
         p->requestRewardAd = [this](RewardAdsType type, Action ok, Action fail) {
             rewarded.push_back(type);
             if (adFails) fail();
