@@ -1,4 +1,4 @@
-// The rating prompt in a game world with a panel manager and the simulated native layer: which
+// The rating prompt and the record screen in a game world with a panel manager and the simulated native layer: which
 // button a star brings up, when the close button appears, and that every way out moves to the
 // next level once, recording a rating only when one was given.
 
@@ -13,6 +13,7 @@
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
 #include "ui/screens/FiveStarPanel60.h"
+#include "ui/screens/RecordPanel60.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ protected:
         BridgeSettings::SetProxyChoice(ProxyChoice::Platform);
         GameFixture::TearDown();
     }
-    // A fresh world at level 5 with the prompt open and its opening played.
-    FiveStarPanel60* open() {
+    // A fresh world at level 5 with a panel manager.
+    void world() {
         gm = startGame(1);
         eng::Node* ui = engine->scene().createRoot("UIRoot");
         ui->addChild("UICamera");
@@ -44,6 +45,10 @@ protected:
         mgr->UIRoot = root;
         engine->scene().adoptRoot(std::move(mgrNode));
         gm->levelIndex = 5;
+    }
+    // The prompt newly opened in a fresh world.
+    FiveStarPanel60* open() {
+        world();
         auto t = eng::Resources::load<eng::Template>("UIPrefabs/FiveStarPanel60");
         EXPECT_TRUE(t && t->ok());
         if (t)
@@ -149,6 +154,22 @@ TEST_F(FiveStarTest, EveryWayOutStartsTheNextLevelOnce) {
         EXPECT_EQ(op::Get(op::keys::IsScore), c.isScore);
         EXPECT_EQ(jumps(), c.jumps);
     }
+}
+
+// The record screen has nothing to show yet; its close button closes it at once and only once.
+TEST_F(FiveStarTest, RecordScreenClosesAtOnce) {
+    world();
+    auto t = eng::Resources::load<eng::Template>("UIPrefabs/RecordPanel60");
+    ASSERT_TRUE(t && t->ok());
+    for (const auto& e : t->errors()) ADD_FAILURE() << e;
+    auto* p = dynamic_cast<RecordPanel60*>(mgr->OpenUI(PUITYPE60::RecordPanel60));
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->closeBtn);
+    const eng::Ref<eng::Button> close = p->closeBtn;
+    close->onClick.Invoke();
+    EXPECT_FALSE(mgr->Cached(PUITYPE60::RecordPanel60));
+    EXPECT_EQ(close ? close->onClick.listenerCount() : 0u, 0u) << "the handler goes with the screen";
+    EXPECT_EQ(gm->levelIndex, 5);
 }
 
 }  // namespace
