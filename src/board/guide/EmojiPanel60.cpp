@@ -26,7 +26,9 @@ void EmojiPanel60::describe(eng::Fields<EmojiPanel60>& f) {
 namespace {
 
 // The board takes input: the reaction came mid-level rather than after a completion.
-bool boardPlaying() { return GameManager60::Instance && GameManager60::Instance->isStart; }
+bool boardPlaying() {
+    return GameManager60::Instance && GameManager60::Instance->isStart;
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ void EmojiPanel60::DataDeal() {
 void EmojiPanel60::PlayLihua() {
     if (!lihuaEffect) return;
     lihuaEffect->setActive(true);
-    for (eng::ParticleSystem* ps : lihuaEffect->GetComponentsInChildren<eng::ParticleSystem>(true)) ps->Play();
+    for (eng::ParticleSystem* ps : lihuaEffect->GetComponentsInChildren<eng::ParticleSystem>(true))
+        ps->Play();
 }
 
 void EmojiPanel60::Show() {
@@ -78,14 +81,16 @@ void EmojiPanel60::Show() {
     eng::Node* pic = emojiImg ? emojiImg->node() : nullptr;
     if (pic) pic->setActive(pictures);
 
-    const bool happy = GameManager60::Instance ? GameManager60::Instance->emojiType == EmojiType::Happy : true;
+    const bool happy =
+        GameManager60::Instance ? GameManager60::Instance->emojiType == EmojiType::Happy : true;
     std::shared_ptr<eng::Sprite> face;
     if (happy && pictures) {
         s = 1.5f;
         face = Draw(happyEmj);
         if (wooHoo) {
             wooHoo->setActive(true);
-            const auto said = wooHooTexts[static_cast<std::size_t>(eng::Random::range(0, static_cast<int>(wooHooTexts.size())))];
+            const auto said = wooHooTexts[static_cast<std::size_t>(
+                eng::Random::range(0, static_cast<int>(wooHooTexts.size())))];
             eng::Node* line = wooHoo->childCount() > 0 ? wooHoo->child(0) : nullptr;
             if (auto* t = line ? line->GetComponent<eng::Text>() : nullptr) t->setText(std::string(said));
         }
@@ -133,8 +138,10 @@ void EmojiPanel60::holdThenFinish() {
 void EmojiPanel60::SadToHappy() {
     if (closing_) return;
     if (emojiImg && emojiImg->node()) eng::tween::kill(emojiImg->node());
-    if (screens::CurrencyOn()) Show();
-    else Close();
+    if (screens::CurrencyOn())
+        Show();
+    else
+        Close();
 }
 
 void EmojiPanel60::Close() {

@@ -31,8 +31,9 @@ public:
     float m_makeZeroTime = 0.3f;
 
     // What the exclamation says, drawn at random on a happy reaction.
-    static constexpr std::array<std::string_view, 8> wooHooTexts{
-        "PERFECT！", "WONDERFUL！", "POWERFUL！", "AMAZING！", "IMPRESSIVE！", "WOOHOO！", "OH YEAH！", "AWESOME！"};
+    static constexpr std::array<std::string_view, 8> wooHooTexts{"PERFECT！", "WONDERFUL！",  "POWERFUL！",
+                                                                 "AMAZING！", "IMPRESSIVE！", "WOOHOO！",
+                                                                 "OH YEAH！", "AWESOME！"};
 
     void OnEnter() override;
     void OnExit() override;

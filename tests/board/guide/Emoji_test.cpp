@@ -47,7 +47,9 @@ protected:
             if (ps->isPlaying()) return true;
         return false;
     }
-    static std::string said(const EmojiPanel60* p) { return p->wooHoo->child(0)->GetComponent<eng::Text>()->text; }
+    static std::string said(const EmojiPanel60* p) {
+        return p->wooHoo->child(0)->GetComponent<eng::Text>()->text;
+    }
     static bool drawnFrom(const EmojiPanel60* p, const std::vector<std::shared_ptr<eng::Sprite>>& set) {
         for (std::size_t i = 0; i + 1 < set.size(); ++i)
             if (p->emojiImg->sprite == set[i]) return true;
@@ -96,7 +98,8 @@ TEST_F(EmojiTest, SettingAndMoodDecideWhatShows) {
         EXPECT_EQ(p->wooHoo->activeSelf(), c.exclamation);
         EXPECT_TRUE(drawnFrom(p, c.happyFace ? p->happyEmj : p->sadEmj));
         if (c.exclamation) {
-            const std::set<std::string> texts(EmojiPanel60::wooHooTexts.begin(), EmojiPanel60::wooHooTexts.end());
+            const std::set<std::string> texts(EmojiPanel60::wooHooTexts.begin(),
+                                              EmojiPanel60::wooHooTexts.end());
             EXPECT_TRUE(texts.count(said(p))) << said(p);
         }
         EXPECT_FLOAT_EQ(p->emojiImg->node()->localScale().x, c.startScale);
@@ -121,8 +124,11 @@ TEST_F(EmojiTest, TheLastFaceOfASetIsNeverDrawn) {
             faces.insert(p->emojiImg->sprite.get());
             if (type == EmojiType::Happy) texts.insert(said(p));
         }
-        EXPECT_EQ(faces, (std::set<const eng::Sprite*>{set[0].get(), set[1].get(), set[2].get(), set[3].get()}));
-        if (type == EmojiType::Happy) EXPECT_EQ(texts.size(), EmojiPanel60::wooHooTexts.size());
+        EXPECT_EQ(faces,
+                  (std::set<const eng::Sprite*>{set[0].get(), set[1].get(), set[2].get(), set[3].get()}));
+        if (type == EmojiType::Happy) {
+            EXPECT_EQ(texts.size(), EmojiPanel60::wooHooTexts.size());
+        }
         PUIManager60::Instance->CloseUI(PUITYPE60::EmojiPanel60);
         engine->runFrames(1);
     }
@@ -144,7 +150,9 @@ TEST_F(EmojiTest, ClosesItselfAfterItsAnimation) {
         ASSERT_TRUE(p);
         engine->runFrames(c.stillOpenAt);
         ASSERT_TRUE(isOpen());
-        if (c.boardPlaying) EXPECT_FLOAT_EQ(p->emojiImg->node()->localScale().x, 0);
+        if (c.boardPlaying) {
+            EXPECT_FLOAT_EQ(p->emojiImg->node()->localScale().x, 0);
+        }
         engine->runFrames(c.closedBy - c.stillOpenAt);
         EXPECT_FALSE(isOpen());
         EXPECT_FALSE(static_cast<bool>(gm->SadToHappy)) << "the replay hook goes with the screen";

@@ -15,20 +15,25 @@ using e2e::Json;
 
 const std::vector<int> kLevel1{0, 1, 7, 6};
 
-Json setInt(const char* key, int value) { return cmd("setpref", {{"key", key}, {"type", "int"}, {"value", value}}); }
-Json find(const std::string& path) { return cmd("find", {{"path", path}}); }
+Json setInt(const char* key, int value) {
+    return cmd("setpref", {{"key", key}, {"type", "int"}, {"value", value}});
+}
+Json find(const std::string& path) {
+    return cmd("find", {{"path", path}});
+}
 Json waitFor(const char* what, const std::string& path, double timeout) {
     return cmd("wait", {{"until", {{what, path}}}, {"timeout", timeout}});
 }
 bool shown(const Json& findAnswer) {
-    return findAnswer["ok"] == true && !findAnswer["nodes"].empty() && findAnswer["nodes"][0]["visible"] == true;
+    return findAnswer["ok"] == true && !findAnswer["nodes"].empty() &&
+           findAnswer["nodes"][0]["visible"] == true;
 }
 
 TEST(EmojiE2E, SettingOffLeavesOnlyTheFireworks) {
     e2e::GameSession s("emoji_off");
-    auto a = s.runOnBoard({setInt("Emoji", 0), cmd("cells", {{"ids", kLevel1}}), cmd("advance", {{"seconds", 0.3}}),
-                           find("**/EmojiPanel60/@lihuaEffect"), find("**/EmojiPanel60/@emojiImg"),
-                           find("**/EmojiPanel60/@wooHoo")});
+    auto a = s.runOnBoard({setInt("Emoji", 0), cmd("cells", {{"ids", kLevel1}}),
+                           cmd("advance", {{"seconds", 0.3}}), find("**/EmojiPanel60/@lihuaEffect"),
+                           find("**/EmojiPanel60/@emojiImg"), find("**/EmojiPanel60/@wooHoo")});
     ASSERT_EQ(a[1]["ok"], true) << a[1].dump();
     EXPECT_TRUE(shown(a[3])) << "fireworks after the completion: " << a[3].dump();
     EXPECT_FALSE(shown(a[4])) << a[4].dump();
@@ -40,23 +45,22 @@ TEST(EmojiE2E, FaceAndExclamationShowThenTheScreenClosesByItself) {
     // Set ONEPATH_SCREENSHOTS to a folder to keep the picture of the reaction.
     const char* shots = std::getenv("ONEPATH_SCREENSHOTS");
     const std::string shot = shots ? std::string(shots) + "/emoji.png" : (s.root() / "emoji.png").string();
-    auto a = s.runOnBoard({
-        // The cash economy on, so that the settlement opens while the reaction still plays.
-        setInt("GameCurrencySwitch", 1), setInt("GameCurrencyState", 0),
-        cmd("cells", {{"ids", kLevel1}}), cmd("advance", {{"seconds", 0.6}}),
-        cmd("screenshot", {{"file", shot}}),
-        find("**/EmojiPanel60/@emojiImg"), find("**/EmojiPanel60/@wooHoo/*"),
-        // A touch on the exclamation goes through to the board beneath it.
-        cmd("pointer", {{"action", "down"}, {"x", 375}, {"y", 640}}),
-        cmd("pointer", {{"action", "up"}, {"x", 375}, {"y", 640}}),
-        cmd("wait", {{"until", {{"panel", "SettlementPanel60"}}}, {"timeout", 2}}), cmd("state"),
-        waitFor("gone", "**/EmojiPanel60", 2), cmd("state")});
+    auto a = s.runOnBoard(
+        {// The cash economy on, so that the settlement opens while the reaction still plays.
+         setInt("GameCurrencySwitch", 1), setInt("GameCurrencyState", 0), cmd("cells", {{"ids", kLevel1}}),
+         cmd("advance", {{"seconds", 0.6}}), cmd("screenshot", {{"file", shot}}),
+         find("**/EmojiPanel60/@emojiImg"), find("**/EmojiPanel60/@wooHoo/*"),
+         // A touch on the exclamation goes through to the board beneath it.
+         cmd("pointer", {{"action", "down"}, {"x", 375}, {"y", 640}}),
+         cmd("pointer", {{"action", "up"}, {"x", 375}, {"y", 640}}),
+         cmd("wait", {{"until", {{"panel", "SettlementPanel60"}}}, {"timeout", 2}}), cmd("state"),
+         waitFor("gone", "**/EmojiPanel60", 2), cmd("state")});
     ASSERT_EQ(a[2]["ok"], true) << a[2].dump();
     EXPECT_EQ(a[4]["ok"], true) << a[4].dump();
     EXPECT_TRUE(shown(a[5])) << a[5].dump();
     ASSERT_TRUE(shown(a[6])) << a[6].dump();
-    const std::set<std::string> said{"PERFECT！", "WONDERFUL！", "POWERFUL！", "AMAZING！",
-                                     "IMPRESSIVE！", "WOOHOO！", "OH YEAH！", "AWESOME！"};
+    const std::set<std::string> said{"PERFECT！",    "WONDERFUL！", "POWERFUL！", "AMAZING！",
+                                     "IMPRESSIVE！", "WOOHOO！",    "OH YEAH！",  "AWESOME！"};
     EXPECT_TRUE(said.count(a[6]["nodes"][0].value("text", ""))) << a[6].dump();
 
     const std::string hit = a[7]["hit"].is_string() ? a[7]["hit"].get<std::string>() : "";
