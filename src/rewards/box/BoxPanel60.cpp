@@ -321,6 +321,8 @@ eng::Routine BoxPanel60::OpenBoxRoutine(int index) {
         gm = GameManager60::Instance;
         if (gm && gm->boxIndex >= 0 && gm->boxIndex < static_cast<int>(gm->m_boxs.size()))
             gm->m_boxs.erase(gm->m_boxs.begin() + gm->boxIndex);
+        // ...and get the ad for the next box ready, as the collect-all screen would on leaving.
+        if (gm && !gm->m_boxs.empty()) AdsManager::OnUIShow(RewardAdsType::getExtraBox);
     }
     m_click = true;
     DataDeal();
