@@ -1,12 +1,20 @@
 // The two settlement layouts at a level where doubling costs a rewarded ad, chosen by the stored
-// layout value: which group shows, the ad requests behind doubling and declining, and what each
-// choice pays.
+// layout value: which group shows, both choices on offer, the ad requests behind doubling and
+// declining, and what each choice pays.
+
+#include <cstdlib>
 
 #include "e2e/screens/SettleE2E.h"
 
 namespace {
 
 using namespace settle_e2e;
+
+bool onScreen(const Json& findAnswer) {
+    if (findAnswer["nodes"].empty()) return false;
+    const Json& n = findAnswer["nodes"][0];
+    return n["visible"] == true && n["rect"][2].get<float>() > 10 && n["rect"][3].get<float>() > 10;
+}
 
 TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
     struct Case {
@@ -26,6 +34,7 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
         e2e::GameSession s("settle_layout");
         std::vector<Json> prep = overrides(c.settleState);
         prep.push_back(setFloat("MoneyCount", 0));
+        prep.push_back(setInt("BoxState", 1));  // boxes on: level 4 shows the progress, opens no box
         prep.push_back(setInt("AdFilter_First__fl_abandon_double", c.declinesSeen));
         prep.push_back(setInt("LevelIndex", 4));
         s.runOnBoard(prep);
@@ -39,7 +48,17 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
         }
         const std::size_t multi = play.size();
         play.push_back(find("**/SettlementPanel60/@multi"));
-        const char* button = c.decline ? (layout1 ? "@noThanksBtn" : "@getBtn2") : (layout1 ? "@doubleBtn" : "@doubleBtn2");
+        const std::string dbl = layout1 ? "@doubleBtn" : "@doubleBtn2", no = layout1 ? "@noThanksBtn" : "@getBtn2";
+        const std::size_t offer = play.size();
+        play.push_back(find("**/SettlementPanel60/" + dbl));
+        play.push_back(find("**/SettlementPanel60/" + no));
+        if (!c.decline) {
+            // Set ONEPATH_SCREENSHOTS to a folder to keep the pictures of both layouts on offer.
+            const char* dir = std::getenv("ONEPATH_SCREENSHOTS");
+            const std::string file = std::string(layout1 ? "settlement-layout1" : "settlement-layout2") + ".png";
+            play.push_back(cmd("screenshot", {{"file", dir ? std::string(dir) + "/" + file : (s.root() / file).string()}}));
+        }
+        const char* button = c.decline ? no.c_str() : dbl.c_str();
         const std::size_t choice = play.size();
         for (Json j : {tap(std::string("**/SettlementPanel60/") + button), waitPref("Stage", 6, 8), cmd("prefs"),
                        cmd("native", {{"since", 0}}), waitPref("Stage", 0, 10), cmd("prefs")})
@@ -49,6 +68,9 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
         ASSERT_EQ(a[1]["met"], true) << "the settlement opened";
         EXPECT_EQ(a[3]["nodes"][0]["visible"], layout1);
         EXPECT_EQ(a[4]["nodes"][0]["visible"], !layout1);
+        EXPECT_TRUE(onScreen(a[offer])) << a[offer].dump();
+        EXPECT_TRUE(onScreen(a[offer + 1])) << a[offer + 1].dump();
+        EXPECT_EQ(onScreen(a[multi]), !layout1) << "the drawn multiplier, in layout 2";
         ASSERT_EQ(a[choice]["ok"], true) << a[choice].dump();
         EXPECT_NE(a[choice]["hit"].get<std::string>().find("SettlementPanel60"), std::string::npos);
         ASSERT_EQ(a[choice + 1]["met"], true) << "paid";

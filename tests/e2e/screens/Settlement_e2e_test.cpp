@@ -24,8 +24,8 @@ TEST(SettlementE2E, EarlyDoublingPaysTheBaseTimesTenAndMovesOn) {
         setpref("GameCurrencySwitch", "int", 1), setpref("GameCurrencyState", "int", 0),
         setpref("FirstGreenGift", "int", 1),
         // Boxes and the rating prompt switched on: level 1 leads to neither.
-        setpref("BoxSwitch", "int", 1), setpref("BoxState", "int", 0),
-        setpref("GuidanceScoreSwitch", "int", 1), setpref("GuidanceScoreState", "int", 0),
+        setpref("BoxSwitch", "int", 1), setpref("BoxState", "int", 1),
+        setpref("GuidanceScoreSwitch", "int", 1), setpref("GuidanceScoreState", "int", 1),
     };
     const std::size_t f = cmds.size();
     for (Json j : {waitPanel("TitlePanel60"), cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 5}}),

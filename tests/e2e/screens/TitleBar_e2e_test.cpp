@@ -1,5 +1,7 @@
 // The title bar over the first level: balances in their stored formats, the economy switch,
-// and what a solved level leads to.
+// the skin preview, and what a solved level leads to.
+
+#include <cstdlib>
 
 #include "e2e/screens/ScreenSession.h"
 
@@ -44,8 +46,23 @@ TEST(TitleBarE2E, BalancesFollowTheStoredFormatsAndTheSwitch) {
                        cmd("find", {{"path", "**/TitlePanel60/@cardBtn/*"}}),
                        cmd("find", {{"path", "**/TitlePanel60/@cashOutBtn"}}), cmd("prefs")})
             cmds.push_back(j);
+        const std::size_t preview = cmds.size();
+        cmds.push_back(cmd("find", {{"path", "**/TitlePanel60/@skinPra"}}));
+        if (std::string(c.name) == "on") {
+            // Set ONEPATH_SCREENSHOTS to a folder to keep the picture of the bar over the board.
+            const char* dir = std::getenv("ONEPATH_SCREENSHOTS");
+            cmds.push_back(cmd("advance", {{"seconds", 1.0}}));
+            cmds.push_back(cmd("screenshot", {{"file", dir ? std::string(dir) + "/title.png" : (s.root() / "title.png").string()}}));
+        }
         auto a = s.run(cmds);
         ASSERT_EQ(a[first]["met"], true);
+        // The skins button previews a skin card, a little taller than wide, inside its frame.
+        const Json& pra = a[preview]["nodes"][0];
+        EXPECT_EQ(pra["visible"], c.money != nullptr);
+        if (c.money) {
+            EXPECT_GT(pra["rect"][3].get<float>(), pra["rect"][2].get<float>());
+            EXPECT_LT(pra["rect"][3].get<float>(), 110.f);
+        }
         EXPECT_EQ(a[first + 2]["nodes"][0]["visible"], c.money != nullptr);
         EXPECT_EQ(a[first + 5]["nodes"][0]["visible"], c.money != nullptr);
         if (c.money) {
@@ -56,30 +73,25 @@ TEST(TitleBarE2E, BalancesFollowTheStoredFormatsAndTheSwitch) {
     }
 }
 
-// A solved level asks for its settlement screen; while a build has none, play goes on.
-TEST(TitleBarE2E, SolvedLevelAsksForItsSettlementAndMovesOn) {
-    struct Case {
-        bool on;
-        const char* screen;
-    } const cases[] = {{false, "NoRewardSettlementPanel60"}};  // the rewarded one: Settlement_e2e_test
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.screen);
-        Session s(c.on ? "win_on" : "win_off");
-        std::vector<Json> cmds = economy(c.on);
-        cmds.push_back(setpref("FirstGreenGift", "int", 1));
-        const std::size_t f = cmds.size();
-        for (Json j : {waitPanel("TitlePanel60"), cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 5}}),
-                       cmd("advance", {{"seconds", 1.0}}), cmd("cells", {{"ids", {0, 1, 7, 6}}}),
-                       cmd("advance", {{"seconds", 4.0}}), cmd("state"), cmd("log", {{"since", 0}}),
-                       cmd("find", {{"path", "**/TitlePanel60/@titleText"}})})
-            cmds.push_back(j);
-        auto a = s.run(cmds);
-        ASSERT_EQ(a[f]["met"], true);
-        EXPECT_EQ(a[f + 3]["ok"], true) << a[f + 3].dump();
-        EXPECT_TRUE(logHas(a[f + 6], c.screen)) << "the settlement screen was asked for";
-        EXPECT_EQ(a[f + 5]["levelIndex"], 2);
-        EXPECT_EQ(a[f + 7]["nodes"][0]["text"], "Level 2");
-    }
+// A solved level with the economy off opens the no-reward settlement over the same level (the
+// rewarded one: Settlement_e2e_test).
+TEST(TitleBarE2E, SolvedLevelWithTheEconomyOffOpensTheNoRewardSettlement) {
+    Session s("win_off");
+    std::vector<Json> cmds = economy(false);
+    cmds.push_back(setpref("FirstGreenGift", "int", 1));
+    const std::size_t f = cmds.size();
+    for (Json j : {waitPanel("TitlePanel60"), cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 5}}),
+                   cmd("advance", {{"seconds", 1.0}}), cmd("cells", {{"ids", {0, 1, 7, 6}}}),
+                   waitPanel("NoRewardSettlementPanel60", 5), cmd("state"),
+                   cmd("find", {{"path", "**/TitlePanel60/@titleText"}})})
+        cmds.push_back(j);
+    auto a = s.run(cmds);
+    ASSERT_EQ(a[f]["met"], true);
+    EXPECT_EQ(a[f + 3]["ok"], true) << a[f + 3].dump();
+    EXPECT_EQ(a[f + 4]["met"], true) << "the no-reward settlement opened";
+    EXPECT_FALSE(panelOpen(a[f + 5], "SettlementPanel60"));
+    EXPECT_EQ(a[f + 5]["levelIndex"], 1);
+    EXPECT_EQ(a[f + 6]["nodes"][0]["text"], "Level 1");
 }
 
 }  // namespace
