@@ -26,7 +26,8 @@ public:
     using Json = nlohmann::ordered_json;
 
     explicit KillSession(const std::string& name)
-        : root_(std::filesystem::temp_directory_path() / ("op_kill_" + std::to_string(::getpid()) + "_" + name)) {
+        : root_(std::filesystem::temp_directory_path() /
+                ("op_kill_" + std::to_string(::getpid()) + "_" + name)) {
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "data");
         // A write to a game that has just been killed must fail, not end the test program.
@@ -52,8 +53,8 @@ public:
         const std::string data = (root_ / "data").string();
         const std::string assets = (std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets").string();
         const std::string err = (root_ / ("err" + std::to_string(++runs_) + ".txt")).string();
-        std::vector<std::string> args{exe, "--headless", "--automation", "--seed", "1", "--data-dir", data, "--assets",
-                                      assets};
+        std::vector<std::string> args{exe,          "--headless", "--automation", "--seed", "1",
+                                      "--data-dir", data,         "--assets",     assets};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -131,13 +132,15 @@ public:
     // Waits for the board and claims a first-run gift screen if one is over it, then lets the
     // board settle. False when the board never appears.
     bool toBoard() {
-        const Json board = send(Json{{"cmd", "wait"}, {"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 30}});
+        const Json board =
+            send(Json{{"cmd", "wait"}, {"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 30}});
         for (int i = 0; i < 6; ++i) {
             // Without the screen (or before its button answers) the tap misses harmlessly.
             send(Json{{"cmd", "tap"}, {"path", "**/FirstGuidancePanel60/@closeBtn"}});
             send(Json{{"cmd", "wait"}, {"until", {{"gone", "**/FirstGuidancePanel60"}}}, {"timeout", 0.3}});
         }
-        const Json gone = send(Json{{"cmd", "wait"}, {"until", {{"gone", "**/FirstGuidancePanel60"}}}, {"timeout", 3}});
+        const Json gone =
+            send(Json{{"cmd", "wait"}, {"until", {{"gone", "**/FirstGuidancePanel60"}}}, {"timeout", 3}});
         send(Json{{"cmd", "advance"}, {"seconds", 0.5}});
         return board["met"] == true && gone["met"] == true;
     }

@@ -24,8 +24,12 @@ inline Json setInt(const char* key, int value) {
 inline Json setFloat(const char* key, float value) {
     return cmd("setpref", {{"key", key}, {"type", "float"}, {"value", value}});
 }
-inline Json advance(double seconds) { return cmd("advance", {{"seconds", seconds}}); }
-inline Json find(const std::string& path) { return cmd("find", {{"path", path}}); }
+inline Json advance(double seconds) {
+    return cmd("advance", {{"seconds", seconds}});
+}
+inline Json find(const std::string& path) {
+    return cmd("find", {{"path", path}});
+}
 inline Json waitPref(const char* key, int value, double timeout) {
     return cmd("wait", {{"until", {{"pref", key}, {"equals", value}}}, {"timeout", timeout}});
 }
@@ -47,9 +51,15 @@ inline std::vector<int> solution(int level) {
 // The economy on and its balance kept, treasure boxes and the rating prompt off, and the
 // settlement layout fixed: "SettleState" 2 is layout 1 (doubling first), anything else layout 2.
 inline std::vector<Json> overrides(float settleState) {
-    return {setInt("GameCurrencySwitch", 1), setInt("GameCurrencyState", 0), setInt("FirstGreenGift", 1),
-            setInt("BoxSwitch", 1),          setInt("BoxState", 0),          setInt("GuidanceScoreSwitch", 1),
-            setInt("GuidanceScoreState", 0), setInt("SettleSwitch", 0),      setFloat("SettleState", settleState)};
+    return {setInt("GameCurrencySwitch", 1),
+            setInt("GameCurrencyState", 0),
+            setInt("FirstGreenGift", 1),
+            setInt("BoxSwitch", 1),
+            setInt("BoxState", 0),
+            setInt("GuidanceScoreSwitch", 1),
+            setInt("GuidanceScoreState", 0),
+            setInt("SettleSwitch", 0),
+            setFloat("SettleState", settleState)};
 }
 
 inline float money(const Json& prefsAnswer) {
@@ -72,7 +82,8 @@ inline float figure(const Json& findAnswer) {
 
 // The ad position id of an ad purpose in the shipped ads configuration.
 inline std::string adPosition(const char* list, const char* purpose) {
-    const auto file = std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Config/AdsConfig.json";
+    const auto file =
+        std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Config/AdsConfig.json";
     const Json j = Json::parse(std::ifstream(file), nullptr, false);
     if (j.is_discarded()) return "?";
     for (const auto& a : j[list])

@@ -32,12 +32,24 @@ TEST(SettleKillE2E, EachKilledStepIsPaidOnceAtTheNextStart) {
         bool paidBeforeKill;
     };
     const std::vector<Step> steps{
-        {"layout 1, killed mid-spin after the draw", 4, 2, {tap("**/SettlementPanel60/@doubleBtn"), advance(1.0)}, 4,
+        {"layout 1, killed mid-spin after the draw",
+         4,
+         2,
+         {tap("**/SettlementPanel60/@doubleBtn"), advance(1.0)},
+         4,
          false},
-        {"layout 1, killed during the coin flight after the payment", 5, 2,
-         {tap("**/SettlementPanel60/@doubleBtn"), waitPref("Stage", 6, 8), advance(0.5)}, 6, true},
-        {"layout 2, killed after the draw, before the choice", 6, 0,
-         {tap("**/SettlementPanel60/@claimBtn"), advance(5.0)}, 3, false},
+        {"layout 1, killed during the coin flight after the payment",
+         5,
+         2,
+         {tap("**/SettlementPanel60/@doubleBtn"), waitPref("Stage", 6, 8), advance(0.5)},
+         6,
+         true},
+        {"layout 2, killed after the draw, before the choice",
+         6,
+         0,
+         {tap("**/SettlementPanel60/@claimBtn"), advance(5.0)},
+         3,
+         false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

@@ -26,9 +26,10 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
     };
     const std::string rewarded = adPosition("rewardAds", "doubleDollar");
     const std::string full = adPosition("fullAds", "abandonDouble");
-    for (const Case c : {Case{"layout 1, doubling", 2, false, 0, false}, Case{"layout 2, doubling", 0, false, 0, false},
-                         Case{"layout 1, declining while the warm-up holds the ad back", 2, true, 0, false},
-                         Case{"layout 2, declining past the warm-up", 0, true, 2, true}}) {
+    for (const Case c :
+         {Case{"layout 1, doubling", 2, false, 0, false}, Case{"layout 2, doubling", 0, false, 0, false},
+          Case{"layout 1, declining while the warm-up holds the ad back", 2, true, 0, false},
+          Case{"layout 2, declining past the warm-up", 0, true, 2, true}}) {
         SCOPED_TRACE(c.name);
         const bool layout1 = c.settleState == 2;
         e2e::GameSession s("settle_layout");
@@ -39,29 +40,32 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
         prep.push_back(setInt("LevelIndex", 4));
         s.runOnBoard(prep);
 
-        std::vector<Json> play{cmd("cells", {{"ids", solution(4)}}), waitPanel("SettlementPanel60", 10), advance(4.0),
-                               find("**/SettlementPanel60/@getMode[0]"), find("**/SettlementPanel60/@getMode[1]"),
-                               cmd("prefs")};
+        std::vector<Json> play{
+            cmd("cells", {{"ids", solution(4)}}),     waitPanel("SettlementPanel60", 10),       advance(4.0),
+            find("**/SettlementPanel60/@getMode[0]"), find("**/SettlementPanel60/@getMode[1]"), cmd("prefs")};
         if (!layout1) {
             play.push_back(tap("**/SettlementPanel60/@claimBtn"));
             play.push_back(advance(7.5));  // the spin, then the choice grows in, the decline last
         }
         const std::size_t multi = play.size();
         play.push_back(find("**/SettlementPanel60/@multi"));
-        const std::string dbl = layout1 ? "@doubleBtn" : "@doubleBtn2", no = layout1 ? "@noThanksBtn" : "@getBtn2";
+        const std::string dbl = layout1 ? "@doubleBtn" : "@doubleBtn2",
+                          no = layout1 ? "@noThanksBtn" : "@getBtn2";
         const std::size_t offer = play.size();
         play.push_back(find("**/SettlementPanel60/" + dbl));
         play.push_back(find("**/SettlementPanel60/" + no));
         if (!c.decline) {
             // Set ONEPATH_SCREENSHOTS to a folder to keep the pictures of both layouts on offer.
             const char* dir = std::getenv("ONEPATH_SCREENSHOTS");
-            const std::string file = std::string(layout1 ? "settlement-layout1" : "settlement-layout2") + ".png";
-            play.push_back(cmd("screenshot", {{"file", dir ? std::string(dir) + "/" + file : (s.root() / file).string()}}));
+            const std::string file =
+                std::string(layout1 ? "settlement-layout1" : "settlement-layout2") + ".png";
+            play.push_back(cmd("screenshot",
+                               {{"file", dir ? std::string(dir) + "/" + file : (s.root() / file).string()}}));
         }
         const char* button = c.decline ? no.c_str() : dbl.c_str();
         const std::size_t choice = play.size();
-        for (Json j : {tap(std::string("**/SettlementPanel60/") + button), waitPref("Stage", 6, 8), cmd("prefs"),
-                       cmd("native", {{"since", 0}}), waitPref("Stage", 0, 10), cmd("prefs")})
+        for (Json j : {tap(std::string("**/SettlementPanel60/") + button), waitPref("Stage", 6, 8),
+                       cmd("prefs"), cmd("native", {{"since", 0}}), waitPref("Stage", 0, 10), cmd("prefs")})
             play.push_back(j);
         const auto a = s.runOnBoard(play);
 
