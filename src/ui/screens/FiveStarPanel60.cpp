@@ -22,7 +22,9 @@ void FiveStarPanel60::describe(eng::Fields<FiveStarPanel60>& f) {
 }
 
 namespace {
-eng::Node* nodeOf(const eng::Ref<eng::Button>& b) { return b ? b->node() : nullptr; }
+eng::Node* nodeOf(const eng::Ref<eng::Button>& b) {
+    return b ? b->node() : nullptr;
+}
 void setActive(eng::Node* n, bool on) {
     if (n) n->setActive(on);
 }
@@ -68,10 +70,13 @@ void FiveStarPanel60::pointFinger() {
 
 void FiveStarPanel60::showCloseAfter(float seconds, bool unlessStarred) {
     eng::Ref<FiveStarPanel60> self(this);
-    eng::tween::delayedCall(seconds, [self, unlessStarred] {
-        if (!self || self->closing_ || (unlessStarred && self->m_isClick)) return;
-        setActive(nodeOf(self->closeBtn), true);
-    }, eng::Ref<eng::Object>(this));
+    eng::tween::delayedCall(
+        seconds,
+        [self, unlessStarred] {
+            if (!self || self->closing_ || (unlessStarred && self->m_isClick)) return;
+            setActive(nodeOf(self->closeBtn), true);
+        },
+        eng::Ref<eng::Object>(this));
 }
 
 void FiveStarPanel60::OpenAni() {
@@ -84,8 +89,10 @@ void FiveStarPanel60::OpenAni() {
     auto listen = [self] {
         if (self && !self->closing_) self->AddMonitor();
     };
-    if (PUIAni60* ani = PUIAni60::Instance) ani->OpenAni1(maskImg.get(), nodeOf(closeBtn), contentTra.get(), listen);
-    else listen();
+    if (PUIAni60* ani = PUIAni60::Instance)
+        ani->OpenAni1(maskImg.get(), nodeOf(closeBtn), contentTra.get(), listen);
+    else
+        listen();
 }
 
 void FiveStarPanel60::AddMonitor() {

@@ -27,10 +27,13 @@ void NoRewardSettlementPanel60::describe(eng::Fields<NoRewardSettlementPanel60>&
 }
 
 namespace {
-eng::Node* nodeOf(const eng::Ref<eng::Button>& b) { return b ? b->node() : nullptr; }
+eng::Node* nodeOf(const eng::Ref<eng::Button>& b) {
+    return b ? b->node() : nullptr;
+}
 }  // namespace
 
-std::shared_ptr<eng::Sprite> NoRewardSettlementPanel60::DrawFace(const std::vector<std::shared_ptr<eng::Sprite>>& faces) {
+std::shared_ptr<eng::Sprite> NoRewardSettlementPanel60::DrawFace(
+    const std::vector<std::shared_ptr<eng::Sprite>>& faces) {
     if (faces.empty()) return nullptr;
     return faces[static_cast<std::size_t>(eng::Random::range(0, static_cast<int>(faces.size()) - 1))];
 }
@@ -65,7 +68,8 @@ void NoRewardSettlementPanel60::Init() {
 void NoRewardSettlementPanel60::OpenAni() {
     if (auto* a = AdaptiveScreen60::Instance) a->AdaptiveBangScreen();
     AddMonitor();
-    if (PUIAni60* ani = PUIAni60::Instance) ani->OpenAni4(contentTra.get(), maskImg.get(), nodeOf(getBtn), [] {});
+    if (PUIAni60* ani = PUIAni60::Instance)
+        ani->OpenAni4(contentTra.get(), maskImg.get(), nodeOf(getBtn), [] {});
 }
 
 void NoRewardSettlementPanel60::AddMonitor() {
@@ -145,6 +149,8 @@ void NoRewardSettlementPanel60::CloseAni() {
             if (n) eng::tween::kill(n.get());
         if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::NoRewardSettlementPanel60);
     };
-    if (PUIAni60* ani = PUIAni60::Instance) ani->CloseAni4(contentTra.get(), maskImg.get(), btn.get(), close);
-    else close();
+    if (PUIAni60* ani = PUIAni60::Instance)
+        ani->CloseAni4(contentTra.get(), maskImg.get(), btn.get(), close);
+    else
+        close();
 }

@@ -19,7 +19,8 @@ const std::vector<std::string> kEconomyOff{"--ab", "game_gold_switch=0", "--ab",
 // Solves the level on the board and waits for the no-reward screen's button to have grown in.
 std::vector<Json> solveToNoReward(int level) {
     return {cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 5}}), advance(1.0),
-            cmd("cells", {{"ids", solution(level)}}), waitPanel("NoRewardSettlementPanel60", 10), advance(2.0)};
+            cmd("cells", {{"ids", solution(level)}}), waitPanel("NoRewardSettlementPanel60", 10),
+            advance(2.0)};
 }
 
 std::string shotPath(const Session& s, const char* name) {
@@ -32,14 +33,15 @@ TEST(EconomyOffE2E, TitleBarHidesTheEconomyAndTheLevelEndsOnTheNoRewardScreen) {
     Session s("economy_off");
     s.args = kEconomyOff;
     std::vector<Json> cmds{waitPanel("TitlePanel60"), advance(0.5)};
-    const std::vector<std::string> hidden{"moneyBtn", "cardBtn", "cashOutBtn", "prizeCenterBtn", "cashOutObj"};
+    const std::vector<std::string> hidden{"moneyBtn", "cardBtn", "cashOutBtn", "prizeCenterBtn",
+                                          "cashOutObj"};
     for (const auto& f : hidden) cmds.push_back(find("**/TitlePanel60/@" + f));
     const std::size_t end = cmds.size();
     for (Json j : solveToNoReward(1)) cmds.push_back(std::move(j));
     for (Json j : {find("**/NoRewardSettlementPanel60/@getBtn"),
-                   cmd("screenshot", {{"file", shotPath(s, "no-reward.png")}}), tap("**/NoRewardSettlementPanel60/@getBtn"),
-                   tap("**/NoRewardSettlementPanel60/@getBtn"), waitGone("**/NoRewardSettlementPanel60", 3),
-                   advance(1.0), cmd("state"), cmd("prefs")})
+                   cmd("screenshot", {{"file", shotPath(s, "no-reward.png")}}),
+                   tap("**/NoRewardSettlementPanel60/@getBtn"), tap("**/NoRewardSettlementPanel60/@getBtn"),
+                   waitGone("**/NoRewardSettlementPanel60", 3), advance(1.0), cmd("state"), cmd("prefs")})
         cmds.push_back(std::move(j));
     auto a = s.run(cmds);
     ASSERT_EQ(a[0]["met"], true);
@@ -68,16 +70,17 @@ TEST(EconomyOffE2E, TitleBarHidesTheEconomyAndTheLevelEndsOnTheNoRewardScreen) {
 TEST(EconomyOffE2E, AfterLevelTwoTheRatingPromptOpensAndItsCloseLeadsToLevelThree) {
     Session s("economy_off_rating");
     s.args = kEconomyOff;
-    std::vector<Json> cmds{setInt("GuidanceScoreSwitch", 1), setInt("GuidanceScoreState", 1), waitPanel("TitlePanel60")};
+    std::vector<Json> cmds{setInt("GuidanceScoreSwitch", 1), setInt("GuidanceScoreState", 1),
+                           waitPanel("TitlePanel60")};
     for (int level : {1, 2}) {
         for (Json j : solveToNoReward(level)) cmds.push_back(std::move(j));
         cmds.push_back(tap("**/NoRewardSettlementPanel60/@getBtn"));
         cmds.push_back(waitGone("**/NoRewardSettlementPanel60", 3));
     }
     const std::size_t f = cmds.size();
-    for (Json j : {cmd("state"), waitPanel("FiveStarPanel60", 1), find("**/FiveStarPanel60/@closeBtn"), advance(3.2),
-                   tap("**/FiveStarPanel60/@closeBtn"), waitGone("**/FiveStarPanel60", 3), advance(1.0), cmd("state"),
-                   cmd("prefs")})
+    for (Json j : {cmd("state"), waitPanel("FiveStarPanel60", 1), find("**/FiveStarPanel60/@closeBtn"),
+                   advance(3.2), tap("**/FiveStarPanel60/@closeBtn"), waitGone("**/FiveStarPanel60", 3),
+                   advance(1.0), cmd("state"), cmd("prefs")})
         cmds.push_back(std::move(j));
     auto a = s.run(cmds);
     EXPECT_EQ(a[f]["levelIndex"], 2) << "the prompt comes before the next level";

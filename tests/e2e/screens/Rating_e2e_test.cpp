@@ -19,7 +19,8 @@ TEST(RatingE2E, FiveStarsAndRateOpenTheStorePageAndLeadToLevelThree) {
     // Set ONEPATH_SCREENSHOTS to a folder to keep the picture of the lit stars.
     const char* dir = std::getenv("ONEPATH_SCREENSHOTS");
     const std::string shot = dir ? std::string(dir) + "/rating.png" : (s.root() / "rating.png").string();
-    std::vector<Json> cmds{setInt("GuidanceScoreSwitch", 1), setInt("GuidanceScoreState", 1), waitPanel("TitlePanel60")};
+    std::vector<Json> cmds{setInt("GuidanceScoreSwitch", 1), setInt("GuidanceScoreState", 1),
+                           waitPanel("TitlePanel60")};
     for (int level : {1, 2}) {
         for (Json j : {cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 5}}), advance(1.0),
                        cmd("cells", {{"ids", solution(level)}}), waitPanel("NoRewardSettlementPanel60", 10),

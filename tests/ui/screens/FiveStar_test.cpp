@@ -1,5 +1,5 @@
-// The rating prompt and the record screen in a game world with a panel manager and the simulated native layer: which
-// button a star brings up, when the close button appears, and that every way out moves to the
+// The rating prompt and the record screen in a game world with a panel manager and the simulated native
+// layer: which button a star brings up, when the close button appears, and that every way out moves to the
 // next level once, recording a rating only when one was given.
 
 #include <filesystem>
@@ -143,7 +143,9 @@ TEST_F(FiveStarTest, EveryWayOutStartsTheNextLevelOnce) {
         engine->runFrames(70);
         if (c.star >= 0) p->stars[static_cast<std::size_t>(c.star)]->onClick.Invoke();
         engine->runFrames(200);
-        const eng::Ref<eng::Button> out = c.isScore == 0 ? p->closeBtn : c.star == 4 ? p->evaluateBtn : p->feedBookBtn;
+        const eng::Ref<eng::Button> out = c.isScore == 0 ? p->closeBtn
+                                          : c.star == 4  ? p->evaluateBtn
+                                                         : p->feedBookBtn;
         ASSERT_TRUE(shown(out));
         out->onClick.Invoke();
         out->onClick.Invoke();

@@ -125,7 +125,8 @@ TEST_F(NoRewardTest, RatingPromptFollowsLevelsTwoFiveAndTenOnly) {
     for (const Case c : {Case{2, true, 0, true}, Case{5, true, 0, true}, Case{10, true, 0, true},
                          Case{1, true, 0, false}, Case{3, true, 0, false}, Case{11, true, 0, false},
                          Case{2, false, 0, false}, Case{5, true, 1, false}}) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level << " switch " << c.ratingOn << " rated " << c.isScore);
+        SCOPED_TRACE(testing::Message()
+                     << "level " << c.level << " switch " << c.ratingOn << " rated " << c.isScore);
         world(c.level, c.ratingOn, c.isScore);
         NoRewardSettlementPanel60* p = open();
         ASSERT_TRUE(p);

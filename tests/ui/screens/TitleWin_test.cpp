@@ -25,7 +25,8 @@ namespace {
 std::string adsConfig(int firstSkipped) {
     std::string filters;
     if (firstSkipped > 0)
-        filters = R"({"type": 1, "abKey": "win_test_first", "defaultValue": )" + std::to_string(firstSkipped) + "}";
+        filters =
+            R"({"type": 1, "abKey": "win_test_first", "defaultValue": )" + std::to_string(firstSkipped) + "}";
     return R"({"serverIdKey": "ad_config", "adsIntervalKey": "win_test_interval", "fullAds": [
         {"adsName": "abandonDouble", "adsId": 10, "adsServerId": "fl_abandon_double", "adsFiletr": [)" +
            filters + "]}], \"rewardAds\": []}";
