@@ -44,9 +44,11 @@ std::unique_ptr<IBridge> chooseProxy() {
 
 }  // namespace
 
+// Never destroyed: ad positions and other statics unregister from it during exit, in whatever
+// order the runtime tears statics down.
 Mgr& Mgr::Instance() {
-    static Mgr m;
-    return m;
+    static Mgr* m = new Mgr;
+    return *m;
 }
 
 void Mgr::OnGameInit() {
