@@ -129,9 +129,14 @@ TEST_F(Ads, InterstitialContinuesAtOnceAndAnUnacceptedShowIsNotCounted) {
     EXPECT_EQ(calls("Load2ShowAd")[0].args, (std::vector<std::string>{"10", "ext_key1,fl_double#"}));
     EXPECT_EQ(eng::Prefs::GetInt("Daily_Count_fl_double"), 0);  // the simulated layer answers "not shown"
 
-    // A purpose without an entry does nothing at all.
+    // A purpose without an entry continues without an ad rather than leaving the caller waiting.
     AdsManager::OnAdClick(FullAdsType::abandonExtraBox, Action([&] { ++reward; }), {});
-    EXPECT_EQ(reward, 1);
+    AdsManager::OnAdClick(RewardAdsType::getExtraBox, Action([&] { ++reward; }), Action([&] { ++fail; }));
+    EXPECT_EQ(reward, 3);
+    EXPECT_EQ(fail, 0);
+    EXPECT_EQ(adTimes, 1);
+    EXPECT_EQ(calls("Load2ShowAd").size(), 1u);
+    EXPECT_TRUE(calls("Load2ShowRewardAd").empty());
 }
 
 TEST_F(Ads, AdSwitchTwoPaysAtOnceAndShowsNoInterstitial) {

@@ -28,6 +28,13 @@ void run(const Action& a) {
     if (a) a();
 }
 
+// No ad can be shown for the purpose (absent from the configuration, or the positions not yet
+// created): the caller continues as if there were no ads at all.
+void missingPosition(const char* purpose, const Action& a) {
+    eng::Log::error(std::string("no ad position for '") + purpose + "'; continuing without an ad");
+    run(a);
+}
+
 }  // namespace
 
 const char* adsTypeName(FullAdsType t) {
@@ -141,13 +148,17 @@ void AdsManager::OnAdClick(FullAdsType adsType, Action rewardAction, Action, con
         return;
     }
     const auto& list = ads().fullAds;
+    bool found = false;
     for (std::size_t i = 0; i < list.size() && i < FullAds.size(); ++i) {
         if (list[i].adsName != adsTypeName(adsType)) continue;
+        found = true;
         if (adsReal()) FullAds[i]->CheckShow({}, adEvent);
         run(rewardAction);
         setAdTimes();
         eng::Log::debug("SDK>>>>播放激励广告:" + list[i].adsServerId);
     }
+    // The action is the caller's way on; a purpose the configuration lacks must not strand it.
+    if (!found) missingPosition(adsTypeName(adsType), rewardAction);
 }
 
 void AdsManager::OnAdClick(RewardAdsType adsType, Action rewardAction, Action failAction, const AdEvent* adEvent) {
@@ -157,13 +168,16 @@ void AdsManager::OnAdClick(RewardAdsType adsType, Action rewardAction, Action fa
         return;
     }
     const auto& list = ads().rewardAds;
+    bool found = false;
     for (std::size_t i = 0; i < list.size() && i < RewardAds.size(); ++i) {
         if (list[i].adsName != adsTypeName(adsType)) continue;
+        found = true;
         if (adsReal()) RewardAds[i]->Load2ShowRewardAd(rewardAction, failAction, adEvent);
         else run(rewardAction);
         setAdTimes();
         eng::Log::debug("SDK>>>>播放激励广告:" + list[i].adsServerId);
     }
+    if (!found) missingPosition(adsTypeName(adsType), rewardAction);
 }
 
 void AdsManager::ResetForTest() {
