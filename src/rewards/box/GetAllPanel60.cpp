@@ -242,21 +242,39 @@ void GetAllPanel60::Confirm() {
 }
 
 // A title-bar button is drawn under this screen's mask; for its flight it comes up here, and
-// the title bar's flight puts it back.
+// the title bar's flight puts it back. A button that stretches over its holder would stretch
+// over the whole screen up here, so it keeps its size while it is away.
 void GetAllPanel60::lift(eng::Node* target) {
     eng::Node* btn = target ? target->parent() : nullptr;
     if (!btn || !btn->parent() || !flyLayer || btn->isChildOf(node())) return;
-    lifted_.push_back({eng::Ref<eng::Node>(btn), eng::Ref<eng::Node>(btn->parent()), btn->siblingIndex()});
+    for (const Lifted& l : lifted_)
+        if (l.node.get() == btn) return;
+    Lifted l{eng::Ref<eng::Node>(btn), eng::Ref<eng::Node>(btn->parent()), btn->siblingIndex(),
+             btn->anchorMin(), btn->anchorMax(), btn->anchoredPosition(), btn->sizeDelta()};
+    if (l.anchorMin != l.anchorMax) {
+        const eng::Vec3 at = btn->position();
+        const eng::Vec2 size = btn->rectSize();
+        btn->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        btn->setSizeDelta(size);
+        btn->setPosition(at);
+    }
+    lifted_.push_back(l);
     btn->setParent(flyLayer.get(), true);
     btn->setAsFirstSibling();
 }
 
 void GetAllPanel60::restoreLifted() {
-    for (Lifted& l : lifted_)
-        if (l.node && l.parent && l.node->isChildOf(node())) {
+    for (Lifted& l : lifted_) {
+        if (!l.node || !l.parent) continue;
+        if (l.node->isChildOf(node())) {
             l.node->setParent(l.parent.get(), true);
             l.node->setSiblingIndex(l.index);
         }
+        if (l.node->parent() != l.parent.get()) continue;
+        l.node->setAnchors(l.anchorMin, l.anchorMax);
+        l.node->setAnchoredPosition(l.anchoredPos);
+        l.node->setSizeDelta(l.sizeDelta);
+    }
     lifted_.clear();
 }
 
@@ -326,6 +344,11 @@ void GetAllPanel60::DebrisAni(eng::Node* card, const PiecesSkin60::PiecesInfo& i
     });
 }
 
+// A prize on its way leaves no empty plate behind.
+void GetAllPanel60::clearSpot(int i) {
+    if (eng::Node* t = at(finallyPointTra, i)) panelani::scaleTo(t, 0, 0.25f, eng::Ease::InBack);
+}
+
 eng::Routine GetAllPanel60::Confirm2() {
     setActive(nodeOf(closeBtn), false);
     for (auto& h : flyHides) setActive(h.get(), false);
@@ -333,11 +356,13 @@ eng::Routine GetAllPanel60::Confirm2() {
     GameManager60* gm = GameManager60::Instance;
 
     if (eng::Node* s = at(flyTra, kPointSlot)) panelani::scaleTo(s, 0, 0.1f, eng::kDefaultEase);
+    clearSpot(kPointSlot);
     if (Shown(boxInfo, kPointSlot))
         co_await FlyGroup(flyAmazon.get(), at(finallyPointTra, kPointSlot), gm ? gm->targetAmazon.get() : nullptr,
                           FlyObj::Amazon, static_cast<float>(boxInfo.amazon));
 
     if (eng::Node* s = at(flyTra, kDollarSlot)) panelani::scaleTo(s, 0, 0.1f, eng::kDefaultEase);
+    clearSpot(kDollarSlot);
     if (Shown(boxInfo, kDollarSlot)) {
         if (moneyBoom) {
             if (eng::Node* p = at(finallyPointTra, kDollarSlot)) moneyBoom->setPosition(p->position());
@@ -352,6 +377,7 @@ eng::Routine GetAllPanel60::Confirm2() {
         if (Shown(boxInfo, i)) {
             cards = true;
             DebrisAni(at(flyTra, i), Pieces(boxInfo, i));
+            clearSpot(i);
         }
     if (cards) co_await eng::wait(1.0);
 

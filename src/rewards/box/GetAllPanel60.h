@@ -73,6 +73,7 @@ private:
     void lift(eng::Node* target);
     void restoreLifted();
     void arrangeTargets();
+    void clearSpot(int i);
 
     std::vector<std::pair<eng::Ref<eng::Button>, eng::UIEvent<>::Id>> handlers_;
     // Title-bar buttons lifted over this screen for a flight, with where they came from, so
@@ -80,6 +81,7 @@ private:
     struct Lifted {
         eng::Ref<eng::Node> node, parent;
         int index = 0;
+        eng::Vec2 anchorMin, anchorMax, anchoredPos, sizeDelta;
     };
     std::vector<Lifted> lifted_;
     bool closing_ = false;

@@ -76,6 +76,7 @@ protected:
                                       bool bury) {
             flights.push_back({o, v, p ? std::optional<int>(p->index) : std::nullopt});
             if (p) pieceCounts.push_back(p->num);
+            if (o == FlyObj::Debris) prizeSizeInFlight = gm->targetDebris->parent()->rectSize();
             if (titleFly) titleFly(o, v, p, t, pause, bury);
         };
         CommonEvent60::Events().AddEventListener(CommonEventField60::BoxClose, boxClose);
@@ -115,6 +116,7 @@ protected:
     PUIManager60* mgr = nullptr;
     std::vector<Flight> flights;
     std::vector<float> pieceCounts;
+    eng::Vec2 prizeSizeInFlight;
     int boxCloses = 0;
     CommonEvent60::OnActionHandler boxClose{[this](const std::any&) { ++boxCloses; }};
 };
@@ -151,15 +153,20 @@ TEST_F(GetAllTest, SlotsShowWhatTheSetHolds) {
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(p->flyTra[i]->activeSelf(), c.shown[i]) << "slot " << i;
             EXPECT_EQ(p->finallyPointTra[i]->activeSelf(), c.shown[i]) << "target " << i;
-            if (c.shown[i])
+            if (c.shown[i]) {
                 EXPECT_NEAR(eng::Vec3::distance(p->flyTra[i]->position(), p->finallyPointTra[i]->position()), 0, 0.5f)
                     << "slot " << i << " settled on its target";
+            }
         }
         auto text = [&](int slot, const char* child) {
             return p->flyTra[slot]->findChild(child)->GetComponent<eng::Text>()->text;
         };
-        if (c.shown[0]) EXPECT_EQ(text(0, "Amount"), c.points);
-        if (c.shown[1]) EXPECT_EQ(text(1, "Amount"), c.dollars);
+        if (c.shown[0]) {
+            EXPECT_EQ(text(0, "Amount"), c.points);
+        }
+        if (c.shown[1]) {
+            EXPECT_EQ(text(1, "Amount"), c.dollars);
+        }
         EXPECT_EQ(text(2, "Count"), op::FloatText(c.set.debrisType3.num));
         mgr->CloseUI(p);
         engine->runFrames(1);
@@ -187,20 +194,27 @@ TEST_F(GetAllTest, CollectingFliesTheSetOnceAndPaysNothing) {
         op::Set(op::keys::MoneyCount, 40.f);
         op::Set(op::keys::AmazonCount, 5000.f);
         const float skin0 = DataManager60::Instance->piecesSkin.mlPiecesSkin[0];
+        eng::Node* prize = gm->targetDebris->parent();  // stretches over its holder in the title bar
+        const eng::Vec2 prizeSize = prize->rectSize(), prizeMax = prize->anchorMax();
+        prizeSizeInFlight = {};
         GetAllPanel60* p = open({c.set}, 0);
         present(p);
         p->closeBtn->onClick.Invoke();  // a second press while the first one runs
         collectAndClose(p);
         EXPECT_EQ(flights, c.expected);
-        if (!pieceCounts.empty()) EXPECT_EQ(pieceCounts.front(), c.set.debrisType3.num) << "the award rides along";
+        ASSERT_FALSE(pieceCounts.empty());
+        EXPECT_EQ(pieceCounts.front(), c.set.debrisType3.num) << "the award rides along";
         EXPECT_EQ(op::Get(op::keys::MoneyCount), 40.f);
         EXPECT_EQ(op::Get(op::keys::AmazonCount), 5000.f);
         EXPECT_EQ(DataManager60::Instance->piecesSkin.mlPiecesSkin[0], skin0);
-        // Every title-bar button lifted for a flight is back in the title bar.
+        // Every title-bar button lifted for a flight is back in the title bar, as it was.
         const auto* title = static_cast<TitlePanel60*>(mgr->Cached(PUITYPE60::TitlePanel60));
         ASSERT_TRUE(title);
         for (eng::Node* target : {gm->targetMoney.get(), gm->targetAmazon.get(), gm->targetDebris.get()})
             EXPECT_TRUE(target->isChildOf(title->node())) << target->path();
+        EXPECT_EQ(prizeSizeInFlight, prizeSize) << "lifted over the screen, the skins button keeps its size";
+        EXPECT_EQ(prize->rectSize(), prizeSize);
+        EXPECT_EQ(prize->anchorMax(), prizeMax);
     }
 }
 
