@@ -142,7 +142,7 @@ public:
         const Json gone =
             send(Json{{"cmd", "wait"}, {"until", {{"gone", "**/FirstGuidancePanel60"}}}, {"timeout", 3}});
         send(Json{{"cmd", "advance"}, {"seconds", 0.5}});
-        return board["met"] == true && gone["met"] == true;
+        return board.value("met", false) && gone.value("met", false);
     }
 
     const std::filesystem::path& root() const { return root_; }

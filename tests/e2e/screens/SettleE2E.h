@@ -14,7 +14,6 @@ namespace settle_e2e {
 
 using e2e::cmd;
 using e2e::Json;
-using screens_e2e::pref;
 using screens_e2e::tap;
 using screens_e2e::waitPanel;
 
@@ -62,15 +61,32 @@ inline std::vector<Json> overrides(float settleState) {
             setFloat("SettleState", settleState)};
 }
 
+// Field `key` of a driver answer, null when absent (a const JSON object must not be indexed by a
+// key it lacks).
+inline Json field(const Json& j, const char* key) {
+    return j.is_object() && j.contains(key) ? j[key] : Json();
+}
+// The first node of a find answer, null when nothing matched.
+inline Json firstNode(const Json& findAnswer) {
+    const Json nodes = field(findAnswer, "nodes");
+    return nodes.is_array() && !nodes.empty() ? nodes[0] : Json();
+}
+
+// A stored value from a "prefs" answer, null when absent.
+inline Json stored(const Json& prefsAnswer, const char* key) {
+    return field(field(field(prefsAnswer, "prefs"), key), "value");
+}
+
 inline float money(const Json& prefsAnswer) {
-    const Json v = pref(prefsAnswer, "MoneyCount");
+    const Json v = stored(prefsAnswer, "MoneyCount");
     return v.is_number() ? v.get<float>() : 0.f;
 }
 
 // The figure of a label such as "+1500" or "<size=35>x</size>2.5"; NaN when there is none.
 inline float figure(const Json& findAnswer) {
-    if (findAnswer["nodes"].empty()) return NAN;
-    std::string t = findAnswer["nodes"][0].value("text", "");
+    const Json node = firstNode(findAnswer);
+    if (!node.is_object()) return NAN;
+    std::string t = node.value("text", "");
     if (const auto tag = t.rfind('>'); tag != std::string::npos) t = t.substr(tag + 1);
     if (!t.empty() && t[0] == '+') t = t.substr(1);
     try {
@@ -93,8 +109,13 @@ inline std::string adPosition(const char* list, const char* purpose) {
 
 // Whether the game called `method` on the native layer for ad position `position`.
 inline bool nativeAd(const Json& nativeAnswer, const std::string& method, const std::string& position) {
-    for (const auto& c : nativeAnswer["calls"])
-        if (c["method"] == method && !c["args"].empty() && c["args"][0] == position) return true;
+    const Json calls = field(nativeAnswer, "calls");
+    if (!calls.is_array()) return false;
+    for (const auto& c : calls) {
+        const Json args = field(c, "args");
+        if (field(c, "method") == method && args.is_array() && !args.empty() && args[0] == position)
+            return true;
+    }
     return false;
 }
 

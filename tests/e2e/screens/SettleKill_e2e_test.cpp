@@ -20,7 +20,7 @@ TEST(SettleKillE2E, EachKilledStepIsPaidOnceAtTheNextStart) {
     std::vector<Json> prep = overrides(2);
     prep.push_back(setFloat("MoneyCount", 0));
     prep.push_back(setInt("LevelIndex", 4));
-    for (const Json& a : k.send(prep)) ASSERT_EQ(a["ok"], true) << a.dump();
+    for (const Json& a : k.send(prep)) ASSERT_EQ(field(a, "ok"), true) << a.dump();
     ASSERT_EQ(k.quit(), 0);
 
     struct Step {
@@ -55,16 +55,16 @@ TEST(SettleKillE2E, EachKilledStepIsPaidOnceAtTheNextStart) {
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(k.start());
         ASSERT_TRUE(k.toBoard());
-        const Json start = k.send(cmd("prefs"));
-        ASSERT_EQ(pref(start, "LevelIndex"), s.level);
+        Json start = k.send(cmd("prefs"));
+        ASSERT_EQ(stored(start, "LevelIndex"), s.level);
         k.send(setFloat("SettleState", s.settleState));
-        for (const Json& a : k.send(toSettlement(s.level))) ASSERT_NE(a["met"], false) << a.dump();
-        for (const Json& a : k.send(s.play)) ASSERT_EQ(a["ok"], true) << a.dump();
-        const Json dying = k.send(cmd("prefs"));
+        for (const Json& a : k.send(toSettlement(s.level))) ASSERT_NE(field(a, "met"), false) << a.dump();
+        for (const Json& a : k.send(s.play)) ASSERT_EQ(field(a, "ok"), true) << a.dump();
+        Json dying = k.send(cmd("prefs"));
         ASSERT_TRUE(k.kill9());
-        EXPECT_EQ(pref(dying, "Stage"), s.stage);
-        const float base = pref(dying, "BillBasic").get<float>();
-        const float mult = pref(dying, "BillMult").get<float>();
+        EXPECT_EQ(stored(dying, "Stage"), s.stage);
+        const float base = stored(dying, "BillBasic").get<float>();
+        const float mult = stored(dying, "BillMult").get<float>();
         const float paid = money(dying) - money(start);
         if (s.paidBeforeKill) {
             EXPECT_NEAR(paid, base * mult, 0.5f);
@@ -77,11 +77,11 @@ TEST(SettleKillE2E, EachKilledStepIsPaidOnceAtTheNextStart) {
 
         ASSERT_TRUE(k.start());
         ASSERT_TRUE(k.toBoard());
-        const Json next = k.send(cmd("prefs"));
+        Json next = k.send(cmd("prefs"));
         const float owed = s.paidBeforeKill ? 0.f : base * mult;
         EXPECT_NEAR(money(next) - money(dying), owed, 1e-3f * (1 + owed));
-        EXPECT_EQ(pref(next, "Stage"), 0);
-        EXPECT_EQ(pref(next, "LevelIndex"), s.level + 1);
+        EXPECT_EQ(stored(next, "Stage"), 0);
+        EXPECT_EQ(stored(next, "LevelIndex"), s.level + 1);
         ASSERT_EQ(k.quit(), 0);
     }
 }

@@ -11,9 +11,10 @@ namespace {
 using namespace settle_e2e;
 
 bool onScreen(const Json& findAnswer) {
-    if (findAnswer["nodes"].empty()) return false;
-    const Json& n = findAnswer["nodes"][0];
-    return n["visible"] == true && n["rect"][2].get<float>() > 10 && n["rect"][3].get<float>() > 10;
+    const Json n = firstNode(findAnswer);
+    const Json rect = field(n, "rect");
+    return field(n, "visible") == true && rect.is_array() && rect.size() == 4 && rect[2].get<float>() > 10 &&
+           rect[3].get<float>() > 10;
 }
 
 TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
@@ -67,7 +68,7 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
         for (Json j : {tap(std::string("**/SettlementPanel60/") + button), waitPref("Stage", 6, 8),
                        cmd("prefs"), cmd("native", {{"since", 0}}), waitPref("Stage", 0, 10), cmd("prefs")})
             play.push_back(j);
-        const auto a = s.runOnBoard(play);
+        auto a = s.runOnBoard(play);
 
         ASSERT_EQ(a[1]["met"], true) << "the settlement opened";
         EXPECT_EQ(a[3]["nodes"][0]["visible"], layout1);
@@ -78,12 +79,12 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
         ASSERT_EQ(a[choice]["ok"], true) << a[choice].dump();
         EXPECT_NE(a[choice]["hit"].get<std::string>().find("SettlementPanel60"), std::string::npos);
         ASSERT_EQ(a[choice + 1]["met"], true) << "paid";
-        const float base = pref(a[5], "BillBasic").get<float>();
+        const float base = stored(a[5], "BillBasic").get<float>();
         const float paid = money(a[choice + 2]) - money(a[5]);
         if (c.decline) {
             EXPECT_FLOAT_EQ(paid, base);
         } else {
-            const float mult = layout1 ? pref(a[choice + 2], "BillMult").get<float>() : figure(a[multi]);
+            const float mult = layout1 ? stored(a[choice + 2], "BillMult").get<float>() : figure(a[multi]);
             EXPECT_GT(mult, 1.f);
             EXPECT_NEAR(paid, base * mult, 0.5f);
         }
@@ -92,7 +93,7 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
         EXPECT_EQ(nativeAd(native, "Load2ShowAd", full), c.interstitial);
         EXPECT_EQ(a[choice + 4]["met"], true) << "play goes on";
         EXPECT_EQ(money(a[choice + 5]), money(a[choice + 2])) << "paid once";
-        EXPECT_EQ(pref(a[choice + 5], "LevelIndex"), 5);
+        EXPECT_EQ(stored(a[choice + 5], "LevelIndex"), 5);
     }
 }
 

@@ -83,14 +83,14 @@ TEST(SettlementE2E, SixLevelsInARowEachPayWhatTheScreenShowed) {
         c.push_back(cmd("prefs"));
         marks.push_back(m);
     }
-    const auto a = s.runOnBoard(c);
+    auto a = s.runOnBoard(c);
     const float early[] = {10, 4, 5};
     for (int level = 1; level <= 6; ++level) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         const Marks& m = marks[static_cast<std::size_t>(level - 1)];
-        ASSERT_EQ(pref(a[m.before], "Stage"), 3) << "the settlement is up: " << a[m.before - 2].dump();
-        const float base = pref(a[m.before], "BillBasic").get<float>();
-        const float mult = pref(a[m.after], "BillMult").get<float>();
+        ASSERT_EQ(stored(a[m.before], "Stage"), 3) << "the settlement is up: " << a[m.before - 2].dump();
+        const float base = stored(a[m.before], "BillBasic").get<float>();
+        const float mult = stored(a[m.after], "BillMult").get<float>();
         const float shown = figure(a[m.shown]);
         if (level == 1) {
             EXPECT_EQ(base, 150.f);
@@ -102,8 +102,8 @@ TEST(SettlementE2E, SixLevelsInARowEachPayWhatTheScreenShowed) {
         EXPECT_NEAR(shown, base * mult, 0.5f) << a[m.shown].dump();
         EXPECT_FLOAT_EQ(money(a[m.after]) - money(a[m.before]), shown);
         EXPECT_EQ(money(a[m.next]), money(a[m.after])) << "nothing more after the payout";
-        EXPECT_EQ(pref(a[m.next], "Stage"), 0);
-        EXPECT_EQ(pref(a[m.next], "LevelIndex"), level + 1);
+        EXPECT_EQ(stored(a[m.next], "Stage"), 0);
+        EXPECT_EQ(stored(a[m.next], "LevelIndex"), level + 1);
     }
 }
 
