@@ -23,9 +23,11 @@ public:
     // the default floor 0.001 and last wave 50 the last wave starts at 9999.95, the first key
     // threshold.
     static constexpr int kDefaultUsdLimit = 10000;
-    // The first-run bonus pays m_diamondInitial - 500 = 9000: the player starts 1000 short of the
-    // first withdrawal, where level rewards are still tens of dollars.
-    static constexpr float kDefaultDiamondInitial = 9500.f;
+    // The first-run bonus pays m_diamondInitial - 500 = 8000. Level 1 then pays its fixed 150 at
+    // the early x10, so the player stands at 9500, 500 short of the first withdrawal, where level
+    // rewards are tens of dollars. A bonus of 9000 or more would put level 1 over the ceiling and
+    // leave every later level paying only the floor.
+    static constexpr float kDefaultDiamondInitial = 8500.f;
 
     static Data60* Instance;  // set on construction and creation, cleared by the destructor
 

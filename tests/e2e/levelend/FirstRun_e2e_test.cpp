@@ -63,10 +63,10 @@ TEST(FirstRunE2E, GiftPaysTheStartingBalanceOnceAndFliesItToTheTitleBar) {
     });
     EXPECT_EQ(a[1]["currentPanel"], "LoadPanel60") << "a fresh install starts with loading";
     ASSERT_EQ(a[2]["met"], true) << "the gift screen never opened";
-    EXPECT_EQ(a[5]["nodes"][0]["text"], "+9000");
+    EXPECT_EQ(a[5]["nodes"][0]["text"], "+8000");
     EXPECT_EQ(pref(a[6], "MoneyCount"), 0.0) << "nothing is paid before the claim";
     EXPECT_EQ(a[7]["ok"], true) << a[7].dump();
-    EXPECT_FLOAT_EQ(pref(a[9], "MoneyCount").get<float>(), 9000.f);
+    EXPECT_FLOAT_EQ(pref(a[9], "MoneyCount").get<float>(), 8000.f);
 
     // In flight the counter is lifted above the gift screen; afterwards it is home again.
     const std::string lifted = a[11]["nodes"][0]["path"];
@@ -74,7 +74,7 @@ TEST(FirstRunE2E, GiftPaysTheStartingBalanceOnceAndFliesItToTheTitleBar) {
     ASSERT_EQ(a[12]["met"], true) << "the gift screen stayed open";
     const std::string home = a[14]["nodes"][0]["path"];
     EXPECT_NE(home.find("TitlePanel60/Layout/Balances/Money"), std::string::npos) << home;
-    EXPECT_EQ(a[15]["nodes"][0]["text"], "9000");
+    EXPECT_EQ(a[15]["nodes"][0]["text"], "8000");
     EXPECT_TRUE(logHas(a[21], "美金增长！！")) << "the first coin to land starts the title bar's count-up";
     EXPECT_TRUE(tracked(a[20], "get_NewbieGift"));
     EXPECT_TRUE(tracked(a[20], "diamond_GuideEnter", "Enter"));
@@ -91,7 +91,7 @@ TEST(FirstRunE2E, GiftPaysTheStartingBalanceOnceAndFliesItToTheTitleBar) {
     auto b = s.runFromStart({cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 30}}),
                              cmd("advance", {{"seconds", 0.5}}), cmd("state"), cmd("prefs")});
     EXPECT_FALSE(panelOpen(b[2], "FirstGuidancePanel60"));
-    EXPECT_FLOAT_EQ(pref(b[3], "MoneyCount").get<float>(), 9000.f);
+    EXPECT_FLOAT_EQ(pref(b[3], "MoneyCount").get<float>(), 8000.f);
 }
 
 TEST(FirstRunE2E, EconomyOffTracesLevelOneUntilTheBoardIsTouched) {
