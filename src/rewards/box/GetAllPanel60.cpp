@@ -4,6 +4,7 @@
 
 #include "common/NumberFormat.h"
 #include "common/events/CommonEvent60.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/fx/ParticleSystem.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
 #include "game/data/PrefKey.h"
@@ -50,7 +50,9 @@ constexpr float kCardPictureScale = 1.8f;
 eng::Node* at(const std::vector<eng::Ref<eng::Node>>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)].get() : nullptr;
 }
-eng::Node* nodeOf(const eng::Ref<eng::Button>& b) { return b ? b->node() : nullptr; }
+eng::Node* nodeOf(const eng::Ref<eng::Button>& b) {
+    return b ? b->node() : nullptr;
+}
 void setActive(eng::Node* n, bool on) {
     if (n) n->setActive(on);
 }
@@ -60,7 +62,8 @@ void play(eng::Node* n) {
     if (auto* ps = n->GetComponent<eng::ParticleSystem>()) ps->Play();
 }
 eng::Vec3 scatter() {
-    const int x = eng::Random::range(-100, 100), y = eng::Random::range(-100, 100), z = eng::Random::range(-100, 100);
+    const int x = eng::Random::range(-100, 100), y = eng::Random::range(-100, 100),
+              z = eng::Random::range(-100, 100);
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
 }
 void fly(FlyObj obj, float value, const PiecesSkin60::PiecesInfo* info) {
@@ -68,12 +71,18 @@ void fly(FlyObj obj, float value, const PiecesSkin60::PiecesInfo* info) {
 }
 BlockPropType60 typeOf(const BoxInfo& s, int i) {
     switch (i) {
-        case 0: return s.blockPropType1;
-        case 1: return s.blockPropType2;
-        case 2: return s.blockPropType3;
-        case 3: return s.blockPropType4;
-        case 4: return s.blockPropType5;
-        default: return BlockPropType60::None;
+        case 0:
+            return s.blockPropType1;
+        case 1:
+            return s.blockPropType2;
+        case 2:
+            return s.blockPropType3;
+        case 3:
+            return s.blockPropType4;
+        case 4:
+            return s.blockPropType5;
+        default:
+            return BlockPropType60::None;
     }
 }
 
@@ -109,8 +118,10 @@ void GetAllPanel60::OpenAni() {
     auto ready = [self] {
         if (self && !self->closing_) self->AddMonitor();
     };
-    if (PUIAni60* ani = PUIAni60::Instance) ani->OpenAni2(contentTra.get(), ready);
-    else ready();
+    if (PUIAni60* ani = PUIAni60::Instance)
+        ani->OpenAni2(contentTra.get(), ready);
+    else
+        ready();
 }
 
 void GetAllPanel60::AddMonitor() {
@@ -249,8 +260,10 @@ void GetAllPanel60::lift(eng::Node* target) {
     if (!btn || !btn->parent() || !flyLayer || btn->isChildOf(node())) return;
     for (const Lifted& l : lifted_)
         if (l.node.get() == btn) return;
-    Lifted l{eng::Ref<eng::Node>(btn), eng::Ref<eng::Node>(btn->parent()), btn->siblingIndex(),
-             btn->anchorMin(), btn->anchorMax(), btn->anchoredPosition(), btn->sizeDelta()};
+    Lifted l{eng::Ref<eng::Node>(btn), eng::Ref<eng::Node>(btn->parent()),
+             btn->siblingIndex(),      btn->anchorMin(),
+             btn->anchorMax(),         btn->anchoredPosition(),
+             btn->sizeDelta()};
     if (l.anchorMin != l.anchorMax) {
         const eng::Vec3 at = btn->position();
         const eng::Vec2 size = btn->rectSize();
@@ -358,8 +371,9 @@ eng::Routine GetAllPanel60::Confirm2() {
     if (eng::Node* s = at(flyTra, kPointSlot)) panelani::scaleTo(s, 0, 0.1f, eng::kDefaultEase);
     clearSpot(kPointSlot);
     if (Shown(boxInfo, kPointSlot))
-        co_await FlyGroup(flyAmazon.get(), at(finallyPointTra, kPointSlot), gm ? gm->targetAmazon.get() : nullptr,
-                          FlyObj::Amazon, static_cast<float>(boxInfo.amazon));
+        co_await FlyGroup(flyAmazon.get(), at(finallyPointTra, kPointSlot),
+                          gm ? gm->targetAmazon.get() : nullptr, FlyObj::Amazon,
+                          static_cast<float>(boxInfo.amazon));
 
     if (eng::Node* s = at(flyTra, kDollarSlot)) panelani::scaleTo(s, 0, 0.1f, eng::kDefaultEase);
     clearSpot(kDollarSlot);
@@ -368,8 +382,8 @@ eng::Routine GetAllPanel60::Confirm2() {
             if (eng::Node* p = at(finallyPointTra, kDollarSlot)) moneyBoom->setPosition(p->position());
             play(moneyBoom.get());
         }
-        co_await FlyGroup(flyMoney.get(), at(finallyPointTra, kDollarSlot), gm ? gm->targetMoney.get() : nullptr,
-                          FlyObj::Money, boxInfo.money);
+        co_await FlyGroup(flyMoney.get(), at(finallyPointTra, kDollarSlot),
+                          gm ? gm->targetMoney.get() : nullptr, FlyObj::Money, boxInfo.money);
     }
 
     bool cards = false;
@@ -394,15 +408,19 @@ void GetAllPanel60::CloseAni() {
     auto close = [self] {
         if (self && PUIManager60::Instance) PUIManager60::Instance->CloseUI(self.get());
     };
-    if (PUIAni60::Instance) PUIAni60::Instance->CloseAni2(node(), close);
-    else close();
+    if (PUIAni60::Instance)
+        PUIAni60::Instance->CloseAni2(node(), close);
+    else
+        close();
 }
 
 void GetAllPanel60::OnExit() {
     restoreLifted();
     RemoveMonitor();
     const GameManager60* gm = GameManager60::Instance;
-    if (gm && gm->m_openTimer > 3) CommonEvent60::Events().Dispatch(CommonEventField60::BoxClose);
-    else SDKManager::OnUIShow(RewardAdsType::getExtraBox);
+    if (gm && gm->m_openTimer > 3)
+        CommonEvent60::Events().Dispatch(CommonEventField60::BoxClose);
+    else
+        SDKManager::OnUIShow(RewardAdsType::getExtraBox);
     PUIBase60::OnExit();
 }

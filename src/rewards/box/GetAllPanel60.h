@@ -35,8 +35,9 @@ public:
     eng::Ref<eng::Node> contentTra;
     std::vector<eng::Ref<eng::Node>> rotateLight;
     std::vector<eng::Ref<eng::Node>> flyHides;  // hidden while the prizes fly away
-    std::vector<eng::Ref<eng::Node>> flyTra;           // 0 points, 1 dollars, 2..4 cards
-    std::vector<eng::Ref<eng::Node>> finallyPointTra;  // where each slot settles; the last is every slot's start
+    std::vector<eng::Ref<eng::Node>> flyTra;    // 0 points, 1 dollars, 2..4 cards
+    // Where each slot settles; the last is also every slot's start.
+    std::vector<eng::Ref<eng::Node>> finallyPointTra;
     std::shared_ptr<eng::Sprite> amazonSprite, moneySprite;
     eng::Ref<eng::Node> moneyBoom;
     eng::Ref<eng::Node> flyMoney, flyAmazon, flyDebris;  // icon groups, copied for each flight

@@ -31,11 +31,21 @@ std::vector<int> solution(int level) {
     return ids;
 }
 
-Json tap(const std::string& path) { return cmd("tap", {{"path", path}}); }
-Json waitUntil(Json until, double timeout) { return cmd("wait", {{"until", std::move(until)}, {"timeout", timeout}}); }
-Json waitPanel(const char* kind, double timeout = 15) { return waitUntil({{"panel", kind}}, timeout); }
-Json waitLevel(int level) { return waitUntil({{"pref", "LevelIndex"}, {"equals", level}}, 30); }
-Json advance(double s) { return cmd("advance", {{"seconds", s}}); }
+Json tap(const std::string& path) {
+    return cmd("tap", {{"path", path}});
+}
+Json waitUntil(Json until, double timeout) {
+    return cmd("wait", {{"until", std::move(until)}, {"timeout", timeout}});
+}
+Json waitPanel(const char* kind, double timeout = 15) {
+    return waitUntil({{"panel", kind}}, timeout);
+}
+Json waitLevel(int level) {
+    return waitUntil({{"pref", "LevelIndex"}, {"equals", level}}, 30);
+}
+Json advance(double s) {
+    return cmd("advance", {{"seconds", s}});
+}
 Json setpref(const char* key, int value) {
     return cmd("setpref", {{"key", key}, {"type", "int"}, {"value", value}});
 }
@@ -101,9 +111,10 @@ public:
         b.opened = s_.add(cmd("prefs"));
         s_.add(advance(3.2));  // the prizes have flown into place
         if (!screenshot.empty()) s_.add(cmd("screenshot", {{"file", screenshot}}));
-        const char* parts[5] = {"@flyTra[0]/Amount", "@flyTra[1]/Amount", "@flyTra[2]/Count", "@flyTra[3]/Count",
-                                "@flyTra[4]/Count"};
-        for (int i = 0; i < 5; ++i) b.slots[i] = s_.add(cmd("find", {{"path", std::string("**/GetAllPanel60/") + parts[i]}}));
+        const char* parts[5] = {"@flyTra[0]/Amount", "@flyTra[1]/Amount", "@flyTra[2]/Count",
+                                "@flyTra[3]/Count", "@flyTra[4]/Count"};
+        for (int i = 0; i < 5; ++i)
+            b.slots[i] = s_.add(cmd("find", {{"path", std::string("**/GetAllPanel60/") + parts[i]}}));
         s_.add(tap("**/GetAllPanel60/@closeBtn"));
         s_.add(waitUntil({{"gone", "**/GetAllPanel60"}}, 10));
         b.collected = s_.add(cmd("prefs"));
@@ -162,7 +173,8 @@ TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
     std::vector<std::size_t> nextLevelMet;
     std::vector<BoxSeen> boxes;
     std::size_t ratingAt2 = 0, ratingAt5 = 0, boxAt3 = 0, boxAt6 = 0, boxAt9 = 0;
-    std::size_t log3 = 0, log3End = 0, native6 = 0, native6Mid = 0, log6 = 0, log6End = 0, native9 = 0, native9End = 0;
+    std::size_t log3 = 0, log3End = 0, native6 = 0, native6Mid = 0, log6 = 0, log6End = 0, native9 = 0,
+                native9End = 0;
 
     for (int level = 1; level <= 10; ++level) {
         chain.solveAndSettle(level);
@@ -172,7 +184,7 @@ TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
         } else if (level == 5) {
             ratingAt5 = sc.add(waitPanel("FiveStarPanel60"));
             sc.addAll({advance(1.5), tap("**/FiveStarPanel60/@stars[4]"), advance(0.5),
-                    tap("**/FiveStarPanel60/@evaluateBtn")});
+                       tap("**/FiveStarPanel60/@evaluateBtn")});
         } else if (level == 3) {
             boxAt3 = sc.add(waitPanel("BoxPanel60"));
             sc.add(advance(1.5));
@@ -209,7 +221,8 @@ TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
 
     const std::vector<Json> a = s.runOnBoard(sc.cmds);
     ASSERT_EQ(a.size(), sc.cmds.size());
-    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i]["ok"], true) << "command " << i << ": " << a[i].dump();
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i]["ok"], true) << "command " << i << ": " << a[i].dump();
 
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE(level);
@@ -218,8 +231,10 @@ TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
         EXPECT_EQ(a[chain.settlement[l]]["met"], true) << "the settlement opened";
         EXPECT_EQ(a[nextLevelMet[l]]["met"], true) << "play went on to the next level";
     }
-    for (std::size_t i : {ratingAt2, ratingAt5}) EXPECT_EQ(a[i]["met"], true) << "rating prompt at command " << i;
-    for (std::size_t i : {boxAt3, boxAt6, boxAt9}) EXPECT_EQ(a[i]["met"], true) << "box screen at command " << i;
+    for (std::size_t i : {ratingAt2, ratingAt5})
+        EXPECT_EQ(a[i]["met"], true) << "rating prompt at command " << i;
+    for (std::size_t i : {boxAt3, boxAt6, boxAt9})
+        EXPECT_EQ(a[i]["met"], true) << "box screen at command " << i;
     // Two prompts (levels 2 and 5; at 10 the player has rated) and three box screens, so none
     // opened anywhere else, and the prompt never took a box level's place.
     EXPECT_EQ(pref(a[prefs], "ShowFiveStarTimer"), 2);
@@ -235,7 +250,8 @@ TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
     const auto asked = [](const Json& log) { return logHas(log, "SDK>>>>播放激励广告:fl_abandon_box"); };
     EXPECT_FALSE(asked(a[log3]));
     EXPECT_TRUE(asked(a[log3End]));
-    EXPECT_EQ(adCalls(a[native6Mid], "Load2ShowRewardAd", "21") - adCalls(a[native6], "Load2ShowRewardAd", "21"), 1)
+    EXPECT_EQ(
+        adCalls(a[native6Mid], "Load2ShowRewardAd", "21") - adCalls(a[native6], "Load2ShowRewardAd", "21"), 1)
         << "the second box asked for a rewarded ad";
     const auto askedSince = [](const Json& before, const Json& after) {
         int n = 0;
@@ -254,7 +270,8 @@ TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
     ASSERT_EQ(boxes.size(), 4u);
     for (std::size_t i = 0; i < boxes.size(); ++i) pieces += checkBox(a, boxes[i], names[i]);
     std::vector<float> perSkin;
-    EXPECT_NEAR(piecesOnDisk(s.root() / "data", &perSkin), pieces, 1e-3f) << "Skin.json holds what the cards showed";
+    EXPECT_NEAR(piecesOnDisk(s.root() / "data", &perSkin), pieces, 1e-3f)
+        << "Skin.json holds what the cards showed";
     for (float p : perSkin) EXPECT_GE(p, 0.f);
 }
 
@@ -286,14 +303,17 @@ TEST(LevelChainE2E, ABoxLevelSkipsTheRatingAndFourBoxesCloseTheBoxScreen) {
 
     const std::vector<Json> a = s.runOnBoard(sc.cmds);
     ASSERT_EQ(a.size(), sc.cmds.size());
-    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i]["ok"], true) << "command " << i << ": " << a[i].dump();
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i]["ok"], true) << "command " << i << ": " << a[i].dump();
     EXPECT_EQ(a[ratingAt2]["met"], true);
     EXPECT_EQ(a[boxAt5]["met"], true);
     EXPECT_EQ(a[next]["met"], true) << "the box screen closed itself after the fourth box";
     EXPECT_FALSE(panelOpen(a[state], "BoxPanel60"));
     EXPECT_EQ(pref(a[prefs], "ShowFiveStarTimer"), 1) << "no rating prompt at the box level";
     EXPECT_NE(pref(a[prefs], "IsScore"), 1);
-    EXPECT_EQ(adCalls(a[native5End], "Load2ShowRewardAd", "21") - adCalls(a[native5], "Load2ShowRewardAd", "21"), 3);
+    EXPECT_EQ(
+        adCalls(a[native5End], "Load2ShowRewardAd", "21") - adCalls(a[native5], "Load2ShowRewardAd", "21"),
+        3);
     EXPECT_EQ(adCalls(a[native5End], "Load2ShowAd", "11"), 0) << "no interstitial after four boxes";
     for (const BoxSeen& b : boxes) checkBox(a, b, "box at level 5");
 }

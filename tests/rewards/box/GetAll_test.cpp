@@ -40,7 +40,9 @@ BoxInfo makeSet(int amazon, float money, std::vector<std::pair<int, float>> piec
     for (int i = 0; i < 3; ++i) {
         const bool has = i < static_cast<int>(pieces.size());
         *types[i] = has ? BlockPropType60::Debris : BlockPropType60::None;
-        if (has) *infos[i] = {pieces[static_cast<std::size_t>(i)].first, pieces[static_cast<std::size_t>(i)].second};
+        if (has)
+            *infos[i] = {pieces[static_cast<std::size_t>(i)].first,
+                         pieces[static_cast<std::size_t>(i)].second};
     }
     return s;
 }
@@ -61,7 +63,8 @@ protected:
         gm = startGame(1);
 
         eng::Node* ui = engine->scene().createRoot("UIRoot");
-        for (const char* n : {"UICamera", "HideRoot", "MainRoot", "MiddleRoot", "TipRoot", "PopRoot"}) ui->addChild(n);
+        for (const char* n : {"UICamera", "HideRoot", "MainRoot", "MiddleRoot", "TipRoot", "PopRoot"})
+            ui->addChild(n);
         ui->findChild("HideRoot")->setActive(false);
         auto* uiRoot = ui->AddComponent<PUIRoot60>();
         auto mgrNode = eng::Node::create("PUIManager60");
@@ -72,8 +75,8 @@ protected:
 
         // Recorded after the title bar's own flight, so its buttons still come home.
         auto titleFly = gm->flyAct;
-        gm->flyAct = [this, titleFly](FlyObj o, float v, const PiecesSkin60::PiecesInfo* p, float t, float pause,
-                                      bool bury) {
+        gm->flyAct = [this, titleFly](FlyObj o, float v, const PiecesSkin60::PiecesInfo* p, float t,
+                                      float pause, bool bury) {
             flights.push_back({o, v, p ? std::optional<int>(p->index) : std::nullopt});
             if (p) pieceCounts.push_back(p->num);
             if (o == FlyObj::Debris) prizeSizeInFlight = gm->targetDebris->parent()->rectSize();
@@ -142,9 +145,21 @@ TEST_F(GetAllTest, SlotsShowWhatTheSetHolds) {
     };
     op::Set(op::keys::DecimalSwitchJ, "0.##");
     const Case cases[] = {
-        {"full set", makeSet(1000, 2.5f, {{0, 10}, {2, 5}, {3, 0.5f}}), {true, true, true, true, true}, "1000", "+2.5"},
-        {"no points", makeSet(0, 0.75f, {{1, 10}, {0, 1}, {2, 10}}), {false, true, true, true, true}, "", "+0.75"},
-        {"only points and one card", makeSet(20, 0, {{3, 0.1f}}), {true, false, true, false, false}, "20", ""},
+        {"full set",
+         makeSet(1000, 2.5f, {{0, 10}, {2, 5}, {3, 0.5f}}),
+         {true, true, true, true, true},
+         "1000",
+         "+2.5"},
+        {"no points",
+         makeSet(0, 0.75f, {{1, 10}, {0, 1}, {2, 10}}),
+         {false, true, true, true, true},
+         "",
+         "+0.75"},
+        {"only points and one card",
+         makeSet(20, 0, {{3, 0.1f}}),
+         {true, false, true, false, false},
+         "20",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +169,8 @@ TEST_F(GetAllTest, SlotsShowWhatTheSetHolds) {
             EXPECT_EQ(p->flyTra[i]->activeSelf(), c.shown[i]) << "slot " << i;
             EXPECT_EQ(p->finallyPointTra[i]->activeSelf(), c.shown[i]) << "target " << i;
             if (c.shown[i]) {
-                EXPECT_NEAR(eng::Vec3::distance(p->flyTra[i]->position(), p->finallyPointTra[i]->position()), 0, 0.5f)
+                EXPECT_NEAR(eng::Vec3::distance(p->flyTra[i]->position(), p->finallyPointTra[i]->position()),
+                            0, 0.5f)
                     << "slot " << i << " settled on its target";
             }
         }
@@ -181,10 +197,15 @@ TEST_F(GetAllTest, CollectingFliesTheSetOnceAndPaysNothing) {
         std::vector<Flight> expected;
     };
     const Case cases[] = {
-        {"full set", makeSet(1000, 2.5f, {{0, 10}, {2, 5}, {3, 0.5f}}),
-         {{FlyObj::Amazon, 1000, {}}, {FlyObj::Money, 2.5f, {}}, {FlyObj::Debris, 1, 0}, {FlyObj::Debris, 1, 2},
+        {"full set",
+         makeSet(1000, 2.5f, {{0, 10}, {2, 5}, {3, 0.5f}}),
+         {{FlyObj::Amazon, 1000, {}},
+          {FlyObj::Money, 2.5f, {}},
+          {FlyObj::Debris, 1, 0},
+          {FlyObj::Debris, 1, 2},
           {FlyObj::Debris, 1, 3}}},
-        {"no points goes straight to the dollars", makeSet(0, 0.75f, {{1, 10}}),
+        {"no points goes straight to the dollars",
+         makeSet(0, 0.75f, {{1, 10}}),
          {{FlyObj::Money, 0.75f, {}}, {FlyObj::Debris, 1, 1}}},
     };
     for (const Case& c : cases) {
