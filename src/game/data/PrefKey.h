@@ -56,7 +56,7 @@ inline constexpr IntKey AppearIndex{"AppearIndex", 2};
 inline constexpr IntKey AppearIndex2{"AppearIndex2", 5};
 inline constexpr IntKey Today{"Today", 0};
 // The number of today's level being played: the daily refresh starts it at 1 and every finished
-// level adds one, so an absent key (no refresh yet) reads 1 for the level start and the settlement.
+// level adds one. An absent key reads 1 at the level start; the settlements count it from 0.
 inline constexpr IntKey TodayReels{"TodayReels", 1};
 inline constexpr IntKey Reels{"Reels", 1};
 inline constexpr IntKey FirstRun{"FirstRun", 1};

@@ -122,7 +122,9 @@ void SettlementPanel60::DataDeal() {
     }
     BuryPoint60::Instance().show_success(level(), money());
     screens::Click("get");
-    op::Set(op::keys::TodayReels, op::Get(op::keys::TodayReels) + 1);
+    // Counted from 0 here (the level start reads an absent key as 1); the daily refresh writes
+    // the key before any level ends, so the two defaults only matter for a damaged store.
+    op::Set(op::keys::TodayReels, eng::Prefs::GetInt(op::keys::TodayReels.name, 0) + 1);
     op::Set(op::keys::Reels, op::Get(op::keys::Reels) + 1);
 
     m_addBill = RoundForDisplay(data ? data->OutputDollars(false, false) : 0.f);

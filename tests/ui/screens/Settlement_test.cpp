@@ -215,13 +215,12 @@ TEST_F(SettlementTest, LayoutTwoDrawsOnceAndIgnoresTheChoiceWhileTheStripSpins) 
     EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), SettlementPanel60::RoundForDisplay(p->m_addBill * mult));
 }
 
-TEST_F(SettlementTest, TodaysLevelsCountFromTheKeysDefault) {
+TEST_F(SettlementTest, TodaysLevelsCountFromZeroWhenTheDayWasNeverStarted) {
     struct Case {
         bool stored;
         int before, after;
     };
-    // The day's first level is number 1 before anything is finished, as the level start reports it.
-    for (const Case c : {Case{false, 0, 2}, Case{true, 3, 4}}) {
+    for (const Case c : {Case{false, 0, 1}, Case{true, 3, 4}}) {
         SCOPED_TRACE(c.stored);
         eng::Prefs::DeleteKey(op::keys::TodayReels.name);
         if (c.stored) op::Set(op::keys::TodayReels, c.before);
