@@ -151,7 +151,8 @@ void GetAllPanel60::RotateLight(int index) {
 void GetAllPanel60::TurnCard(eng::Node* card) {
     eng::Node* picture = card ? card->findChild("Picture") : nullptr;
     eng::Node* frame = card ? card->findChild("Frame") : nullptr;
-    if (picture) picture->setLocalScale({kCardPictureScale, kCardPictureScale, 1});
+    // The picture starts edge-on and opens to its full width: the card turns face up.
+    if (picture) picture->setLocalScale({0, kCardPictureScale, 1});
     if (frame)
         if (auto* g = frame->GetComponent<eng::Graphic>()) g->color.a = 0;
     if (picture) eng::tween::scaleX(picture, kCardPictureScale, 0.3f).setDelay(0.15f);

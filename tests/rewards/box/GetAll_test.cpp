@@ -189,6 +189,17 @@ TEST_F(GetAllTest, SlotsShowWhatTheSetHolds) {
     }
 }
 
+TEST_F(GetAllTest, CardsTurnFaceUpFromEdgeOn) {
+    GetAllPanel60* p = open({makeSet(0, 1, {{0, 10}})}, 0);
+    eng::Node* picture = p->flyTra[2]->findChild("Picture");
+    ASSERT_TRUE(picture);
+    engine->runFrames(1);
+    EXPECT_FLOAT_EQ(picture->localScale().x, 0) << "the card starts edge-on";
+    present(p);
+    EXPECT_NEAR(picture->localScale().x, picture->localScale().y, 1e-4f) << "and ends face up";
+    EXPECT_GT(picture->localScale().x, 1);
+}
+
 // The box screen paid the set already: this one only flies it, in order, once.
 TEST_F(GetAllTest, CollectingFliesTheSetOnceAndPaysNothing) {
     struct Case {
