@@ -27,4 +27,4 @@ AdsData& AdsData::Instance() {
     return *d;
 }
 
-void AdsData::ReloadForTest() { slot().reset(new AdsData()); }
+void AdsData::ReloadForTest() { slot().reset(); }

@@ -55,7 +55,7 @@ public:
     // False when the file was missing or unreadable: the game then runs without ads.
     bool loaded = false;
 
-    // Reads the file again (tests and tools).
+    // Forgets the loaded file: the next Instance() reads it again from the current assets.
     static void ReloadForTest();
 
 private:
