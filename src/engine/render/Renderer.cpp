@@ -28,6 +28,22 @@ SDL_Vertex vert(gfx::Vec2 p, SDL_Color c, float u, float v) {
 
 float dist(gfx::Vec2 a, gfx::Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
+// SDL's software triangle filler (2.26) overflows its fixed-point maths and writes outside the
+// target when a triangle's on-screen extent times its texture's size grows past roughly 8e5,
+// e.g. a 780-unit light ray turning. Cutting the quad into a grid keeps every piece well below.
+int softwarePieces(const gfx::Quad& q, int textureSize) {
+    constexpr float kSafeProduct = 2.5e5f;
+    float x0 = q.p[0].x, x1 = x0, y0 = q.p[0].y, y1 = y0;
+    for (const auto& p : q.p) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const float product = std::max(x1 - x0, y1 - y0) * static_cast<float>(textureSize);
+    return std::clamp(static_cast<int>(std::ceil(product / kSafeProduct)), 1, 16);
+}
+
 // An unrotated, unmirrored rectangle on the pixel grid's axes.
 bool axisAligned(const gfx::Quad& q) {
     constexpr float e = 1e-3f;
@@ -122,6 +138,8 @@ std::unique_ptr<Renderer> Renderer::create(const Options& options) {
         }
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    if (SDL_RendererInfo info; SDL_GetRendererInfo(r->renderer_, &info) == 0)
+        r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     g_current = r.get();
     return r;
 }
@@ -259,9 +277,32 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
         return;
     }
     if (!repeats) {
-        const SDL_Vertex v[4] = {vert(q.p[0], c, uv.u, uv.v), vert(q.p[1], c, uv.u + uv.w, uv.v),
-                                 vert(q.p[2], c, uv.u + uv.w, uv.v + uv.h), vert(q.p[3], c, uv.u, uv.v + uv.h)};
-        geometry(tex, v, 4, idx, 6);
+        const int n = software_ && tex ? softwarePieces(q, std::max(tw, th)) : 1;
+        if (n <= 1) {
+            const SDL_Vertex v[4] = {vert(q.p[0], c, uv.u, uv.v), vert(q.p[1], c, uv.u + uv.w, uv.v),
+                                     vert(q.p[2], c, uv.u + uv.w, uv.v + uv.h), vert(q.p[3], c, uv.u, uv.v + uv.h)};
+            geometry(tex, v, 4, idx, 6);
+            return;
+        }
+        // An n x n grid over the quad (bilinear in its corners), drawn in one call.
+        auto& sv = scratch_->v;
+        auto& si = scratch_->i;
+        sv.clear();
+        si.clear();
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                const float a = static_cast<float>(i) / n, b = static_cast<float>(j) / n;
+                const gfx::Vec2 top{q.p[0].x + (q.p[1].x - q.p[0].x) * a, q.p[0].y + (q.p[1].y - q.p[0].y) * a};
+                const gfx::Vec2 bottom{q.p[3].x + (q.p[2].x - q.p[3].x) * a, q.p[3].y + (q.p[2].y - q.p[3].y) * a};
+                sv.push_back(vert({top.x + (bottom.x - top.x) * b, top.y + (bottom.y - top.y) * b}, c,
+                                  uv.u + uv.w * a, uv.v + uv.h * b));
+            }
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const int k = j * (n + 1) + i;
+                si.insert(si.end(), {k, k + 1, k + n + 2, k, k + n + 2, k + n + 1});
+            }
+        geometry(tex, sv.data(), static_cast<int>(sv.size()), si.data(), static_cast<int>(si.size()));
         return;
     }
     // One quad per whole repetition of the image, all in one geometry call.

@@ -162,6 +162,7 @@ private:
     std::unordered_map<CacheKey, CacheEntry, CacheKeyHash> cache_;
     Stats stats_;
     bool ownsVideo_ = false;
+    bool software_ = false;  // SDL's software renderer (offscreen, or a window without a GPU)
 };
 
 }  // namespace eng

@@ -245,3 +245,22 @@ TEST(Renderer, WindowRendererScreenshotsThroughReadPixels) {
     EXPECT_TRUE(r->saveScreenshot(kScreens / "window.png"));
     r->endFrame();
 }
+
+// SDL's software triangle filler breaks on a large texture drawn large and turned (it wrote
+// outside the target and crashed); the renderer cuts such quads into pieces.
+TEST(Renderer, LargeTurnedTextureDrawsWhole) {
+    auto r = Renderer::createOffscreen(750, 1334);
+    ASSERT_TRUE(r);
+    std::vector<std::uint8_t> px(1024 * 1024 * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 3] = 255;  // opaque red
+    auto big = Sprite::fromPixels(1024, 1024, px.data(), "big");
+    r->beginFrame(kBg);
+    r->drawSprite(*big, rotated({375, 667}, 780, 780, 20), {1, 1, 1, 1});
+    const Pixels p = r->readPixels();
+    struct Probe {
+        int x, y;
+        Color want;
+    } probes[] = {{375, 667, kRed}, {375, 667 - 380, kRed}, {375 + 300, 667, kRed}, {20, 20, kBg}, {740, 1320, kBg}};
+    for (const auto& pr : probes)
+        EXPECT_TRUE(near(p.at(pr.x, pr.y), pr.want)) << pr.x << "," << pr.y << ": " << str(p.at(pr.x, pr.y));
+}
