@@ -55,8 +55,6 @@ bool FirstGuidancePanel60::MaskLeadsOn() {
 
 void FirstGuidancePanel60::OnEnter() {
     PUIBase60::OnEnter();
-    screens::ApplyKitBorders();
-    GuidancePanel60::CaptionBorders();  // the title bar's balance hint that follows uses it
     OpenAni();
     DataDeal();
 }

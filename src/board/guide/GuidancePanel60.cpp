@@ -25,13 +25,8 @@ void show(eng::Node* n, bool on) {
 }
 }  // namespace
 
-void GuidancePanel60::CaptionBorders() {
-    if (auto pill = eng::Resources::load<eng::Sprite>("Sprites/guide/caption")) pill->border = {32, 0, 32, 0};
-}
-
 void GuidancePanel60::OnEnter() {
     PUIBase60::OnEnter();
-    CaptionBorders();
     // Nothing shows until a trace starts: on other levels the screen stays an empty overlay.
     show(finger.get(), false);
     show(firstText.get(), false);

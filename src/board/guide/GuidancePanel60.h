@@ -25,9 +25,6 @@ public:
 
     void OnEnter() override;
 
-    // The caption pill of the guidance captions stretches sideways with its round ends kept.
-    static void CaptionBorders();
-
     // Waits a step, shows the finger and traces while the player is still on the start view.
     eng::Routine Trace();
     // One pass: the start block (child 0 of the board), then children last .. 1.

@@ -277,7 +277,8 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
         return;
     }
     if (!repeats) {
-        const int n = software_ && tex ? softwarePieces(q, std::max(tw, th)) : 1;
+        // Upright quads are filled by a different path in SDL and are safe at any size.
+        const int n = software_ && tex && !axisAligned(q) ? softwarePieces(q, std::max(tw, th)) : 1;
         if (n <= 1) {
             const SDL_Vertex v[4] = {vert(q.p[0], c, uv.u, uv.v), vert(q.p[1], c, uv.u + uv.w, uv.v),
                                      vert(q.p[2], c, uv.u + uv.w, uv.v + uv.h), vert(q.p[3], c, uv.u, uv.v + uv.h)};

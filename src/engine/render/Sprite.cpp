@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "engine/log/Log.h"
 
@@ -81,6 +82,25 @@ bool svgSize(const std::string& svg, int& w, int& h) {
     return w > 0 && h > 0;
 }
 
+// 9-slice borders the art declares on its root element: data-slice="left top right bottom"
+// in native pixels. Absent or malformed: no borders (drawn stretched), the latter with a warning.
+gfx::Border svgSlice(const std::string& svg, const std::string& name) {
+    const auto root = svg.find("<svg");
+    if (root == std::string::npos) return {};
+    const auto rootEnd = svg.find('>', root);
+    const auto at = svg.find("data-slice=\"", root);
+    if (at == std::string::npos || at > rootEnd) return {};
+    const auto start = at + 12, end = svg.find('"', start);
+    if (end == std::string::npos) return {};
+    std::istringstream in(svg.substr(start, end - start));
+    gfx::Border b;
+    if (!(in >> b.left >> b.top >> b.right >> b.bottom) || b.left < 0 || b.top < 0 || b.right < 0 || b.bottom < 0) {
+        Log::warningf("Sprite: {} has a malformed data-slice; drawn stretched", name);
+        return {};
+    }
+    return b;
+}
+
 bool looksLikeSvg(const std::filesystem::path& file, const std::string& bytes) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -149,6 +169,7 @@ std::shared_ptr<Sprite> Sprite::fromSvg(std::string svgText, std::string name) {
     s->kind_ = Kind::Vector;
     s->name_ = std::move(name);
     s->id_ = nextId();
+    s->border = svgSlice(svgText, s->name_);
     s->svg_ = std::move(svgText);
     s->width_ = w;
     s->height_ = h;

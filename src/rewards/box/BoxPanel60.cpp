@@ -73,7 +73,6 @@ eng::Text* labelIn(eng::Node* n) {
 
 void BoxPanel60::OnEnter() {
     PUIBase60::OnEnter();
-    screens::ApplyKitBorders();
     Init();
     OpenAni();
 }

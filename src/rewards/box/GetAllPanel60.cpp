@@ -106,7 +106,6 @@ eng::Text* GetAllPanel60::label(eng::Node* slot, const char* child) const {
 
 void GetAllPanel60::OnEnter() {
     PUIBase60::OnEnter();
-    screens::ApplyKitBorders();
     OpenAni();
     startRoutine(WaitMove());
 }

@@ -24,7 +24,6 @@ void AgreementPanel60::describe(eng::Fields<AgreementPanel60>& f) {
 
 void AgreementPanel60::OnEnter() {
     PUIBase60::OnEnter();
-    screens::ApplyKitBorders();
     DataDeal();
     OpenAni();
 }

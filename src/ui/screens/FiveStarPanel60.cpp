@@ -36,7 +36,6 @@ eng::Node* filled(const eng::Ref<eng::Button>& star) {
 
 void FiveStarPanel60::OnEnter() {
     PUIBase60::OnEnter();
-    screens::ApplyKitBorders();
     DataDeal();
     OpenAni();
 }

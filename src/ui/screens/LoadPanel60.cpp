@@ -44,7 +44,6 @@ int LoadPanel60::ConsentFontSize(std::string_view language, bool firstRun) {
 
 void LoadPanel60::OnEnter() {
     PUIBase60::OnEnter();
-    screens::ApplyKitBorders();
     OpenAni();
     DataDeal();
 }

@@ -54,7 +54,6 @@ int MenuPanel60::ToggleKey(std::string_view key) {
 
 void MenuPanel60::OnEnter() {
     PUIBase60::OnEnter();
-    screens::ApplyKitBorders();
     DataDeal();
     OpenAni();
 }

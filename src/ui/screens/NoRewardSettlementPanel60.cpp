@@ -45,7 +45,6 @@ bool NoRewardSettlementPanel60::OffersRating(int levelIndex) {
 
 void NoRewardSettlementPanel60::OnEnter() {
     PUIBase60::OnEnter();
-    screens::ApplyKitBorders();
     OpenAni();
     Init();
 }

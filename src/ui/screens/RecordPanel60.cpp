@@ -15,7 +15,6 @@ void RecordPanel60::describe(eng::Fields<RecordPanel60>& f) {
 
 void RecordPanel60::OnEnter() {
     PUIBase60::OnEnter();
-    screens::ApplyKitBorders();
     if (auto* a = AdaptiveScreen60::Instance) {
         std::vector<eng::Ref<eng::Node>> adapt;
         if (closeBtn) adapt.emplace_back(closeBtn->node());

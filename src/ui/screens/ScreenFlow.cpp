@@ -82,23 +82,6 @@ void EnterPlay(bool guidanceWhenOff) {
     if (GameManager60::Instance) GameManager60::Instance->StarGame();
 }
 
-void ApplyKitBorders() {
-    struct Kit {
-        const char* path;
-        eng::gfx::Border border;
-    };
-    static const Kit kits[] = {
-        {"Sprites/ui/panel", {40, 40, 40, 48}},         {"Sprites/ui/panel_well", {24, 24, 24, 24}},
-        {"Sprites/ui/ribbon", {46, 0, 46, 0}},          {"Sprites/ui/btn_primary", {55, 0, 55, 0}},
-        {"Sprites/ui/btn_secondary", {55, 0, 55, 0}},   {"Sprites/ui/btn_disabled", {55, 0, 55, 0}},
-        {"Sprites/ui/btn_green", {55, 0, 55, 0}},       {"Sprites/ui/progress_back", {20, 0, 20, 0}},
-        {"Sprites/ui/progress_fill", {20, 0, 20, 0}},   {"Sprites/ui/progress_fill_green", {20, 0, 20, 0}},
-        {"Sprites/ui/balance_pill", {36, 0, 60, 0}},    {"Sprites/ui/key_board", {36, 0, 36, 0}},
-    };
-    for (const Kit& k : kits)
-        if (auto s = eng::Resources::load<eng::Sprite>(k.path)) s->border = k.border;
-}
-
 void Click(const char* name) {
     if (AudioManager60::Instance) AudioManager60::Instance->PlaySFX(name);
 }

@@ -28,10 +28,6 @@ void EnterPlay(bool guidanceWhenOff);
 // The cash economy switch, read through the game's seam.
 bool CurrencyOn();
 
-// Sets the 9-slice borders of the kit sprites the screens stretch (panel card, pills, bars).
-// Idempotent; the sprites are shared, so every screen sees the same borders.
-void ApplyKitBorders();
-
 // Plays a named sound effect when the audio manager exists.
 void Click(const char* name = "click");
 

@@ -86,9 +86,6 @@ void SettlementPanel60::OnEnter() {
         };
     }
     PUIBase60::OnEnter();
-    screens::ApplyKitBorders();
-    // The strip's gold frame stretches around the strip with its corners kept.
-    if (auto frame = eng::Resources::load<eng::Sprite>("Sprites/settle/strip_frame")) frame->border = {24, 24, 24, 24};
     DataDeal();
     OpenAni();
 }

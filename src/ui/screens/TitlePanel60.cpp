@@ -110,7 +110,6 @@ void TitlePanel60::OnEnter() {
     Return(BtnType::Setting, {});
     AddMonitor();
     PUIBase60::OnEnter();
-    screens::ApplyKitBorders();
     Init();
     if (!subscribed_) {
         subscribed_ = true;

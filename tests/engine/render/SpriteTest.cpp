@@ -90,6 +90,30 @@ TEST(Sprite, SvgRasterizesAtTheDrawnSize) {
     EXPECT_LE(partial, 3) << "a 10 px raster scaled 5x would blur over several pixels";
 }
 
+TEST(Sprite, SvgDeclaresItsNineSliceBorders) {
+    struct Case {
+        const char* attribute;
+        gfx::Border want;
+    };
+    const Case cases[] = {
+        {R"( data-slice="40 8 30.5 0")", {40, 8, 30.5f, 0}},
+        {"", {}},
+        {R"( data-slice="40 8")", {}},      // too few numbers: drawn stretched
+        {R"( data-slice="-1 0 0 0")", {}},  // negative
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        const std::string svg = std::string("<svg") + c.attribute +
+                                R"( xmlns="http://www.w3.org/2000/svg" width="100" height="40"><rect width="100" height="40"/></svg>)";
+        SpritePtr s = Sprite::fromSvg(svg, "pill");
+        ASSERT_EQ(s->kind(), Sprite::Kind::Vector);
+        EXPECT_EQ(s->border.left, c.want.left);
+        EXPECT_EQ(s->border.top, c.want.top);
+        EXPECT_EQ(s->border.right, c.want.right);
+        EXPECT_EQ(s->border.bottom, c.want.bottom);
+    }
+}
+
 TEST(Sprite, SizeBuckets) {
     struct Case {
         float px;
