@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,8 +51,9 @@ public:
     // Extra command-line arguments of every run, e.g. {"--ab", "game_gold_switch=0"}.
     std::vector<std::string> args;
 
-    // One run of the game from its first frame; the answers in order.
-    std::vector<Json> runFromStart(const std::vector<Json>& commands) {
+    // One run of the game from its first frame; the answers in order. `answered` is how many
+    // commands get an answer when the game quits by itself part way (default: all of them).
+    std::vector<Json> runFromStart(const std::vector<Json>& commands, std::size_t answered = SIZE_MAX) {
         {
             std::ofstream in(root_ / "in.jsonl");
             for (const auto& c : commands) in << c.dump() << "\n";
@@ -66,7 +69,7 @@ public:
         std::vector<Json> answers;
         std::ifstream out(root_ / "out.jsonl");
         for (std::string l; std::getline(out, l);) answers.push_back(Json::parse(l, nullptr, false));
-        EXPECT_EQ(answers.size(), commands.size());
+        EXPECT_EQ(answers.size(), std::min(answered, commands.size()));
         answers.resize(commands.size());
         return answers;
     }

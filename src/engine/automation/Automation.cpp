@@ -476,7 +476,7 @@ void Automation::registerBuiltins() {
 
 int Automation::run(std::istream& in, std::ostream& out) {
     if (app_.headless()) {
-        driver_.run(in, out);
+        driver_.run(in, out, [this] { return app_.quitRequested(); });
     } else {
         // Windowed: a reader thread hands lines to the main loop, which keeps drawing.
         std::mutex m;

@@ -73,7 +73,7 @@ Json Driver::handleLine(std::string_view line) {
     return answer;
 }
 
-void Driver::run(std::istream& in, std::ostream& out) {
+void Driver::run(std::istream& in, std::ostream& out, const std::function<bool()>& quitting) {
     std::string line;
     while (!stopped_ && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -81,6 +81,7 @@ void Driver::run(std::istream& in, std::ostream& out) {
         Json a = handleLine(line);
         out << a.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
         out.flush();
+        if (quitting && quitting()) stop();
     }
 }
 

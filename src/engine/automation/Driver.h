@@ -43,7 +43,9 @@ public:
 
     // Reads lines until end of input or stop(); writes one compact answer line each and
     // flushes it. Blank lines are skipped without an answer.
-    void run(std::istream& in, std::ostream& out);
+    // `quitting`, when given, is asked after every answer: true (the game asked to quit, e.g.
+    // the player declined the consent) ends the session as `quit` does.
+    void run(std::istream& in, std::ostream& out, const std::function<bool()>& quitting = {});
 
     // Ends run() after the current answer (the `quit` lifecycle command).
     void stop() { stopped_ = true; }

@@ -12,7 +12,9 @@ using e2e::logHas;
 class Session : public e2e::GameSession {
 public:
     using GameSession::GameSession;
-    std::vector<Json> run(const std::vector<Json>& commands) { return runFromStart(commands); }
+    std::vector<Json> run(const std::vector<Json>& commands, std::size_t answered = SIZE_MAX) {
+        return runFromStart(commands, answered);
+    }
 };
 
 inline Json tap(const std::string& path) { return cmd("tap", {{"path", path}}); }

@@ -1,5 +1,9 @@
 // The start of the game as a player meets it: loading, consent, the first level, settings.
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "e2e/screens/ScreenSession.h"
 #include "ui/screens/MenuPanel60.h"
 
@@ -88,15 +92,20 @@ TEST(StartScreensE2E, ConsentPopUpContinuesIntoPlay) {
     }
 }
 
+// The game quits as a player's would: the session ends after the answer to the tap.
 TEST(StartScreensE2E, DecliningConsentQuits) {
     Session s("decline");
     auto a = s.run({cmd("frames", {{"n", 2}}), tap(kTick), waitPanel("AgreementPanel60"),
-                    cmd("advance", {{"seconds", 1.0}}), tap("**/AgreementPanel60/@cancelBtn"),
-                    cmd("advance", {{"seconds", 1.0}}), cmd("state"), cmd("prefs"), cmd("log", {{"since", 0}})});
+                    cmd("advance", {{"seconds", 1.0}}), tap("**/AgreementPanel60/@cancelBtn"), cmd("state")},
+                   5);
     EXPECT_EQ(a[4]["ok"], true) << a[4].dump();
-    EXPECT_FALSE(panelOpen(a[6], "GamePanel60"));
-    EXPECT_EQ(pref(a[7], "AlreadyAgreement"), Json()) << "no consent was recorded";
-    EXPECT_TRUE(logHas(a[8], "未同意隐私协议，退出游戏"));
+    std::ifstream logFile(s.root() / "data/logs/onepath.log");
+    const std::string log{std::istreambuf_iterator<char>(logFile), {}};
+    EXPECT_NE(log.find("未同意隐私协议，退出游戏"), std::string::npos);
+    EXPECT_NE(log.find("application quit"), std::string::npos);
+
+    auto b = s.run({cmd("prefs")});
+    EXPECT_EQ(pref(b[0], "AlreadyAgreement"), Json()) << "no consent was recorded";
 }
 
 // A run that first claims the welcome gift of a fresh install, so that the title bar takes
