@@ -100,19 +100,10 @@ void FirstGuidancePanel60::OpenAni() {
 }
 
 void FirstGuidancePanel60::AddMonitor() {
-    if (monitored_ || !closeBtn) return;
-    monitored_ = true;
-    eng::Ref<FirstGuidancePanel60> self(this);
-    closeId_ = closeBtn->onClick.AddListener([self] {
-        if (self) self->Close();
-    });
+    if (handlers_.empty()) handlers_.on(closeBtn, this, &FirstGuidancePanel60::Close);
 }
 
-void FirstGuidancePanel60::RemoveMonitor() {
-    if (!monitored_) return;
-    monitored_ = false;
-    if (closeBtn) closeBtn->onClick.RemoveListener(closeId_);
-}
+void FirstGuidancePanel60::RemoveMonitor() { handlers_.clear(); }
 
 void FirstGuidancePanel60::Close() {
     // The gift is paid once, however often the button is pressed before the screen is gone.

@@ -15,6 +15,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
 
 namespace eng {
@@ -57,8 +58,7 @@ public:
 private:
     void returnMoneyCounter();
 
-    eng::UIEvent<>::Id closeId_{};
-    bool monitored_ = false;
+    ButtonHandlers handlers_;
     bool claimed_ = false;
     // Where the title bar's money counter lives while it is lifted above this screen.
     eng::Ref<eng::Node> moneyCounter_, moneyHome_;

@@ -107,18 +107,10 @@ void BoxPanel60::OpenAni() {
 
 void BoxPanel60::AddMonitor() {
     if (!handlers_.empty() || listening_) return;
-    eng::Ref<BoxPanel60> self(this);
-    if (closeBtn)
-        handlers_.emplace_back(closeBtn, closeBtn->onClick.AddListener([self] {
-            if (self) self->Close();
-        }));
+    handlers_.on(closeBtn, this, [](BoxPanel60& p) { p.Close(); });
     for (std::size_t i = 0; i < openBtn.size(); ++i) {
-        const eng::Ref<eng::Button>& b = openBtn[i];
-        if (!b) continue;
         const int index = static_cast<int>(i);
-        handlers_.emplace_back(b, b->onClick.AddListener([self, index] {
-            if (self) self->OpenBox(index);
-        }));
+        handlers_.on(openBtn[i], this, [index](BoxPanel60& p) { p.OpenBox(index); });
     }
     CommonEvent60::Events().AddEventListener(CommonEventField60::BoxClose,
                                              CommonEvent60::OnActionHandler::bind<&BoxPanel60::BoxCloseEvent>(this));
@@ -126,8 +118,6 @@ void BoxPanel60::AddMonitor() {
 }
 
 void BoxPanel60::RemoveMonitor() {
-    for (auto& [b, id] : handlers_)
-        if (b) b->onClick.RemoveListener(id);
     handlers_.clear();
     if (listening_)
         CommonEvent60::Events().RemoveEventListener(

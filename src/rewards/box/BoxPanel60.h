@@ -20,6 +20,7 @@
 #include "engine/ui/UIEvent.h"
 #include "rewards/box/BoxInfo.h"
 #include "sdk/ads/AdsManager.h"
+#include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
 
 namespace eng {
@@ -89,7 +90,7 @@ private:
     static void Credit(const BoxInfo& info);
     void BoxCloseEvent(const std::any& useData) { Close(useData); }
 
-    std::vector<std::pair<eng::Ref<eng::Button>, eng::UIEvent<>::Id>> handlers_;
+    ButtonHandlers handlers_;
     bool listening_ = false;
     bool opening_ = false;
     bool closing_ = false;

@@ -125,15 +125,10 @@ void GetAllPanel60::OpenAni() {
 
 void GetAllPanel60::AddMonitor() {
     if (!handlers_.empty() || !closeBtn) return;
-    eng::Ref<GetAllPanel60> self(this);
-    handlers_.emplace_back(closeBtn, closeBtn->onClick.AddListener([self] {
-        if (self) self->Confirm();
-    }));
+    handlers_.on(closeBtn, this, &GetAllPanel60::Confirm);
 }
 
 void GetAllPanel60::RemoveMonitor() {
-    for (auto& [b, id] : handlers_)
-        if (b) b->onClick.RemoveListener(id);
     handlers_.clear();
 }
 

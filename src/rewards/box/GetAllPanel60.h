@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 #include "rewards/box/BoxInfo.h"
+#include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
 
 namespace eng {
@@ -76,7 +77,7 @@ private:
     void arrangeTargets();
     void clearSpot(int i);
 
-    std::vector<std::pair<eng::Ref<eng::Button>, eng::UIEvent<>::Id>> handlers_;
+    ButtonHandlers handlers_;
     // Title-bar buttons lifted over this screen for a flight, with where they came from, so
     // that none goes down with the screen if its flight has not put it back yet.
     struct Lifted {

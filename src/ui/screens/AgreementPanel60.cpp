@@ -53,19 +53,10 @@ void AgreementPanel60::OpenAni() {
 void AgreementPanel60::AddMonitor() {
     if (monitored_) return;
     monitored_ = true;
+    handlers_.on(closeBtn, this, &AgreementPanel60::Close);
+    handlers_.on(confirmBtn, this, &AgreementPanel60::Confirm);
+    handlers_.on(cancelBtn, this, &AgreementPanel60::Cancel);
     eng::Ref<AgreementPanel60> self(this);
-    if (closeBtn)
-        closeId_ = closeBtn->onClick.AddListener([self] {
-            if (self) self->Close();
-        });
-    if (confirmBtn)
-        confirmId_ = confirmBtn->onClick.AddListener([self] {
-            if (self) self->Confirm();
-        });
-    if (cancelBtn)
-        cancelId_ = cancelBtn->onClick.AddListener([self] {
-            if (self) self->Cancel();
-        });
     if (text)
         linkId_ = text->onLinkClick.AddListener([self](const eng::LinkInfo& l) {
             if (self) self->OnClickHy(l);
@@ -75,9 +66,7 @@ void AgreementPanel60::AddMonitor() {
 void AgreementPanel60::RemoveMonitor() {
     if (!monitored_) return;
     monitored_ = false;
-    if (closeBtn) closeBtn->onClick.RemoveListener(closeId_);
-    if (confirmBtn) confirmBtn->onClick.RemoveListener(confirmId_);
-    if (cancelBtn) cancelBtn->onClick.RemoveListener(cancelId_);
+    handlers_.clear();
     if (text) text->onLinkClick.RemoveListener(linkId_);
 }
 

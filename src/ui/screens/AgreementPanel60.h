@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
+#include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
 
 namespace eng {
@@ -43,7 +44,7 @@ public:
     std::string typeName() const override { return "AgreementPanel60"; }
 
 private:
-    eng::UIEvent<>::Id closeId_ = 0, confirmId_ = 0, cancelId_ = 0;
+    ButtonHandlers handlers_;
     eng::UIEvent<const eng::LinkInfo&>::Id linkId_ = 0;
     bool monitored_ = false;
     bool closing_ = false;

@@ -96,25 +96,16 @@ void FiveStarPanel60::OpenAni() {
 
 void FiveStarPanel60::AddMonitor() {
     if (!handlers_.empty()) return;
-    eng::Ref<FiveStarPanel60> self(this);
-    auto on = [&](const eng::Ref<eng::Button>& b, std::function<void(FiveStarPanel60&)> fn) {
-        if (!b) return;
-        handlers_.emplace_back(b, b->onClick.AddListener([self, fn] {
-            if (self) fn(*self.get());
-        }));
-    };
-    on(closeBtn, [](FiveStarPanel60& p) { p.Close(); });
-    on(evaluateBtn, [](FiveStarPanel60& p) { p.EvaluateUS(); });
-    on(feedBookBtn, [](FiveStarPanel60& p) { p.FeedBook(); });
+    handlers_.on(closeBtn, this, &FiveStarPanel60::Close);
+    handlers_.on(evaluateBtn, this, &FiveStarPanel60::EvaluateUS);
+    handlers_.on(feedBookBtn, this, &FiveStarPanel60::FeedBook);
     for (std::size_t i = 0; i < stars.size(); ++i) {
         const int k = static_cast<int>(i);
-        on(stars[i], [k](FiveStarPanel60& p) { p.ClickStar(k); });
+        handlers_.on(stars[i], this, [k](FiveStarPanel60& p) { p.ClickStar(k); });
     }
 }
 
 void FiveStarPanel60::RemoveMonitor() {
-    for (auto& [b, id] : handlers_)
-        if (b) b->onClick.RemoveListener(id);
     handlers_.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
 
 namespace eng {
@@ -52,6 +53,6 @@ private:
     void showCloseAfter(float seconds, bool unlessStarred);
     void pointFinger();
 
-    std::vector<std::pair<eng::Ref<eng::Button>, eng::UIEvent<>::Id>> handlers_;
+    ButtonHandlers handlers_;
     bool closing_ = false;
 };

@@ -86,13 +86,7 @@ void MenuPanel60::OpenAni() {
 
 void MenuPanel60::AddMonitor() {
     if (!handlers_.empty()) return;
-    eng::Ref<MenuPanel60> self(this);
-    auto on = [&](const eng::Ref<eng::Button>& b, void (MenuPanel60::*fn)()) {
-        if (!b) return;
-        handlers_.emplace_back(b, b->onClick.AddListener([self, fn] {
-            if (self) (self.get()->*fn)();
-        }));
-    };
+    auto on = [this](const eng::Ref<eng::Button>& b, void (MenuPanel60::*fn)()) { handlers_.on(b, this, fn); };
     on(musicBtn, &MenuPanel60::Music);
     on(shakeBtn, &MenuPanel60::Shake);
     on(soundBtn, &MenuPanel60::Sound);
@@ -104,8 +98,6 @@ void MenuPanel60::AddMonitor() {
 }
 
 void MenuPanel60::RemoveMonitor() {
-    for (auto& [b, id] : handlers_)
-        if (b) b->onClick.RemoveListener(id);
     handlers_.clear();
 }
 

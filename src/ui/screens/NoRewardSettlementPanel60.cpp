@@ -72,18 +72,10 @@ void NoRewardSettlementPanel60::OpenAni() {
 }
 
 void NoRewardSettlementPanel60::AddMonitor() {
-    if (listening_ || !getBtn) return;
-    eng::Ref<NoRewardSettlementPanel60> self(this);
-    getId_ = getBtn->onClick.AddListener([self] {
-        if (self) self->Get();
-    });
-    listening_ = true;
+    if (handlers_.empty()) handlers_.on(getBtn, this, &NoRewardSettlementPanel60::Get);
 }
 
-void NoRewardSettlementPanel60::RemoveMonitor() {
-    if (listening_ && getBtn) getBtn->onClick.RemoveListener(getId_);
-    listening_ = false;
-}
+void NoRewardSettlementPanel60::RemoveMonitor() { handlers_.clear(); }
 
 void NoRewardSettlementPanel60::DataDeal() {
     if (emojiImg)

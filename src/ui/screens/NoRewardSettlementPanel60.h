@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
 
 namespace eng {
@@ -54,8 +55,7 @@ public:
     std::string typeName() const override { return "NoRewardSettlementPanel60"; }
 
 private:
-    eng::UIEvent<>::Id getId_ = 0;
-    bool listening_ = false;
+    ButtonHandlers handlers_;
     // Set on the tap: an interstitial whose answer comes later must not let a second tap start
     // a second flow (two level advances).
     bool requested_ = false;

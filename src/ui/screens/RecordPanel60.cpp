@@ -30,18 +30,10 @@ void RecordPanel60::OnExit() {
 }
 
 void RecordPanel60::AddMonitor() {
-    if (listening_ || !closeBtn) return;
-    eng::Ref<RecordPanel60> self(this);
-    closeId_ = closeBtn->onClick.AddListener([self] {
-        if (self) self->Close();
-    });
-    listening_ = true;
+    if (handlers_.empty()) handlers_.on(closeBtn, this, &RecordPanel60::Close);
 }
 
-void RecordPanel60::RemoveMonitor() {
-    if (listening_ && closeBtn) closeBtn->onClick.RemoveListener(closeId_);
-    listening_ = false;
-}
+void RecordPanel60::RemoveMonitor() { handlers_.clear(); }
 
 void RecordPanel60::Close() {
     screens::Click();

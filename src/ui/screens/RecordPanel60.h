@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
 
 namespace eng {
@@ -30,6 +31,5 @@ public:
     std::string typeName() const override { return "RecordPanel60"; }
 
 private:
-    eng::UIEvent<>::Id closeId_ = 0;
-    bool listening_ = false;
+    ButtonHandlers handlers_;
 };

@@ -171,13 +171,7 @@ void SettlementPanel60::OpenAni() {
 
 void SettlementPanel60::AddMonitor() {
     if (!handlers_.empty()) return;
-    eng::Ref<SettlementPanel60> self(this);
-    auto on = [&](const eng::Ref<eng::Button>& b, void (SettlementPanel60::*fn)()) {
-        if (!b) return;
-        handlers_.emplace_back(b, b->onClick.AddListener([self, fn] {
-            if (self) (self.get()->*fn)();
-        }));
-    };
+    auto on = [this](const eng::Ref<eng::Button>& b, void (SettlementPanel60::*fn)()) { handlers_.on(b, this, fn); };
     on(doubleBtn, &SettlementPanel60::Double);
     on(doubleNoADBtn, &SettlementPanel60::DoubleNoAD);
     on(noThanksBtn, &SettlementPanel60::NoThanks);
@@ -188,8 +182,6 @@ void SettlementPanel60::AddMonitor() {
 }
 
 void SettlementPanel60::RemoveMonitor() {
-    for (auto& [b, id] : handlers_)
-        if (b) b->onClick.RemoveListener(id);
     handlers_.clear();
 }
 

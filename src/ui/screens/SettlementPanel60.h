@@ -14,6 +14,7 @@
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
 
 namespace eng {
@@ -86,7 +87,7 @@ private:
     void hideLayout1Buttons();
     void returnMoneyButton();
 
-    std::vector<std::pair<eng::Ref<eng::Button>, eng::UIEvent<>::Id>> handlers_;
+    ButtonHandlers handlers_;
     bool closing_ = false;
     bool flown_ = false;
     bool drawStarted_ = false;  // layout 2: the one draw of this settlement has begun

@@ -143,13 +143,7 @@ void TitlePanel60::OnExit() {
 
 void TitlePanel60::AddMonitor() {
     if (!handlers_.empty()) return;
-    eng::Ref<TitlePanel60> self(this);
-    auto on = [&](const eng::Ref<eng::Button>& b, void (TitlePanel60::*fn)()) {
-        if (!b) return;
-        handlers_.emplace_back(b, b->onClick.AddListener([self, fn] {
-            if (self) (self.get()->*fn)();
-        }));
-    };
+    auto on = [this](const eng::Ref<eng::Button>& b, void (TitlePanel60::*fn)()) { handlers_.on(b, this, fn); };
     on(settingBtn, &TitlePanel60::Setting);
     on(moneyBtn, &TitlePanel60::Money);
     on(cardBtn, &TitlePanel60::Amazon);
@@ -160,8 +154,6 @@ void TitlePanel60::AddMonitor() {
 }
 
 void TitlePanel60::RemoveMonitor() {
-    for (auto& [b, id] : handlers_)
-        if (b) b->onClick.RemoveListener(id);
     handlers_.clear();
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
 #include "game/GameManager60.h"
+#include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
 
 namespace eng {
@@ -90,7 +91,7 @@ private:
     const std::vector<std::shared_ptr<eng::Sprite>>& skinPictures();
     eng::Text* label(eng::Button* btn) const;
 
-    std::vector<std::pair<eng::Ref<eng::Button>, eng::UIEvent<>::Id>> handlers_;
+    ButtonHandlers handlers_;
     eng::UIEvent<>::Id returnId_ = 0;
     bool subscribed_ = false;
     bool loopsStarted_ = false;
