@@ -22,6 +22,8 @@
 #include "game/GameComponents.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
+#include "ui/PUIManager60.h"
+#include "ui/PUIRoot60.h"
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -77,6 +79,19 @@ protected:
         engine->scene().adoptRoot(std::move(n));
         if (frames > 0) engine->runFrames(frames);
         return gm;
+    }
+
+    // The UI root with its layers and a panel manager, in the current engine.
+    PUIManager60* startPanels() {
+        eng::Node* ui = engine->scene().createRoot("UIRoot");
+        for (const char* n : {"UICamera", "HideRoot", "MainRoot", "MiddleRoot", "TipRoot", "PopRoot"}) ui->addChild(n);
+        ui->findChild("HideRoot")->setActive(false);
+        auto* uiRoot = ui->AddComponent<PUIRoot60>();
+        auto mgrNode = eng::Node::create("PUIManager60");
+        auto* mgr = mgrNode->AddComponent<PUIManager60>();
+        mgr->UIRoot = uiRoot;
+        engine->scene().adoptRoot(std::move(mgrNode));
+        return mgr;
     }
 
     bool logged(std::uint64_t since, const std::string& text) const {

@@ -62,15 +62,7 @@ protected:
         eng::Resources::setRoot(shipped / "Resources");
         gm = startGame(1);
 
-        eng::Node* ui = engine->scene().createRoot("UIRoot");
-        for (const char* n : {"UICamera", "HideRoot", "MainRoot", "MiddleRoot", "TipRoot", "PopRoot"})
-            ui->addChild(n);
-        ui->findChild("HideRoot")->setActive(false);
-        auto* uiRoot = ui->AddComponent<PUIRoot60>();
-        auto mgrNode = eng::Node::create("PUIManager60");
-        mgr = mgrNode->AddComponent<PUIManager60>();
-        mgr->UIRoot = uiRoot;
-        engine->scene().adoptRoot(std::move(mgrNode));
+        mgr = startPanels();
         mgr->OpenUI(PUITYPE60::TitlePanel60);
 
         // Recorded after the title bar's own flight, so its buttons still come home.

@@ -35,15 +35,7 @@ protected:
     // A fresh world at level 5 with a panel manager.
     void world() {
         gm = startGame(1);
-        eng::Node* ui = engine->scene().createRoot("UIRoot");
-        ui->addChild("UICamera");
-        for (const char* n : {"HideRoot", "MainRoot", "MiddleRoot", "TipRoot", "PopRoot"}) ui->addChild(n);
-        ui->findChild("HideRoot")->setActive(false);
-        auto* root = ui->AddComponent<PUIRoot60>();
-        auto mgrNode = eng::Node::create("PUIManager60");
-        mgr = mgrNode->AddComponent<PUIManager60>();
-        mgr->UIRoot = root;
-        engine->scene().adoptRoot(std::move(mgrNode));
+        mgr = startPanels();
         gm->levelIndex = 5;
     }
     // The prompt newly opened in a fresh world.

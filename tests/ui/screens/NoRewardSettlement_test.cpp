@@ -33,15 +33,7 @@ protected:
     // A fresh world at `levelIndex` with the rating switch as given.
     void world(int levelIndex, bool ratingOn, int isScore = 0) {
         gm = startGame(1);
-        eng::Node* ui = engine->scene().createRoot("UIRoot");
-        ui->addChild("UICamera");
-        for (const char* n : {"HideRoot", "MainRoot", "MiddleRoot", "TipRoot", "PopRoot"}) ui->addChild(n);
-        ui->findChild("HideRoot")->setActive(false);
-        auto* root = ui->AddComponent<PUIRoot60>();
-        auto mgrNode = eng::Node::create("PUIManager60");
-        mgr = mgrNode->AddComponent<PUIManager60>();
-        mgr->UIRoot = root;
-        engine->scene().adoptRoot(std::move(mgrNode));
+        mgr = startPanels();
         gm->levelIndex = levelIndex;
         op::Set(op::keys::GuidanceScoreSwitch, 1);
         op::Set(op::keys::GuidanceScoreState, ratingOn ? 1 : 0);

@@ -67,15 +67,7 @@ protected:
         AdsManager::Init();
 
         gm = startGame(1);
-        eng::Node* ui = engine->scene().createRoot("UIRoot");
-        ui->addChild("UICamera");
-        for (const char* n : {"HideRoot", "MainRoot", "MiddleRoot", "TipRoot", "PopRoot"}) ui->addChild(n);
-        ui->findChild("HideRoot")->setActive(false);
-        auto* root = ui->AddComponent<PUIRoot60>();
-        auto mgrNode = eng::Node::create("PUIManager60");
-        mgr = mgrNode->AddComponent<PUIManager60>();
-        mgr->UIRoot = root;
-        engine->scene().adoptRoot(std::move(mgrNode));
+        mgr = startPanels();
 
         op::Set(op::keys::GameCurrencySwitch, 1);
         op::Set(op::keys::GameCurrencyState, 0);
