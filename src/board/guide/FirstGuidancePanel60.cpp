@@ -30,17 +30,6 @@ void FirstGuidancePanel60::describe(eng::Fields<FirstGuidancePanel60>& f) {
     f.field("rotateLight", &FirstGuidancePanel60::rotateLight);
 }
 
-namespace {
-eng::Text* textOf(eng::Node* n) {
-    if (!n) return nullptr;
-    if (auto* t = n->GetComponent<eng::Text>()) return t;
-    return n->GetComponentInChildren<eng::Text>(true);
-}
-void setActive(eng::Node* n, bool on) {
-    if (n) n->setActive(on);
-}
-}  // namespace
-
 float FirstGuidancePanel60::StartingBalance() {
     const float initial = Data60::Instance ? Data60::Instance->m_diamondInitial : Data60::kDefaultDiamondInitial;
     return initial - 500.f;
@@ -67,7 +56,7 @@ void FirstGuidancePanel60::OnExit() {
 
 void FirstGuidancePanel60::DataDeal() {
     screens::Click("diamond_show");
-    if (eng::Text* t = textOf(diamondText.get()))
+    if (eng::Text* t = screens::LabelOf(diamondText.get()))
         t->setText("+" + op::FormatNumber(static_cast<double>(StartingBalance()), "0.##"));
     if (rotateLight)
         eng::tween::localRotateZ(rotateLight.get(), -360.f, 5.f, eng::RotateMode::FastBeyond360)
@@ -85,7 +74,7 @@ void FirstGuidancePanel60::OpenAni() {
     }
     // The opening fades in the button's picture; its caption comes with it instead of floating
     // alone over the card before the button appears.
-    if (eng::Text* caption = close ? textOf(close->child(0)) : nullptr) {
+    if (eng::Text* caption = close ? screens::LabelOf(close->child(0)) : nullptr) {
         eng::Color c = caption->color;
         c.a = 0;
         caption->color = c;
@@ -180,8 +169,8 @@ void FirstGuidancePanel60::AfterGift() {
     const bool first = op::Get(op::keys::FirstGreenGift) == 0;
     const bool mask = first && MaskLeadsOn();
     if (gm) {
-        setActive(gm->firstMask.get(), mask);
-        setActive(gm->firstFinger.get(), mask);
+        screens::SetActive(gm->firstMask.get(), mask);
+        screens::SetActive(gm->firstFinger.get(), mask);
     }
     if (mask || !first) return;
     // No balance screen to lead to: end the first-run guidance as that screen's close would.

@@ -6,6 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "game/GameManager60.h"
 #include "sdk/track/BuryPoint60.h"
+#include "ui/screens/ScreenFlow.h"
 
 void GuidancePanel60::describe(eng::Fields<GuidancePanel60>& f) {
     f.base<PUIBase60>();
@@ -20,17 +21,14 @@ bool onStartView() {
     const GameManager60* gm = GameManager60::Instance;
     return gm && gm->panelType == PanelType::Start;
 }
-void show(eng::Node* n, bool on) {
-    if (n) n->setActive(on);
-}
 }  // namespace
 
 void GuidancePanel60::OnEnter() {
     PUIBase60::OnEnter();
     // Nothing shows until a trace starts: on other levels the screen stays an empty overlay.
-    show(finger.get(), false);
-    show(firstText.get(), false);
-    show(secondText.get(), false);
+    screens::SetActive(finger.get(), false);
+    screens::SetActive(firstText.get(), false);
+    screens::SetActive(secondText.get(), false);
     const GameManager60* gm = GameManager60::Instance;
     if (!gm || gm->levelIndex != 1) return;
     BuryPoint60::Instance().s_Introduction(1, "FirstLevel");
@@ -42,10 +40,10 @@ eng::Routine GuidancePanel60::Trace() {
     co_await eng::wait(singleTime);
     if (finger) {
         finger->setActive(true);
-        show(finger->child(0), true);
-        show(finger->child(1), false);
+        screens::SetActive(finger->child(0), true);
+        screens::SetActive(finger->child(1), false);
     }
-    show(firstText.get(), true);
+    screens::SetActive(firstText.get(), true);
     do {
         co_await TraceOnce();
         co_await eng::wait(singleTime);

@@ -48,25 +48,14 @@ void BoxPanel60::describe(eng::Fields<BoxPanel60>& f) {
 }
 
 namespace {
-
-void setActive(eng::Node* n, bool on) {
-    if (n) n->setActive(on);
-}
-eng::Node* nodeOf(const eng::Ref<eng::Button>& b) { return b ? b->node() : nullptr; }
-
 int draw(int low, int high) {
     if (Data60* d = Data60::Instance; d && d->random.range) return d->random.range(low, high);
     return eng::Random::range(low, high);
 }
 
-std::string shown(float v) { return op::FormatNumber(static_cast<double>(v), op::Get(op::keys::DecimalSwitchJ)); }
-
-eng::Text* labelIn(eng::Node* n) {
-    if (!n) return nullptr;
-    if (auto* t = n->GetComponent<eng::Text>()) return t;
-    return n->GetComponentInChildren<eng::Text>(true);
+std::string shown(float v) {
+    return op::FormatNumber(static_cast<double>(v), op::Get(op::keys::DecimalSwitchJ));
 }
-
 }  // namespace
 
 // ------------------------------------------------------------------ opening and closing
@@ -96,7 +85,8 @@ void BoxPanel60::Init() {
 
 void BoxPanel60::AdaptiveNotchScreen() {
     if (AdaptiveScreen60* a = AdaptiveScreen60::Instance)
-        a->AdaptiveBangScreen(std::vector<eng::Ref<eng::Node>>{eng::Ref<eng::Node>(nodeOf(closeBtn)), titleTra, subhead});
+        a->AdaptiveBangScreen(std::vector<eng::Ref<eng::Node>>{eng::Ref<eng::Node>(screens::NodeOf(closeBtn)),
+                                                               titleTra, subhead});
 }
 
 void BoxPanel60::OpenAni() {
@@ -191,16 +181,16 @@ void BoxPanel60::GetBoxInfo() {
 
 eng::Node* BoxPanel60::PrizeDisplay(int index) const {
     if (index < 0 || index >= static_cast<int>(openBtn.size())) return nullptr;
-    eng::Node* b = nodeOf(openBtn[static_cast<std::size_t>(index)]);
+    eng::Node* b = screens::NodeOf(openBtn[static_cast<std::size_t>(index)]);
     return b && b->parent() ? b->parent()->child(1) : nullptr;
 }
 
 void BoxPanel60::DataDeal() {
     m_click = true;
     const bool fresh = !GameManager60::Instance || GameManager60::Instance->m_openTimer == 0;
-    eng::Node* close = nodeOf(closeBtn);
+    eng::Node* close = screens::NodeOf(closeBtn);
     if (fresh) {
-        setActive(close, false);
+        screens::SetActive(close, false);
         for (int i = 0; i < static_cast<int>(openBtn.size()); ++i)
             if (eng::Node* d = PrizeDisplay(i)) d->setLocalScale({0, 0, 1});
     } else {
@@ -211,7 +201,7 @@ void BoxPanel60::DataDeal() {
         }
         // Every further box costs an ad: the buttons carry the ad icon, the caption moves aside.
         for (auto& b : openBtn) {
-            eng::Node* n = nodeOf(b);
+            eng::Node* n = screens::NodeOf(b);
             if (!n) continue;
             if (eng::Node* icon = n->child(1)) {
                 if (auto* img = icon->GetComponent<eng::Image>(); img && ADsprite) img->sprite = ADsprite;
@@ -225,8 +215,8 @@ void BoxPanel60::DataDeal() {
     }
     // The subtitle tells what the next box costs: first "free", then "more".
     if (eng::Node* s = subhead.get()) {
-        setActive(s->child(0), fresh);
-        setActive(s->child(1), !fresh);
+        screens::SetActive(s->child(0), fresh);
+        screens::SetActive(s->child(1), !fresh);
     }
 }
 
@@ -274,7 +264,7 @@ eng::Routine BoxPanel60::OpenBoxRoutine(int index) {
     gm->m_openTimer += 1;
     screens::Click("bonus_open");
     gm->btnClick = false;
-    setActive(nodeOf(openBtn[i]), false);
+    screens::SetActive(screens::NodeOf(openBtn[i]), false);
     for (auto& p : effectPar)
         if (p) p->Play();
     if (i < boxAni.size() && boxAni[i]) {
@@ -302,7 +292,7 @@ eng::Routine BoxPanel60::OpenBoxRoutine(int index) {
     opening_ = false;
     co_await eng::wait(1.0);
 
-    setActive(display, false);
+    screens::SetActive(display, false);
     PUIManager60* ui = PUIManager60::Instance;
     if (!(ui && ui->OpenUI(PUITYPE60::GetAllPanel60))) {
         // Without the collect-all screen nobody retires the set: do it here, so that a later box
@@ -355,14 +345,14 @@ void BoxPanel60::ShowPrize(eng::Node* display, const BoxInfo& info) {
         row->setLocalScale({scale, scale, 1});
         eng::Node* label = row->child(0);
         if (label) label->setLocalScale({labelScale, labelScale, 1});
-        if (eng::Text* t = labelIn(label ? label : row)) t->setText(text);
+        if (eng::Text* t = screens::LabelOf(label ? label : row)) t->setText(text);
     };
     if (info.blockPropType1 == BlockPropType60::None)
-        setActive(display->child(0), false);
+        screens::SetActive(display->child(0), false);
     else
         fill(display->child(0), amazonSprite, shown(static_cast<float>(info.amazon)), 0.3f, 3.3f);
     if (info.blockPropType2 == BlockPropType60::None)
-        setActive(display->child(1), false);
+        screens::SetActive(display->child(1), false);
     else
         fill(display->child(1), moneySprite, shown(info.money), 0.5f, 2.f);
 }

@@ -43,18 +43,11 @@ void GetAllPanel60::describe(eng::Fields<GetAllPanel60>& f) {
 }
 
 namespace {
-
 constexpr float kSlotScale = 0.35f;
 constexpr float kCardPictureScale = 1.8f;
 
 eng::Node* at(const std::vector<eng::Ref<eng::Node>>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)].get() : nullptr;
-}
-eng::Node* nodeOf(const eng::Ref<eng::Button>& b) {
-    return b ? b->node() : nullptr;
-}
-void setActive(eng::Node* n, bool on) {
-    if (n) n->setActive(on);
 }
 void play(eng::Node* n) {
     if (!n) return;
@@ -85,7 +78,6 @@ BlockPropType60 typeOf(const BoxInfo& s, int i) {
             return BlockPropType60::None;
     }
 }
-
 }  // namespace
 
 bool GetAllPanel60::Shown(const BoxInfo& set, int i) {
@@ -112,7 +104,8 @@ void GetAllPanel60::OnEnter() {
 
 void GetAllPanel60::OpenAni() {
     if (auto* a = AdaptiveScreen60::Instance)
-        a->AdaptiveBangScreen(std::vector<eng::Ref<eng::Node>>{eng::Ref<eng::Node>(nodeOf(closeBtn))});
+        a->AdaptiveBangScreen(
+            std::vector<eng::Ref<eng::Node>>{eng::Ref<eng::Node>(screens::NodeOf(closeBtn))});
     eng::Ref<GetAllPanel60> self(this);
     auto ready = [self] {
         if (self && !self->closing_) self->AddMonitor();
@@ -178,8 +171,8 @@ void GetAllPanel60::arrangeTargets() {
 }
 
 eng::Routine GetAllPanel60::WaitMove() {
-    eng::Node* collect = nodeOf(closeBtn);
-    setActive(collect, false);
+    eng::Node* collect = screens::NodeOf(closeBtn);
+    screens::SetActive(collect, false);
     panelani::setScale(collect, 0);
     eng::Node* start = finallyPointTra.empty() ? nullptr : finallyPointTra.back().get();
     for (auto& s : flyTra) {
@@ -202,8 +195,8 @@ eng::Routine GetAllPanel60::WaitMove() {
     for (int i = 0; i < kSlotCount; ++i) {
         eng::Node* slot = at(flyTra, i);
         const bool shown = Shown(boxInfo, i);
-        setActive(slot, shown);
-        setActive(at(finallyPointTra, i), shown);
+        screens::SetActive(slot, shown);
+        screens::SetActive(at(finallyPointTra, i), shown);
         if (!shown || !slot) continue;
         if (i == kPointSlot || i == kDollarSlot) {
             eng::Node* icon = slot->findChild("Icon");
@@ -235,7 +228,7 @@ eng::Routine GetAllPanel60::WaitMove() {
         screens::Click("bonus_fly");
         co_await eng::wait(0.2);
     }
-    setActive(collect, true);
+    screens::SetActive(collect, true);
     panelani::scaleTo(collect, 1, 0.1f, eng::Ease::OutBack);
 }
 
@@ -358,8 +351,8 @@ void GetAllPanel60::clearSpot(int i) {
 }
 
 eng::Routine GetAllPanel60::Confirm2() {
-    setActive(nodeOf(closeBtn), false);
-    for (auto& h : flyHides) setActive(h.get(), false);
+    screens::SetActive(screens::NodeOf(closeBtn), false);
+    for (auto& h : flyHides) screens::SetActive(h.get(), false);
     play(flyPar.get());
     GameManager60* gm = GameManager60::Instance;
 

@@ -22,14 +22,8 @@ void FiveStarPanel60::describe(eng::Fields<FiveStarPanel60>& f) {
 }
 
 namespace {
-eng::Node* nodeOf(const eng::Ref<eng::Button>& b) {
-    return b ? b->node() : nullptr;
-}
-void setActive(eng::Node* n, bool on) {
-    if (n) n->setActive(on);
-}
 eng::Node* filled(const eng::Ref<eng::Button>& star) {
-    eng::Node* n = nodeOf(star);
+    eng::Node* n = screens::NodeOf(star);
     return n ? n->child(0) : nullptr;
 }
 }  // namespace
@@ -47,9 +41,9 @@ void FiveStarPanel60::OnExit() {
 
 void FiveStarPanel60::DataDeal() {
     op::Set(op::keys::ShowFiveStarTimer, op::Get(op::keys::ShowFiveStarTimer) + 1);
-    setActive(nodeOf(closeBtn), false);
-    setActive(nodeOf(evaluateBtn), false);
-    setActive(nodeOf(feedBookBtn), false);
+    screens::SetActive(screens::NodeOf(closeBtn), false);
+    screens::SetActive(screens::NodeOf(evaluateBtn), false);
+    screens::SetActive(screens::NodeOf(feedBookBtn), false);
     for (const auto& s : stars)
         if (eng::Node* f = filled(s)) f->setLocalScale({0, 0, 0});
     pointFinger();
@@ -73,7 +67,7 @@ void FiveStarPanel60::showCloseAfter(float seconds, bool unlessStarred) {
         seconds,
         [self, unlessStarred] {
             if (!self || self->closing_ || (unlessStarred && self->m_isClick)) return;
-            setActive(nodeOf(self->closeBtn), true);
+            screens::SetActive(screens::NodeOf(self->closeBtn), true);
         },
         eng::Ref<eng::Object>(this));
 }
@@ -81,7 +75,7 @@ void FiveStarPanel60::showCloseAfter(float seconds, bool unlessStarred) {
 void FiveStarPanel60::OpenAni() {
     if (auto* a = AdaptiveScreen60::Instance) {
         std::vector<eng::Ref<eng::Node>> adapt;
-        if (eng::Node* c = nodeOf(closeBtn)) adapt.emplace_back(c);
+        if (eng::Node* c = screens::NodeOf(closeBtn)) adapt.emplace_back(c);
         a->AdaptiveBangScreen(adapt);
     }
     eng::Ref<FiveStarPanel60> self(this);
@@ -89,7 +83,7 @@ void FiveStarPanel60::OpenAni() {
         if (self && !self->closing_) self->AddMonitor();
     };
     if (PUIAni60* ani = PUIAni60::Instance)
-        ani->OpenAni1(maskImg.get(), nodeOf(closeBtn), contentTra.get(), listen);
+        ani->OpenAni1(maskImg.get(), screens::NodeOf(closeBtn), contentTra.get(), listen);
     else
         listen();
 }
@@ -121,8 +115,8 @@ void FiveStarPanel60::ClickStar(int index) {
         if (eng::Node* f = filled(stars[static_cast<std::size_t>(i)]))
             eng::tween::scale(f, 1.f, 0.3f).setEase(eng::Ease::OutBack);
     const bool five = index == static_cast<int>(stars.size()) - 1;
-    setActive(nodeOf(evaluateBtn), five);
-    setActive(nodeOf(feedBookBtn), !five);
+    screens::SetActive(screens::NodeOf(evaluateBtn), five);
+    screens::SetActive(screens::NodeOf(feedBookBtn), !five);
     if (!m_click) {
         m_click = true;
         showCloseAfter(1.5f, false);
@@ -158,7 +152,7 @@ void FiveStarPanel60::CloseAni() {
         if (GameManager60::Instance) GameManager60::Instance->NextLevel();
     };
     if (PUIAni60* ani = PUIAni60::Instance)
-        ani->CloseAni1(maskImg.get(), nodeOf(closeBtn), contentTra.get(), done, 0.3f, 0.4f);
+        ani->CloseAni1(maskImg.get(), screens::NodeOf(closeBtn), contentTra.get(), done, 0.3f, 0.4f);
     else
         done();
 }

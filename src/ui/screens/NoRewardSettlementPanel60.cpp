@@ -26,12 +26,6 @@ void NoRewardSettlementPanel60::describe(eng::Fields<NoRewardSettlementPanel60>&
     f.field("emojiSprites", &NoRewardSettlementPanel60::emojiSprites);
 }
 
-namespace {
-eng::Node* nodeOf(const eng::Ref<eng::Button>& b) {
-    return b ? b->node() : nullptr;
-}
-}  // namespace
-
 std::shared_ptr<eng::Sprite> NoRewardSettlementPanel60::DrawFace(
     const std::vector<std::shared_ptr<eng::Sprite>>& faces) {
     if (faces.empty()) return nullptr;
@@ -68,7 +62,7 @@ void NoRewardSettlementPanel60::OpenAni() {
     if (auto* a = AdaptiveScreen60::Instance) a->AdaptiveBangScreen();
     AddMonitor();
     if (PUIAni60* ani = PUIAni60::Instance)
-        ani->OpenAni4(contentTra.get(), maskImg.get(), nodeOf(getBtn), [] {});
+        ani->OpenAni4(contentTra.get(), maskImg.get(), screens::NodeOf(getBtn), [] {});
 }
 
 void NoRewardSettlementPanel60::AddMonitor() {
@@ -104,7 +98,7 @@ void NoRewardSettlementPanel60::Get() {
     auto go = [self] {
         if (!self || !self->m_isAccounts) return;
         self->m_isAccounts = false;
-        if (eng::Node* b = nodeOf(self->getBtn); b && b->parent()) b->parent()->setActive(false);
+        if (eng::Node* b = screens::NodeOf(self->getBtn); b && b->parent()) b->parent()->setActive(false);
         self->GetDebris();
     };
     SDKManager::OnAdClick(FullAdsType::abandonDouble, go, go);
@@ -124,7 +118,7 @@ void NoRewardSettlementPanel60::GetDebris() {
         self->CloseAni();
     };
     if (PUIAni60* ani = PUIAni60::Instance)
-        ani->CloseAni1(maskImg.get(), nodeOf(getBtn), contentTra.get(), then, 0.3f, 0.4f);
+        ani->CloseAni1(maskImg.get(), screens::NodeOf(getBtn), contentTra.get(), then, 0.3f, 0.4f);
     else
         then();
 }
@@ -134,7 +128,7 @@ void NoRewardSettlementPanel60::CloseAni() {
     closing_ = true;
     RemoveMonitor();
     eng::Ref<eng::Node> content = contentTra, mask = maskImg;
-    eng::Ref<eng::Node> btn(nodeOf(getBtn));
+    eng::Ref<eng::Node> btn(screens::NodeOf(getBtn));
     auto close = [content, mask, btn] {
         for (const auto& n : {content, mask, btn})
             if (n) eng::tween::kill(n.get());

@@ -6,8 +6,7 @@
 #include "common/localization/Localization.h"
 #include "common/localization/LocalizationText.h"
 #include "engine/log/Log.h"
-#include "engine/render/Sprite.h"
-#include "engine/resources/Resources.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/AudioManager60.h"
 #include "game/GameManager60.h"
@@ -84,6 +83,20 @@ void EnterPlay(bool guidanceWhenOff) {
 
 void Click(const char* name) {
     if (AudioManager60::Instance) AudioManager60::Instance->PlaySFX(name);
+}
+
+void SetActive(eng::Node* n, bool on) {
+    if (n) n->setActive(on);
+}
+
+eng::Node* NodeOf(const eng::Ref<eng::Button>& b) {
+    return b ? b->node() : nullptr;
+}
+
+eng::Text* LabelOf(eng::Node* n) {
+    if (!n) return nullptr;
+    if (auto* t = n->GetComponent<eng::Text>()) return t;
+    return n->GetComponentInChildren<eng::Text>(true);
 }
 
 }  // namespace screens

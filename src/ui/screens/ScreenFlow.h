@@ -1,13 +1,19 @@
 #pragma once
-// What the start-up screens share: localized texts ready for display, the link titles of the
-// consent texts, the step from consent into play, and the 9-slice borders of the UI kit art.
+// What the screens share: localized texts ready for display, the link titles of the consent
+// texts, the step from consent into play, sounds, and null-safe access to template references
+// (a reference a template leaves out is skipped, not dereferenced).
 
 #include <string>
 #include <string_view>
 
+#include "engine/core/Ref.h"
+
 namespace eng {
 struct LinkInfo;
-}
+class Button;
+class Node;
+class Text;
+}  // namespace eng
 
 namespace screens {
 
@@ -30,5 +36,10 @@ bool CurrencyOn();
 
 // Plays a named sound effect when the audio manager exists.
 void Click(const char* name = "click");
+
+void SetActive(eng::Node* n, bool on);
+eng::Node* NodeOf(const eng::Ref<eng::Button>& b);
+// The node's own text, else the first text below it (inactive ones included).
+eng::Text* LabelOf(eng::Node* n);
 
 }  // namespace screens

@@ -55,18 +55,10 @@ void SettlementPanel60::describe(eng::Fields<SettlementPanel60>& f) {
 
 namespace {
 int level() { return GameManager60::Instance ? GameManager60::Instance->levelIndex : 1; }
-float money() { return op::Get(op::keys::MoneyCount); }
-void setActive(eng::Node* n, bool on) {
-    if (n) n->setActive(on);
+float money() {
+    return op::Get(op::keys::MoneyCount);
 }
-eng::Node* nodeOf(const eng::Ref<eng::Button>& b) { return b ? b->node() : nullptr; }
 }  // namespace
-
-eng::Text* SettlementPanel60::label(eng::Node* n) const {
-    if (!n) return nullptr;
-    if (auto* t = n->GetComponent<eng::Text>()) return t;
-    return n->GetComponentInChildren<eng::Text>(true);
-}
 
 float SettlementPanel60::RoundForDisplay(float v) {
     const std::string shown = op::FormatNumber(static_cast<double>(v), op::Get(op::keys::DecimalSwitchJ));
@@ -100,22 +92,22 @@ void SettlementPanel60::DataDeal() {
     Data60* data = Data60::Instance;
     GameManager60* gm = GameManager60::Instance;
     m_mode = data && data->aBManager.GetABState(abname::DoubleSettle) == 2;
-    if (getMode.size() > 0) setActive(getMode[0].get(), m_mode);
-    if (getMode.size() > 1) setActive(getMode[1].get(), !m_mode);
+    if (getMode.size() > 0) screens::SetActive(getMode[0].get(), m_mode);
+    if (getMode.size() > 1) screens::SetActive(getMode[1].get(), !m_mode);
     if (text) {
         const eng::Vec3 p = text->localPosition();
         text->setLocalPosition({0, p.y, p.z});
     }
-    setActive(multi.get(), false);
+    screens::SetActive(multi.get(), false);
     op::Set(op::keys::Stage, 3);
     if (level() < 4) {
-        setActive(nodeOf(doubleBtn), false);
-        setActive(nodeOf(doubleNoADBtn), true);
-        setActive(nodeOf(doubleBtn2), false);
-        setActive(nodeOf(doubleNoADBtn2), true);
+        screens::SetActive(screens::NodeOf(doubleBtn), false);
+        screens::SetActive(screens::NodeOf(doubleNoADBtn), true);
+        screens::SetActive(screens::NodeOf(doubleBtn2), false);
+        screens::SetActive(screens::NodeOf(doubleNoADBtn2), true);
     } else {
-        setActive(nodeOf(doubleBtn2), true);
-        setActive(nodeOf(doubleNoADBtn2), false);
+        screens::SetActive(screens::NodeOf(doubleBtn2), true);
+        screens::SetActive(screens::NodeOf(doubleNoADBtn2), false);
     }
     BuryPoint60::Instance().show_success(level(), money());
     screens::Click("get");
@@ -134,7 +126,7 @@ void SettlementPanel60::DataDeal() {
         gm->SetTopAct();
         gm->billBasic = m_addBill;
     }
-    if (eng::Text* t = label(text.get()))
+    if (eng::Text* t = screens::LabelOf(text.get()))
         t->setText("+" + op::FormatNumber(static_cast<double>(m_addBill), op::Get(op::keys::DecimalSwitchJ)));
 
     if (rotateLight)
@@ -159,13 +151,14 @@ void SettlementPanel60::OpenAni() {
     if (!ani) return;
     const bool late = level() > 3;
     if (m_mode) {
-        ani->OpenAni3(contentTra.get(), maskImg.get(), boxBarEntirety.get(), nodeOf(doubleBtn), nodeOf(noThanksBtn),
-                      [late] {
+        ani->OpenAni3(contentTra.get(), maskImg.get(), boxBarEntirety.get(), screens::NodeOf(doubleBtn),
+                      screens::NodeOf(noThanksBtn), [late] {
                           if (late) SDKManager::OnUIShow(RewardAdsType::doubleDollar);
                       });
     } else {
         ani->OpenAni3_2(contentTra.get(), maskImg.get(), boxBarEntirety.get(),
-                        late ? nodeOf(doubleBtn2) : nodeOf(doubleNoADBtn2), nodeOf(getBtn2), nodeOf(claimBtn), [] {});
+                        late ? screens::NodeOf(doubleBtn2) : screens::NodeOf(doubleNoADBtn2),
+                        screens::NodeOf(getBtn2), screens::NodeOf(claimBtn), [] {});
     }
 }
 
@@ -186,7 +179,7 @@ void SettlementPanel60::RemoveMonitor() {
 }
 
 void SettlementPanel60::hideLayout1Buttons() {
-    for (eng::Node* b : {nodeOf(doubleBtn), nodeOf(noThanksBtn)})
+    for (eng::Node* b : {screens::NodeOf(doubleBtn), screens::NodeOf(noThanksBtn)})
         if (b && b->parent()) b->parent()->setActive(false);
 }
 
@@ -242,7 +235,7 @@ void SettlementPanel60::Claim() {
 void SettlementPanel60::Mode2() {
     if (drawStarted_) return;
     drawStarted_ = true;
-    setActive(nodeOf(claimBtn), false);
+    screens::SetActive(screens::NodeOf(claimBtn), false);
     Data60* data = Data60::Instance;
     int i = data ? data->MutiIndex() : 0;
     if (i < 0 || i >= static_cast<int>(m_mults.size())) i = 0;
@@ -253,19 +246,19 @@ void SettlementPanel60::Mode2() {
         SettlementPanel60& p = *self;
         p.drawn_ = true;
         const std::string m = op::FormatNumber(static_cast<double>(p.m_mult), "0.##");
-        if (eng::Text* t = p.label(p.multi.get())) t->setText("<size=35>x</size>" + m);
+        if (eng::Text* t = screens::LabelOf(p.multi.get())) t->setText("<size=35>x</size>" + m);
         if (eng::Node* mn = p.multi.get()) {
             const eng::Vec3 s = mn->localScale();
             mn->setLocalScale(s * 2.f);
             eng::tween::scale(mn, s, 0.5f).setEase(eng::Ease::OutBounce);
             mn->setActive(true);
         }
-        for (eng::Node* b : {nodeOf(p.doubleBtn2), nodeOf(p.doubleNoADBtn2)})
-            if (eng::Text* t = p.label(b ? b->child(0) : nullptr)) t->setText("Get x" + m);
+        for (eng::Node* b : {screens::NodeOf(p.doubleBtn2), screens::NodeOf(p.doubleNoADBtn2)})
+            if (eng::Text* t = screens::LabelOf(b ? b->child(0) : nullptr)) t->setText("Get x" + m);
         SDKManager::OnUIShow(RewardAdsType::doubleDollar);
         const bool late = level() > 3;
-        eng::Node* grow = late ? nodeOf(p.doubleBtn2) : nodeOf(p.doubleNoADBtn2);
-        eng::Ref<eng::Node> get(nodeOf(p.getBtn2));
+        eng::Node* grow = late ? screens::NodeOf(p.doubleBtn2) : screens::NodeOf(p.doubleNoADBtn2);
+        eng::Ref<eng::Node> get(screens::NodeOf(p.getBtn2));
         auto after = [get, late] {
             if (!late || !get) return;
             panelani::setScale(get.get(), 0);
@@ -365,7 +358,7 @@ void SettlementPanel60::GetMoney(bool isAni, std::function<void()> callBack) {
         op::Set(op::keys::Stage, 6);
     }
     eng::Log::info("美金：" + op::text(money()));
-    eng::Text* t = label(text.get());
+    eng::Text* t = screens::LabelOf(text.get());
     if (isAni && t) {
         eng::Ref<eng::Text> tr(t);
         const std::string fixed = op::Get(op::keys::DecimalSwitch);
@@ -456,7 +449,7 @@ void SettlementPanel60::placeFill(eng::Node* fill, float x, float w) {
 void SettlementPanel60::BoxPlan() {
     const int I = ABSwitch60::BoxInterval();
     const int L = level();
-    setActive(boxBarEntirety.get(), ABSwitch60::BoxSwitch());
+    screens::SetActive(boxBarEntirety.get(), ABSwitch60::BoxSwitch());
     m_plan = I == 0 ? L : L % I;
     if (I <= 0 || !boxPlanRect) return;
     const float w = boxPlanRect->sizeDelta().x;
@@ -467,7 +460,7 @@ void SettlementPanel60::BoxPlan() {
     const int k = m_plan == 0 ? I : m_plan;
     const int p0 = (k * 100 - 100) / I;
     const int p1 = m_plan == 0 ? 100 : m_plan * 100 / I;
-    eng::Ref<eng::Text> pt(label(boxPlanText.get()));
+    eng::Ref<eng::Text> pt(screens::LabelOf(boxPlanText.get()));
     if (pt) pt->setText(std::to_string(p0) + "%");
     eng::Ref<eng::Node> rect = boxPlanRect;
     eng::tween::delayedCall(1.f, [rect, pt, x0, d, w, p0, p1] {

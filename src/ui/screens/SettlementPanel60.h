@@ -82,7 +82,6 @@ public:
     std::string typeName() const override { return "SettlementPanel60"; }
 
 private:
-    eng::Text* label(eng::Node* n) const;
     void afterFlight();
     void hideLayout1Buttons();
     void returnMoneyButton();
