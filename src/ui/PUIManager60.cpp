@@ -42,6 +42,13 @@ PUIBase60* PUIManager60::open(PUITYPE60 uiType, const std::function<void(PUIBase
     return panel;
 }
 
+bool PUIManager60::CanOpen(PUITYPE60 uiType) {
+    const std::string name(PUITYPE60Name(uiType));
+    if (name.empty()) return false;
+    auto tpl = eng::Resources::tryLoad<eng::Template>("UIPrefabs/" + name);
+    return tpl && tpl->root().GetComponent<PUIBase60>();
+}
+
 PUIBase60* PUIManager60::load(PUITYPE60 uiType, const std::function<void(PUIBase60*)>* callBack,
                               const std::vector<std::any>* param) {
     const std::string name(PUITYPE60Name(uiType));

@@ -35,6 +35,9 @@ public:
     PUIBase60* OpenUI(PUITYPE60 uiType, const std::function<void(PUIBase60*)>& callBack = {});
     // As above; a newly created panel gets `param` through Init instead of a callback.
     PUIBase60* OpenUI(PUITYPE60 uiType, const std::vector<std::any>& param);
+    // Whether OpenUI could create a panel of that kind: it has a template with a panel on it.
+    // Asks quietly (no error line), for flows that only lead somewhere once that screen exists.
+    static bool CanOpen(PUITYPE60 uiType);
     void CloseUI(PUITYPE60 uiType);
     void CloseUI(PUIBase60* uiObj);
 

@@ -6,8 +6,6 @@
 #include "board/guide/GuidancePanel60.h"
 #include "economy/Data60.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/Resources.h"
-#include "engine/resources/Template.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
@@ -35,12 +33,7 @@ float FirstGuidancePanel60::StartingBalance() {
     return initial - 500.f;
 }
 
-bool FirstGuidancePanel60::MaskLeadsOn() {
-    // The same test the panel manager makes before it opens a kind.
-    const std::string path = "UIPrefabs/" + std::string(PUITYPE60Name(PUITYPE60::DiamondPanel60));
-    auto tpl = eng::Resources::tryLoad<eng::Template>(path);
-    return tpl && tpl->root().GetComponent<PUIBase60>();
-}
+bool FirstGuidancePanel60::MaskLeadsOn() { return PUIManager60::CanOpen(PUITYPE60::DiamondPanel60); }
 
 void FirstGuidancePanel60::OnEnter() {
     PUIBase60::OnEnter();
