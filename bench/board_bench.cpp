@@ -14,7 +14,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
-#include "game/GameComponents.h"
+#include "app/GameComponents.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
 

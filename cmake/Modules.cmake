@@ -2,7 +2,9 @@
 #
 #   onepath_module(NAME eng_core DIRS engine/core engine/tween DEPS eng_log LIBS SDL2::SDL2)
 #
-# builds src/<DIR>/**/*.cpp of every DIR (minus EXCLUDE folders) into NAME. For every DIR whose
+# builds src/<DIR>/**/*.cpp of every DIR (minus EXCLUDE folders and EXCLUDE_FILES, paths under
+# src/) into NAME. DEPS are the modules NAME may use: they are its link dependencies and, through
+# the layers file written by onepath_write_layers(), the only folders its includes may name. For every DIR whose
 # mirror tests/<DIR> holds .cpp files, a test program test_<NAME>_<dir> is built from them and
 # registered with CTest. Test-only helpers (fixtures) sit beside the tests as plain .cpp files.
 
@@ -33,8 +35,16 @@ function(onepath_glob out root dirs excludes)
 endfunction()
 
 function(onepath_module)
-  cmake_parse_arguments(M "" "NAME" "DIRS;EXCLUDE;DEPS;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME" "DIRS;EXCLUDE;EXCLUDE_FILES;DEPS;LIBS;TEST_LIBS" ${ARGN})
   onepath_glob(srcs ${PROJECT_SOURCE_DIR}/src "${M_DIRS}" "${M_EXCLUDE}")
+  foreach(f ${M_EXCLUDE_FILES})
+    list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/src/${f})
+  endforeach()
+  # One line per module for the include-direction check: name | folders | excluded | deps.
+  string(REPLACE ";" "," l_dirs "${M_DIRS}")
+  string(REPLACE ";" "," l_excl "${M_EXCLUDE}")
+  string(REPLACE ";" "," l_deps "${M_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY ONEPATH_LAYERS "${M_NAME}|${l_dirs}|${l_excl}|${l_deps}")
   if(srcs)
     add_library(${M_NAME} STATIC ${srcs})
     target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -62,4 +72,12 @@ function(onepath_module)
         PROPERTIES ENVIRONMENT "ONEPATH_TEST=1")
     endif()
   endforeach()
+endfunction()
+
+# Writes the modules and their declared dependencies to build/layers.txt, read by the
+# include-direction check (tools/layers).
+function(onepath_write_layers)
+  get_property(lines GLOBAL PROPERTY ONEPATH_LAYERS)
+  string(REPLACE ";" "\n" text "${lines}")
+  file(WRITE ${PROJECT_BINARY_DIR}/layers.txt "${text}\n")
 endfunction()

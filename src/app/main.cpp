@@ -16,7 +16,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/App.h"
 #include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
+#include "app/GameComponents.h"
 #include "engine/platform/CrashReporter.h"
 #include "sdk/bridge/SdkLaunch.h"
 

@@ -13,7 +13,7 @@
 #include "game/AudioManager60.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
 
 void GamePanel60::describe(eng::Fields<GamePanel60>& f) {

@@ -1,7 +1,7 @@
 #include "economy/ABSwitch60.h"
 
 #include "engine/log/Log.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "sdk/ab/SdkAb.h"
 #include "sdk/bridge/Sdk.h"

@@ -2,7 +2,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 
 AwardGameTypes60* AwardGameTypes60::Instance = nullptr;
 

@@ -5,7 +5,7 @@
 
 #include "common/NumberFormat.h"
 #include "engine/prefs/Prefs.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 
 Data60* Data60::Instance = nullptr;
 std::function<void()> Data60::payoutProbe;

@@ -12,15 +12,15 @@
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
-#include "board/BlockInfo60.h"
 #include "game/Hook.h"
 #include "game/level/LevelDataMsg.h"
-#include "rewards/box/BoxInfo.h"
+#include "economy/BoxInfo.h"
 
 namespace eng {
 template <class T>
 class Fields;
 }  // namespace eng
+class BlockInfo60;  // the board's block; the manager holds blocks by reference only
 
 enum class Mode { Game = 0, Edit = 1 };
 enum class PanelType { None = 0, Start = 1, Game = 2 };
@@ -123,7 +123,7 @@ public:
     void TriggerShake(bool boo);
     void ScreenState();
 
-    // ---- board (joining, unjoining, completion)
+    // ---- board (joining, unjoining, completion); defined with the board (board/PathLines60.cpp)
     void CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockInfo60* originObj, BlockInfo60* destinationObj,
                       int dir, bool isReal);
     void RemoveLine(int removeBlockIndex, int m_dir);
@@ -136,5 +136,4 @@ public:
 
 private:
     bool loadLevelFile(int fileNo);
-    void registerAutomation();
 };

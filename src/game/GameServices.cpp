@@ -2,7 +2,7 @@
 
 #include "economy/ABSwitch60.h"
 #include "engine/log/Log.h"
-#include "game/data/KeyManager60.h"
+#include "state/KeyManager60.h"
 #include "game/data/TimeTool60.h"
 #include "sdk/bridge/Sdk.h"
 
@@ -19,4 +19,5 @@ void GameServices::reset() {
     vibrate = [](int ms) { eng::Log::debugf("vibrate {} ms", ms); };
     notchHeight = [] { return Sdk::GetNotchScreen(); };
     applyOrientation = [](bool) {};
+    attachAutomation = [] {};
 }

@@ -19,6 +19,9 @@ struct GameServices {
     std::function<int()> notchHeight;
     // Orientation: automatic rotation or portrait only.
     std::function<void(bool autoRotate)> applyOrientation;
+    // Run when the game manager is created: lets the automation driver read the game and drag
+    // through its blocks (the board installs it; nothing by default).
+    std::function<void()> attachAutomation;
 
     // Back to the built-in defaults (tests).
     void reset();

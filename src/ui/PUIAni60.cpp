@@ -4,7 +4,6 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "game/GameManager60.h"
 
 PUIAni60* PUIAni60::Instance = nullptr;
 
@@ -114,8 +113,7 @@ eng::Routine open3(NodeRef content, NodeRef mask, NodeRef roll, NodeRef dbl, Nod
     }
     co_await scaleTo(dbl.get(), 1, 0.5f, eng::Ease::OutElastic);
     call(action);
-    const GameManager60* gm = GameManager60::Instance;
-    if (!gm || gm->levelIndex < 4) co_return;
+    if (PUIAni60::CurrentLevel() < 4) co_return;
     co_await eng::wait(1.0);
     scaleTo(nothanks.get(), 1, 1.0f, eng::Ease::OutElastic);
 }

@@ -21,6 +21,10 @@ public:
     using Action = std::function<void()>;
     static void describe(eng::Fields<PUIAni60>& f);
     static PUIAni60* Instance;
+    // The level being played, which decides when "No, thanks" appears; the game manager installs
+    // it. Unset, the animations treat the game as not started.
+    static inline std::function<int()> currentLevel;
+    static int CurrentLevel() { return currentLevel ? currentLevel() : 0; }
 
     void Awake() override;
     void OnDestroy() override;

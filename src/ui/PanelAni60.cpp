@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/core/Node.h"
-#include "game/GameManager60.h"
 #include "ui/PUIAni60.h"
 
 using namespace panelani;
@@ -67,8 +66,7 @@ void PanelAni60::OpenAni2(eng::Node* bg, eng::Node* mask, eng::Node* roll, eng::
     fade(mask, kMaskAlpha, 0.5f).onComplete([r, d, n] {
         scaleTo(r.get(), 1, 0.5f, eng::Ease::OutElastic).onComplete([d, n] {
             scaleTo(d.get(), 1, 0.5f, eng::Ease::OutElastic).onComplete([n] {
-                const GameManager60* gm = GameManager60::Instance;
-                if (!gm || gm->levelIndex <= 3 || !n) return;
+                if (PUIAni60::CurrentLevel() <= 3 || !n) return;
                 scaleTo(n.get(), 1, 1.0f, eng::Ease::OutElastic).setDelay(1.0f);
             });
         });

@@ -5,7 +5,7 @@
 #include "board/BoardFixture.h"
 #include "board/StartArea60.h"
 #include "engine/input/Keyboard.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 
 namespace {
 

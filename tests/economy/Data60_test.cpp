@@ -5,7 +5,7 @@
 #include <array>
 
 #include "EconomyFixture.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 
 namespace {
 

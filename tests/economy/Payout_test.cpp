@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "EconomyFixture.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "game/AdaptiveScreen60.h"
 #include "game/AudioManager60.h"
 #include "game/GameFixture.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 
 namespace {
 

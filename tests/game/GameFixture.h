@@ -19,7 +19,7 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
-#include "game/GameComponents.h"
+#include "app/GameComponents.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
 #include "ui/PUIManager60.h"

@@ -8,7 +8,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
-#include "game/GameManager60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PanelAni60.h"
 
@@ -27,10 +26,10 @@ protected:
         auto holder = eng::Node::create("PUIAni65");
         ani = holder->AddComponent<PUIAni60>();
         engine->scene().adoptRoot(std::move(holder));
-        GameManager60::Instance = &gm;
+        PUIAni60::currentLevel = [this] { return level; };
     }
     void TearDown() override {
-        GameManager60::Instance = nullptr;
+        PUIAni60::currentLevel = nullptr;
         engine.reset();
     }
 
@@ -49,7 +48,7 @@ protected:
     std::unique_ptr<eng::Engine> engine;
     std::map<std::string, eng::Node*> nodes;
     PUIAni60* ani = nullptr;
-    GameManager60 gm;  // only its level number is read
+    int level = 1;  // the level the animations are told is being played
 };
 
 TEST_F(PanelAni, OpenAni1CallsBackOnlyWithACloseButton) {
@@ -83,7 +82,7 @@ TEST_F(PanelAni, OpenAni3ShowsNoThanksFromLevelFour) {
     } cases[] = {{3, 0.f, 0.f}, {4, 0.f, 1.f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
-        gm.levelIndex = c.level;
+        level = c.level;
         bool done = false;
         ani->OpenAni3(n("Content"), n("Mask"), n("Roll"), n("Double"), n("NoThanks"), [&] { done = true; });
         EXPECT_NEAR(framesUntil(done, 200), 90, 3);  // mask, roll, double: 0.5 s each

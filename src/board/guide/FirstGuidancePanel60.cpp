@@ -12,11 +12,11 @@
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
 #include "game/data/DataManager60.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/track/BuryPoint60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "ui/screens/ScreenFlow.h"
+#include "game/ScreenFlow.h"
 
 void FirstGuidancePanel60::describe(eng::Fields<FirstGuidancePanel60>& f) {
     f.base<PUIBase60>();

@@ -12,12 +12,14 @@ namespace eng {
 
 template <class T>
 class Ref {
-    static_assert(std::is_base_of_v<Object, T> || std::is_same_v<T, Object>, "Ref<T> needs an eng::Object type");
-
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* obj) : block_(obj ? static_cast<const Object*>(obj)->lifeBlock_() : nullptr) { retain(); }
+    // A Ref can be held for a type only declared so far; making one from a pointer needs the type.
+    Ref(T* obj) : block_(obj ? static_cast<const Object*>(obj)->lifeBlock_() : nullptr) {
+        static_assert(std::is_base_of_v<Object, T> || std::is_same_v<T, Object>, "Ref<T> needs an eng::Object type");
+        retain();
+    }
     Ref(const Ref& o) : block_(o.block_) { retain(); }
     Ref(Ref&& o) noexcept : block_(o.block_) { o.block_ = nullptr; }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>

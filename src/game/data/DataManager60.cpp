@@ -5,7 +5,7 @@
 #include "common/Util.h"
 #include "common/localization/Localization.h"
 #include "engine/log/Log.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "rewards/order/OrderManager60.h"
 #include "sdk/bridge/Sdk.h"
 

@@ -3,7 +3,7 @@
 #include "economy/PiecesSkin60.h"
 #include "engine/prefs/Prefs.h"
 #include "game/data/DataManager60.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "rewards/order/OrderManager60.h"
 #include "sdk/bridge/Sdk.h"
 

@@ -21,11 +21,11 @@
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
 #include "game/data/DataManager60.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/track/BuryPoint60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "ui/screens/ScreenFlow.h"
+#include "game/ScreenFlow.h"
 
 void BoxPanel60::describe(eng::Fields<BoxPanel60>& f) {
     f.base<PUIBase60>();

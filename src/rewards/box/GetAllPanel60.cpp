@@ -16,11 +16,11 @@
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "ui/screens/ScreenFlow.h"
+#include "game/ScreenFlow.h"
 
 void GetAllPanel60::describe(eng::Fields<GetAllPanel60>& f) {
     f.base<PUIBase60>();

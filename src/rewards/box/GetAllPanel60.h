@@ -13,7 +13,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
-#include "rewards/box/BoxInfo.h"
+#include "economy/BoxInfo.h"
 #include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
 

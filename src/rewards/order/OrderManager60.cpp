@@ -9,7 +9,7 @@
 #include "economy/Data60.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/bridge/Sdk.h"
 

@@ -7,10 +7,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "ui/screens/ScreenFlow.h"
+#include "game/ScreenFlow.h"
 
 void AgreementPanel60::describe(eng::Fields<AgreementPanel60>& f) {
     f.base<PUIBase60>();

@@ -10,12 +10,12 @@
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "rewards/order/OrderManager60.h"
 #include "sdk/SDKManager.h"
 #include "sdk/track/BuryPoint60.h"
 #include "ui/PUIManager60.h"
-#include "ui/screens/ScreenFlow.h"
+#include "game/ScreenFlow.h"
 
 void LoadPanel60::describe(eng::Fields<LoadPanel60>& f) {
     f.base<PUIBase60>();

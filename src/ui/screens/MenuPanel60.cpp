@@ -13,12 +13,12 @@
 #include "game/AudioManager60.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "sdk/track/BuryPoint60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "ui/screens/ScreenFlow.h"
+#include "game/ScreenFlow.h"
 
 #ifndef ONEPATH_DEV_CODE
 #error "ONEPATH_DEV_CODE (the developer-mode code) must come from the build settings"

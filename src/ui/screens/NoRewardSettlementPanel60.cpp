@@ -9,11 +9,11 @@
 #include "engine/ui/Image.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "ui/screens/ScreenFlow.h"
+#include "game/ScreenFlow.h"
 
 void NoRewardSettlementPanel60::describe(eng::Fields<NoRewardSettlementPanel60>& f) {
     f.base<PUIBase60>();

@@ -5,7 +5,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "game/AdaptiveScreen60.h"
 #include "ui/PUIManager60.h"
-#include "ui/screens/ScreenFlow.h"
+#include "game/ScreenFlow.h"
 
 void RecordPanel60::describe(eng::Fields<RecordPanel60>& f) {
     f.base<PUIBase60>();

@@ -20,12 +20,12 @@
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "sdk/track/BuryPoint60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "ui/screens/ScreenFlow.h"
+#include "game/ScreenFlow.h"
 
 void SettlementPanel60::describe(eng::Fields<SettlementPanel60>& f) {
     f.base<PUIBase60>();

@@ -17,13 +17,13 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager60.h"
-#include "game/data/KeyManager60.h"
-#include "game/data/PrefKey.h"
+#include "state/KeyManager60.h"
+#include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "sdk/ab/SdkAb.h"
 #include "sdk/track/BuryPoint60.h"
 #include "ui/PUIManager60.h"
-#include "ui/screens/ScreenFlow.h"
+#include "game/ScreenFlow.h"
 
 void TitlePanel60::describe(eng::Fields<TitlePanel60>& f) {
     f.base<PUIBase60>();

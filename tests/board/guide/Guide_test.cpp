@@ -10,7 +10,7 @@
 #include "board/guide/GuideMask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 
 namespace {
 

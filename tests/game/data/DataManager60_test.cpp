@@ -9,7 +9,7 @@
 #include "common/Util.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "game/data/TimeTool60.h"
 #include "rewards/order/OrderManager60.h"
 

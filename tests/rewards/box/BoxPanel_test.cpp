@@ -9,7 +9,7 @@
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
 #include "game/data/DataManager60.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "rewards/box/BoxPanel60.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/data/DataManager60.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "rewards/box/GetAllPanel60.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/AdsManager.h"

@@ -8,7 +8,7 @@
 
 #include "economy/CashOutState.h"
 #include "engine/prefs/Prefs.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 
 namespace {
 

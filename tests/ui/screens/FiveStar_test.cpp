@@ -6,7 +6,7 @@
 
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/bridge/Mgr.h"
 #include "sdk/bridge/NativeCallLog.h"
 #include "sdk/bridge/ProxyChoice.h"

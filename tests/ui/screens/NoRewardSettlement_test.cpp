@@ -11,7 +11,7 @@
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
 #include "game/GameFixture.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/AdsManager.h"
 #include "ui/PUIManager60.h"

@@ -9,10 +9,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
-#include "game/GameComponents.h"
+#include "app/GameComponents.h"
 #include "ui/PUIBase60.h"
 #include "ui/screens/MenuPanel60.h"
-#include "ui/screens/ScreenFlow.h"
+#include "game/ScreenFlow.h"
 #include "ui/screens/TitlePanel60.h"
 
 namespace {

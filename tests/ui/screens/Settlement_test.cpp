@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/AdsManager.h"
 #include "ui/screens/SettlementPanel60.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "ui/screens/TitlePanel60.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "common/events/CommonEvent60.h"
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "ui/screens/TitlePanel60.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "economy/ABManager60.h"
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/bridge/Mgr.h"

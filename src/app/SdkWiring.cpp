@@ -1,4 +1,4 @@
-#include "game/SdkWiring.h"
+#include "app/SdkWiring.h"
 
 #include "economy/Data60.h"
 #include "game/data/DataManager60.h"

@@ -1,7 +1,7 @@
-#include "game/data/KeyManager60.h"
+#include "state/KeyManager60.h"
 
 #include "common/events/CommonEvent60.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 
 KeyManager60& KeyManager60::Instance() {
     static KeyManager60 instance;

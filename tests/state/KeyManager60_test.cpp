@@ -1,9 +1,9 @@
-#include "game/data/KeyManager60.h"
+#include "state/KeyManager60.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/prefs/Prefs.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/screens/ScreenFlow.h"
+#include "game/ScreenFlow.h"
 
 #include <array>
 #include <memory>
@@ -11,7 +11,7 @@
 #include "game/AudioManager60.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
-#include "game/data/PrefKey.h"
+#include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "ui/PUIManager60.h"
 

@@ -1,7 +1,7 @@
 // The start-up templates create the economy's services by name, set their scene settings and
 // copy them when instancing.
 
-#include "economy/EconomyComponents.h"
+#include "app/GameComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ struct RecordingReader : eng::FieldReader {
     std::vector<std::string> errors;
 };
 
-TEST(EconomyComponents, TemplatesCreateSetAndCopyThem) {
+TEST(GameComponents, TemplatesCreateSetAndCopyThem) {
     eng::Prefs::openInMemory();
-    RegisterEconomyComponents();
+    RegisterGameComponents();
     for (const char* name : {"Data60", "AwardGameTypes60", "OrderManager60", "DataManager60", "TimeTool60"}) {
         const auto* entry = eng::ComponentRegistry::find(name);
         ASSERT_NE(entry, nullptr) << name;

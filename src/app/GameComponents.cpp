@@ -1,0 +1,105 @@
+#include "app/GameComponents.h"
+
+#include "app/SdkWiring.h"
+#include "board/BlockInfo60.h"
+#include "board/BoardAutomation.h"
+#include "board/GamePanel60.h"
+#include "board/StartArea60.h"
+#include "board/guide/EmojiPanel60.h"
+#include "board/guide/FingerAni60.h"
+#include "board/guide/FirstGuidancePanel60.h"
+#include "board/guide/GuideMask.h"
+#include "board/guide/GuidancePanel60.h"
+#include "economy/AwardGameTypes60.h"
+#include "economy/Data60.h"
+#include "engine/audio/Audio.h"
+#include "engine/fx/SkeletonAnimation.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/ui/UIComponents.h"
+#include "game/AdaptiveScreen60.h"
+#include "game/AudioManager60.h"
+#include "game/ClickEffect60.h"
+#include "game/GameManager60.h"
+#include "game/GameServices.h"
+#include "game/LogicManager60.h"
+#include "game/data/DataManager60.h"
+#include "game/data/TimeTool60.h"
+#include "rewards/box/BoxPanel60.h"
+#include "rewards/box/GetAllPanel60.h"
+#include "rewards/order/OrderManager60.h"
+#include "sdk/PClient60.h"
+#include "ui/PUIAni60.h"
+#include "ui/PUIManager60.h"
+#include "ui/PUIRoot60.h"
+#include "ui/screens/AgreementPanel60.h"
+#include "ui/screens/FiveStarPanel60.h"
+#include "ui/screens/LoadPanel60.h"
+#include "ui/screens/LocalizedLabel60.h"
+#include "ui/screens/MenuPanel60.h"
+#include "ui/screens/NoRewardSettlementPanel60.h"
+#include "ui/screens/RecordPanel60.h"
+#include "ui/screens/SettlementPanel60.h"
+#include "ui/screens/TitlePanel60.h"
+
+namespace {
+
+using eng::ComponentRegistry;
+
+// The economy's and the stored state's services, created by the start-up templates.
+void registerServices() {
+    ComponentRegistry::add<Data60>("Data60");
+    ComponentRegistry::add<AwardGameTypes60>("AwardGameTypes60");
+    ComponentRegistry::add<OrderManager60>("OrderManager60");
+    ComponentRegistry::add<DataManager60>("DataManager60");
+    ComponentRegistry::add<TimeTool60>("TimeTool60");
+    ComponentRegistry::add<GameManager60>("GameManager60");
+    ComponentRegistry::add<LogicManager60>("LogicManager60");
+    ComponentRegistry::add<AudioManager60>("AudioManager60");
+    ComponentRegistry::add<AdaptiveScreen60>("AdaptiveScreen60");
+    ComponentRegistry::add<ClickEffect60>("ClickEffect60");
+}
+
+// The panel framework and the board.
+void registerBoard() {
+    ComponentRegistry::add<PUIRoot60>("PUIRoot60");
+    ComponentRegistry::add<PUIManager60>("PUIManager60");
+    ComponentRegistry::add<PUIAni60>("PUIAni60");
+    ComponentRegistry::add<BlockInfo60>("BlockInfo60");
+    ComponentRegistry::add<DestinationBlock60>("DestinationBlock60");
+    ComponentRegistry::add<StartArea60>("StartArea60");
+    ComponentRegistry::add<GamePanel60>("GamePanel60");
+}
+
+// Every screen the panel manager opens by kind, and the pieces their templates use.
+void registerScreens() {
+    ComponentRegistry::add<LoadPanel60>("LoadPanel60");
+    ComponentRegistry::add<AgreementPanel60>("AgreementPanel60");
+    ComponentRegistry::add<MenuPanel60>("MenuPanel60");
+    ComponentRegistry::add<TitlePanel60>("TitlePanel60");
+    ComponentRegistry::add<SettlementPanel60>("SettlementPanel60");
+    ComponentRegistry::add<LocalizedLabel60>("LocalizedLabel60");
+    ComponentRegistry::add<NoRewardSettlementPanel60>("NoRewardSettlementPanel60");
+    ComponentRegistry::add<FiveStarPanel60>("FiveStarPanel60");
+    ComponentRegistry::add<RecordPanel60>("RecordPanel60");
+    ComponentRegistry::add<BoxPanel60>("BoxPanel60");
+    ComponentRegistry::add<GetAllPanel60>("GetAllPanel60");
+    ComponentRegistry::add<GuidancePanel60>("GuidancePanel60");
+    ComponentRegistry::add<FirstGuidancePanel60>("FirstGuidancePanel60");
+    ComponentRegistry::add<EmojiPanel60>("EmojiPanel60");
+    ComponentRegistry::add<GuideMask>("GuideMask");
+    ComponentRegistry::add<FingerAni60>("FingerAni60");
+}
+
+}  // namespace
+
+void RegisterGameComponents() {
+    eng::registerUiComponents();
+    eng::registerFxComponents();
+    if (!eng::Resources::hasLoader<eng::AudioClip>()) eng::registerAudioLoader();
+    registerServices();
+    registerBoard();
+    registerScreens();
+    PClient60::RegisterComponents();
+    WireTrackingToEconomy();
+    GameServices::get().attachAutomation = RegisterBoardAutomation;
+}

@@ -1,0 +1,103 @@
+#include "board/BoardAutomation.h"
+
+#include <string>
+#include <vector>
+
+#include "board/BlockInfo60.h"
+#include "engine/automation/Automation.h"
+#include "engine/core/Node.h"
+#include "game/GameManager60.h"
+#include "ui/PUIManager60.h"
+
+namespace {
+
+const char* panelTypeName(PanelType t) {
+    switch (t) {
+        case PanelType::Start: return "Start";
+        case PanelType::Game: return "Game";
+        default: return "None";
+    }
+}
+
+const char* tipTypeName(TipType t) {
+    switch (t) {
+        case TipType::Half: return "Half";
+        case TipType::All: return "All";
+        default: return "None";
+    }
+}
+
+eng::automation::Json stateOf(const GameManager60& gm) {
+    using eng::automation::Json;
+    Json a;
+    a["levelIndex"] = gm.levelIndex;
+    a["panelType"] = panelTypeName(gm.panelType);
+    a["isStart"] = gm.isStart;
+    a["btnClick"] = gm.btnClick;
+    a["tipType"] = tipTypeName(gm.tipType);
+    Json path = Json::array();
+    for (const auto& b : gm.selectBlock)
+        if (b) path.push_back(b->blockId);
+    a["path"] = path;
+    a["level"] = {{"file", gm.fileNumber},         {"row", gm.dataMsg.row},
+                  {"col", gm.dataMsg.col},         {"destIndex", gm.dataMsg.destIndex},
+                  {"blockIndex", gm.dataMsg.blockIndex}, {"xOffset", gm.dataMsg.xOffset},
+                  {"yOffset", gm.dataMsg.yOffset}};
+    Json panels = Json::array();
+    Json current = nullptr;
+    if (auto* mgr = PUIManager60::Instance) {
+        PUIBase60* cur = mgr->CurrentUI();
+        for (int l = kPUILEVELTYPE60Count - 1; l >= 0; --l) {
+            for (PUIBase60* p : mgr->Visible(static_cast<PUILEVELTYPE60>(l))) {
+                const std::string kind = p->node() ? p->node()->name() : std::string(PUITYPE60Name(p->UIType));
+                panels.push_back({{"kind", kind},
+                                  {"layer", std::string(PUILEVELTYPE60Name(p->UILevelType))},
+                                  {"current", p == cur}});
+                if (p == cur) current = kind;
+            }
+        }
+    }
+    a["panels"] = panels;
+    a["currentPanel"] = current;
+    return a;
+}
+
+// The block of a cell id on the current board, or null.
+eng::Node* blockOfCell(const GameManager60& gm, int id) {
+    if (gm.blockOrigin) {
+        if (auto* b = gm.blockOrigin->GetComponent<BlockInfo60>(); b && b->blockId == id) return gm.blockOrigin.get();
+    }
+    for (const auto& n : gm.blocks) {
+        if (!n) continue;
+        if (auto* b = n->GetComponent<BlockInfo60>(); b && b->blockId == id) return n.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void RegisterBoardAutomation() {
+    using eng::automation::Json;
+    eng::Automation::setStateProvider([] {
+        return GameManager60::Instance ? stateOf(*GameManager60::Instance) : Json::object();
+    });
+    eng::Automation::addCommand("cells", [](const Json& req, Json& answer) {
+        using eng::automation::CommandError;
+        auto* gm = GameManager60::Instance;
+        auto* driver = eng::Automation::current();
+        if (!gm || !driver) throw CommandError("no game is running");
+        if (!req.contains("ids") || !req["ids"].is_array() || req["ids"].empty())
+            throw CommandError("ids: expected a non-empty list of cell ids");
+        std::vector<eng::Node*> nodes;
+        for (const auto& v : req["ids"]) {
+            if (!v.is_number_integer()) throw CommandError("ids: expected integers");
+            eng::Node* n = blockOfCell(*gm, v.get<int>());
+            if (!n) throw CommandError("no block for cell " + std::to_string(v.get<int>()));
+            nodes.push_back(n);
+        }
+        Json hit = Json::array();
+        for (const auto& p : driver->dragThrough(nodes)) hit.push_back(p);
+        answer["hit"] = hit;
+    });
+}
+
