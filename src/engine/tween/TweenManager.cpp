@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/LoopClock.h"
 
 namespace eng {
 
-namespace {
-constexpr double kInf = std::numeric_limits<double>::infinity();
-// More loops than this in one step only replay the last two (a tiny loop and a huge step).
-constexpr int kMaxLoopsPerStep = 64;
-}  // namespace
+using tween::detail::kMaxLoopsPerStep;
+using tween::detail::LoopClock;
+using tween::detail::playLoops;
 
 TweenManager::TweenManager(RoutineScheduler* routines) : routines_(routines) {}
 
@@ -191,100 +189,68 @@ void TweenManager::applyValue(Data& d, int loop, float local) {
     d.setter(out);
 }
 
-void TweenManager::render(Data& d, double prev, double cur, bool callbacks) {
-    const double delay = d.delay;
+namespace {
+// The loop clock as the tween stands now (a sequence's length is final once it started).
+LoopClock clockOf(const TweenManager::Data& d) {
+    using Kind = TweenManager::Kind;
     const double D = d.kind == Kind::Sequence ? d.seqLength : (d.kind == Kind::Value ? d.duration : 0.0);
-    const int loops = d.loops;
-    const std::uint32_t g = d.gen;
+    return LoopClock{d.delay, D, d.loops};
+}
+}  // namespace
 
-    if (cur < delay) {
-        // Played back to before its start (a rewinding sequence): show the start.
-        if (d.started && prev >= delay) {
-            if (d.kind == Kind::Value)
-                applyValue(d, 0, 0);
-            else if (d.kind == Kind::Sequence)
-                renderChildren(d, prev - delay, -1.0, false);
-        }
+void TweenManager::render(Data& d, double prev, double cur, bool callbacks) {
+    const LoopClock clock = clockOf(d);
+    const std::uint32_t g = d.gen;
+    if (cur < clock.delay) {
+        rewindToStart(d, prev);
         return;
     }
     if (!d.started) startup(d);
-    const double total = loops < 0 ? kInf : delay + D * loops;
-
-    auto loopAt = [&](double x, int& k, double& local) {
-        x -= delay;
-        if (D <= 0) {
-            k = loops < 0 ? 0 : std::max(loops - 1, 0);
-            local = D;
-            return;
-        }
-        if (loops >= 0 && x >= D * loops) {
-            k = loops - 1;
-            local = D;
-            return;
-        }
-        k = static_cast<int>(std::floor(x / D));
-        local = x - k * D;
-    };
-    auto completed = [&](double x) -> long long {
-        if (x < delay) return 0;
-        if (D <= 0) return loops < 0 ? 0 : loops;
-        if (loops >= 0 && x - delay >= D * loops) return loops;
-        return static_cast<long long>(std::floor((x - delay) / D));
-    };
-
-    int kB;
-    double lB;
-    loopAt(std::min(cur, total), kB, lB);
-
     if (d.kind == Kind::Value) {
-        applyValue(d, kB, static_cast<float>(lB));
+        int k;
+        double local;
+        clock.at(std::min(cur, clock.total()), k, local);
+        applyValue(d, k, static_cast<float>(local));
     } else if (d.kind == Kind::Sequence) {
-        const bool yoyo = d.loopType == LoopType::Yoyo;
-        auto dir = [&](int k, double local) { return yoyo && (k & 1) ? D - local : local; };
-        int kA = -1;
-        double lA = 0;
-        if (prev >= delay) loopAt(std::min(prev, total), kA, lA);
-        if (cur < prev) {
-            renderChildren(d, dir(kA, lA), dir(kB, lB), false);  // played backwards
-        } else if (kA == kB) {
-            renderChildren(d, dir(kA, lA), dir(kB, lB), callbacks);
-        } else {
-            if (kA >= 0) renderChildren(d, dir(kA, lA), dir(kA, D), callbacks);
-            int k = kA + 1;
-            if (kB - k > kMaxLoopsPerStep) k = kB - 1;
-            for (; k <= kB && d.gen == g; ++k) {
-                const double endLocal = k == kB ? lB : D;
-                if (k == 0) {
-                    renderChildren(d, -1.0, endLocal, callbacks);
-                } else if (yoyo) {
-                    // Turn around where the previous loop ended.
-                    if (k & 1)
-                        renderChildren(d, D, D - endLocal, false);
-                    else
-                        renderChildren(d, 0.0, endLocal, callbacks);
-                } else {
-                    renderChildren(d, D, -1.0, false);  // rewind to the start
-                    if (d.gen != g) return;
-                    renderChildren(d, -1.0, endLocal, callbacks);
-                }
-            }
-        }
+        playLoops(clock, d.loopType == LoopType::Yoyo, prev, cur, callbacks,
+                  [&](double a, double b, bool cb) {
+                      renderChildren(d, a, b, cb);
+                      return d.gen == g;
+                  });
     }
     if (d.gen != g || !callbacks) return;
+    fireCallbacks(d, clock, prev, cur);
+}
 
+// Played back to before its start (a rewinding sequence): show the start.
+void TweenManager::rewindToStart(Data& d, double prev) {
+    const double delay = d.delay;
+    if (!d.started || prev < delay) return;
+    if (d.kind == Kind::Value)
+        applyValue(d, 0, 0);
+    else if (d.kind == Kind::Sequence)
+        renderChildren(d, prev - delay, -1.0, false);
+}
+
+// Update, loop and completion callbacks of a step from prev to cur; stops as soon as one of
+// them ends the tween.
+void TweenManager::fireCallbacks(Data& d, const LoopClock& clock, double prev, double cur) {
+    const std::uint32_t g = d.gen;
+    const double total = clock.total();
+    const bool completes = clock.loops >= 0 && prev < total && cur >= total;
     if (d.hasOnUpdate) {
         d.onUpdate();
         if (d.gen != g) return;
     }
     if (d.onStep && cur > prev) {
-        long long steps = completed(cur) - completed(prev);
-        if (loops >= 0 && prev < total && cur >= total) --steps;  // the last one is the completion
+        long long steps = clock.completed(cur) - clock.completed(prev);
+        if (completes) --steps;  // the last one is the completion
         for (long long s = 0; s < steps && s < kMaxLoopsPerStep; ++s) {
             d.onStep();
             if (d.gen != g) return;
         }
     }
-    if (loops >= 0 && prev < total && cur >= total) {
+    if (completes) {
         // A nested tween completes inside its sequence: whoever awaits it goes on now.
         if (d.st == Data::St::Nested) wakeWaiters(d, true);
         if (d.kind == Kind::Callback && d.callback) {

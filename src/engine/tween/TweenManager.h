@@ -13,6 +13,9 @@
 namespace eng {
 
 class RoutineScheduler;
+namespace tween::detail {
+struct LoopClock;
+}
 
 class TweenManager {
 public:
@@ -97,6 +100,8 @@ private:
     const Data& at(std::uint32_t index) const { return (*chunks_[index / kChunk])[index % kChunk]; }
     void step(Data& d, std::uint32_t index, float dt, float udt);
     void render(Data& d, double prev, double cur, bool callbacks);
+    void rewindToStart(Data& d, double prev);
+    void fireCallbacks(Data& d, const tween::detail::LoopClock& clock, double prev, double cur);
     void applyValue(Data& d, int loop, float local);
     void startup(Data& d);
     void renderChildren(Data& seq, double a, double b, bool callbacks);

@@ -1,0 +1,320 @@
+#include "engine/render/TextLayout.h"
+
+#include <thai/thbrk.h>
+#include <thai/thwbrk.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace eng::text::layout {
+
+const char* scriptCode(Script s) {
+    switch (s) {
+        case Script::Thai:
+            return "Thai";
+        case Script::Arabic:
+            return "Arab";
+        case Script::Hebrew:
+            return "Hebr";
+        case Script::Han:
+            return "Hani";
+        case Script::Hangul:
+            return "Hang";
+        case Script::Kana:
+            return "Kana";
+        default:
+            return "Latn";
+    }
+}
+
+Script scriptOf(char32_t c) {
+    if (c < 0x80) return std::isalpha(static_cast<int>(c)) ? Script::Latin : Script::Common;
+    if (c >= 0x0E00 && c <= 0x0E7F) return Script::Thai;
+    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
+        (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE))
+        return Script::Arabic;
+    if ((c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F)) return Script::Hebrew;
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF)) return Script::Kana;
+    if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F))
+        return Script::Hangul;
+    if ((c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x9FFF) ||
+        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF))
+        return Script::Han;
+    if (c >= 0x2000 && c <= 0x2BFF) return Script::Common;  // punctuation, symbols, arrows
+    return Script::Latin;                                   // Latin extended, Vietnamese, Cyrillic, Greek
+}
+
+bool isInvisible(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0xA0 || (c >= 0x200B && c <= 0x200F) || c == 0xFEFF ||
+           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x2060 && c <= 0x2064);
+}
+
+bool isMark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) ||
+           (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x064B && c <= 0x065F) || c == 0x0670;
+}
+
+bool breaksAnywhere(Script s) {
+    return s == Script::Han || s == Script::Kana;
+}
+
+std::vector<bool> thaiBreaks(const std::u32string& text) {
+    struct Breaker {
+        ThBrk* brk = th_brk_new(nullptr);
+        ~Breaker() {
+            if (brk) th_brk_delete(brk);
+        }
+    };
+    static Breaker breaker;
+    std::vector<bool> out(text.size() + 1, false);
+    if (!breaker.brk || text.empty()) return out;
+    std::vector<thwchar_t> wide(text.begin(), text.end());
+    wide.push_back(0);
+    std::vector<int> pos(text.size() + 1);
+    const int n = th_brk_wc_find_breaks(breaker.brk, wide.data(), pos.data(), pos.size());
+    for (int i = 0; i < n; ++i)
+        if (pos[i] > 0 && static_cast<std::size_t>(pos[i]) < text.size()) out[pos[i]] = true;
+    return out;
+}
+
+std::vector<Script> resolveScripts(const std::u32string& cps) {
+    std::vector<Script> scripts(cps.size());
+    Script last = Script::Common;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        scripts[i] = scriptOf(cps[i]);
+        if (scripts[i] != Script::Common)
+            last = scripts[i];
+        else
+            scripts[i] = last;
+    }
+    Script next = Script::Latin;
+    for (std::size_t i = cps.size(); i-- > 0;) {
+        if (scripts[i] == Script::Common)
+            scripts[i] = next;
+        else
+            next = scripts[i];
+    }
+    return scripts;
+}
+
+// ---- words
+
+std::vector<Word> splitWords(const std::vector<Item>& items) {
+    std::vector<Word> words;
+    for (int si = 0; si < static_cast<int>(items.size()); ++si) {
+        const Item& it = items[si];
+        if (it.newline) {
+            Word w{si, 0, 0};
+            w.newline = true;
+            words.push_back(w);
+            continue;
+        }
+        const std::u32string& t = it.seg.text;
+        // Thai is written without spaces between words: ask the dictionary where words end.
+        std::vector<bool> thaiBreak;
+        if (it.seg.script == Script::Thai) thaiBreak = thaiBreaks(t);
+        std::size_t b = 0;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const bool space = t[i] == ' ';
+            const bool ideo = breaksAnywhere(scriptOf(t[i])) && !(i + 1 < t.size() && isMark(t[i + 1]));
+            const bool nextIdeo = i + 1 < t.size() && breaksAnywhere(scriptOf(t[i + 1]));
+            const bool thai = i + 1 < thaiBreak.size() && thaiBreak[i + 1];
+            if (space || ideo || nextIdeo || thai || i + 1 == t.size()) {
+                // keep closing punctuation with the ideograph before it
+                if (!space && i + 1 < t.size() && scriptOf(t[i + 1]) == Script::Han && t[i + 1] >= 0x3000 &&
+                    t[i + 1] <= 0x303F)
+                    continue;
+                words.push_back(Word{si, b, i + 1});
+                b = i + 1;
+            }
+        }
+    }
+    return words;
+}
+
+void measureWords(std::vector<Word>& words, const std::vector<Item>& items, const Measure& measure) {
+    for (Word& w : words) {
+        if (w.newline) continue;
+        const Segment& s = items[w.seg].seg;
+        std::u32string_view t(s.text.data() + w.begin, w.end - w.begin);
+        w.width = measure(s, t);
+        if (!t.empty() && t.back() == ' ') w.spaceWidth = w.width - measure(s, t.substr(0, t.size() - 1));
+    }
+}
+
+// ---- lines
+
+namespace {
+
+// A line's width: the space at its outer end (right end in display order) takes no room.
+float lineWidth(const std::vector<Word>& ws) {
+    float w = 0;
+    for (const auto& x : ws) w += x.width;
+    if (!ws.empty()) w -= ws.back().spaceWidth;
+    return w;
+}
+
+// Whether `w` still fits on `line`, taken at its end in fill order (the front for rtl).
+bool fits(const std::vector<Word>& line, const Word& w, bool rtl, float maxW) {
+    if (line.empty()) return w.width - w.spaceWidth <= maxW + 0.5f;
+    std::vector<Word> probe = line;
+    if (rtl)
+        probe.insert(probe.begin(), w);
+    else
+        probe.push_back(w);
+    // In fill order for right-to-left text the outer end is the first word taken.
+    float width = 0;
+    for (const auto& x : probe) width += x.width;
+    width -= rtl ? line.front().spaceWidth : w.spaceWidth;
+    return width <= maxW + 0.5f;
+}
+
+// Pieces of a word that is wider than the line (never cut before a combining mark).
+std::vector<Word> cutWord(const Word& w, const Segment& s, float maxW, const Measure& measure) {
+    std::vector<Word> pieces;
+    std::size_t b = w.begin;
+    while (b < w.end) {
+        std::size_t e = b + 1;
+        while (e < w.end && isMark(s.text[e])) ++e;
+        while (e < w.end) {
+            std::size_t n = e + 1;
+            while (n < w.end && isMark(s.text[n])) ++n;
+            if (measure(s, std::u32string_view(s.text.data() + b, n - b)) > maxW) break;
+            e = n;
+        }
+        Word piece{w.seg, b, e};
+        piece.width = measure(s, std::u32string_view(s.text.data() + b, e - b));
+        if (e == w.end) piece.spaceWidth = w.spaceWidth;
+        pieces.push_back(piece);
+        b = e;
+    }
+    return pieces;
+}
+
+bool paragraphIsRtl(const std::vector<Word>& ws, const std::vector<Item>& items) {
+    for (const Word& w : ws) {
+        const Segment& s = items[w.seg].seg;
+        if (s.script == Script::Arabic || s.script == Script::Hebrew) return true;
+    }
+    return false;
+}
+
+void fillParagraph(std::vector<Word> ws, int run, const std::vector<Item>& items, float maxW,
+                   const Measure& measure, std::vector<Line>& lines) {
+    const bool rtl = maxW > 0 && paragraphIsRtl(ws, items);
+    std::vector<Line> out(1);
+    out.back().firstRun = run;
+    if (rtl) std::reverse(ws.begin(), ws.end());
+    for (const Word& w : ws) {
+        if (maxW <= 0 || fits(out.back().words, w, rtl, maxW)) {
+            if (rtl)
+                out.back().words.insert(out.back().words.begin(), w);
+            else
+                out.back().words.push_back(w);
+            continue;
+        }
+        if (!out.back().words.empty()) {
+            out.emplace_back();
+            out.back().firstRun = items[w.seg].seg.run;
+        }
+        if (fits(out.back().words, w, rtl, maxW)) {
+            out.back().words.push_back(w);
+            continue;
+        }
+        auto pieces = cutWord(w, items[w.seg].seg, maxW, measure);
+        if (rtl) std::reverse(pieces.begin(), pieces.end());
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            if (k > 0) {
+                out.emplace_back();
+                out.back().firstRun = items[w.seg].seg.run;
+            }
+            out.back().words.push_back(pieces[k]);
+        }
+    }
+    for (Line& l : out) {
+        if (!l.words.empty()) l.firstRun = items[l.words.front().seg].seg.run;
+        l.width = lineWidth(l.words);
+        lines.push_back(std::move(l));
+    }
+}
+
+}  // namespace
+
+std::vector<Line> fillLines(const std::vector<Word>& words, const std::vector<Item>& items, float maxW,
+                            const Measure& measure) {
+    std::vector<Line> lines;
+    std::vector<Word> para;
+    int run = 0;
+    for (const Word& w : words) {
+        if (w.newline) {
+            fillParagraph(std::move(para), run, items, maxW, measure, lines);
+            para.clear();
+            run = items[w.seg].seg.run;
+            continue;
+        }
+        if (para.empty()) run = items[w.seg].seg.run;
+        para.push_back(w);
+    }
+    fillParagraph(std::move(para), run, items, maxW, measure, lines);
+    return lines;
+}
+
+// ---- placement
+
+PlacedLine mergeLine(const Line& line, const std::vector<Item>& items) {
+    PlacedLine pl;
+    for (const Word& w : line.words) {
+        const Segment& s = items[w.seg].seg;
+        if (!pl.segs.empty() && pl.segs.back().seg == &s)
+            pl.segs.back().text.append(s.text, w.begin, w.end - w.begin);
+        else
+            pl.segs.push_back(PlacedSeg{&s, s.text.substr(w.begin, w.end - w.begin), 0, 0});
+    }
+    // Trailing spaces of the line take no room.
+    if (!pl.segs.empty()) {
+        auto& t = pl.segs.back().text;
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+    }
+    return pl;
+}
+
+Frame arrangeLines(std::vector<PlacedLine>& lines, const TextParams& params, float scale, bool empty) {
+    Frame f;
+    // A trailing empty line stays: "a\n" is two lines, as in every text field.
+    float y = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        PlacedLine& pl = lines[i];
+        const float h = (pl.ascent + pl.descent);
+        pl.y = y;
+        y += h * (i + 1 < lines.size() ? params.lineSpacing : 1.f);
+        f.contentW = std::max(f.contentW, pl.width);
+    }
+    f.contentH = y;
+    if (empty || (lines.size() == 1 && lines[0].segs.empty())) f.contentH = 0;
+
+    f.boxW = params.width > 0 ? params.width * scale : f.contentW;
+    f.boxH = params.height > 0 ? params.height * scale : f.contentH;
+    if (params.vAlign == VAlign::Middle) f.top = (f.boxH - f.contentH) / 2;
+    if (params.vAlign == VAlign::Bottom) f.top = f.boxH - f.contentH;
+    for (PlacedLine& pl : lines) {
+        if (params.hAlign == HAlign::Center) pl.x = (f.boxW - pl.width) / 2;
+        if (params.hAlign == HAlign::Right) pl.x = f.boxW - pl.width;
+        pl.x = std::round(pl.x);
+        f.minX = std::min(f.minX, pl.x);
+        f.maxX = std::max(f.maxX, pl.x + pl.width);
+    }
+    f.top = std::round(f.top);
+    return f;
+}
+
+void addRunBox(std::vector<RunBox>& boxes, int run, int link, const gfx::Rect& rect) {
+    if (!boxes.empty() && boxes.back().run == run && std::fabs(boxes.back().rect.y - rect.y) < 1e-3f &&
+        std::fabs(boxes.back().rect.right() - rect.x) < 1.f) {
+        boxes.back().rect.w = rect.right() - boxes.back().rect.x;
+    } else {
+        boxes.push_back(RunBox{run, link, rect});
+    }
+}
+
+}  // namespace eng::text::layout
