@@ -3,16 +3,20 @@
 //   onepath-levels generate --seed S --out DIR [--level N]
 //   onepath-levels solve FILE...
 //   onepath-levels validate DIR
+//   onepath-levels report DIR --out FILE.svg
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "CurveReport.h"
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/LevelNumber.h"
@@ -40,6 +44,28 @@ bool writeFile(const fs::path& file, const std::string& text) {
     return !ec;
 }
 
+// Makes the levels from..to. Levels past the first ten depend only on the earlier levels of their
+// class and the first ten, so the classes are made side by side, each in a series of its own; the
+// files are the same as from one series.
+std::vector<std::optional<LevelDataMsg>> makeLevels(std::uint64_t seed, int from, int to,
+                                                    std::vector<std::string>& whys) {
+    std::vector<std::optional<LevelDataMsg>> made(static_cast<std::size_t>(to + 1));
+    whys.assign(static_cast<std::size_t>(to + 1), {});
+    auto work = [&](int cls) {
+        LevelSeries series(seed);
+        for (int n = from; n <= to; ++n) {
+            const int own = n <= kUnclassed ? 0 : n % kClasses;
+            if (own != cls) continue;
+            const auto i = static_cast<std::size_t>(n);
+            if (const LevelDataMsg* msg = series.level(n, &whys[i])) made[i] = *msg;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int cls = 0; cls < kClasses; ++cls) threads.emplace_back(work, cls);
+    for (auto& t : threads) t.join();
+    return made;
+}
+
 int generate(std::uint64_t seed, const fs::path& out, int level, int total) {
     std::error_code ec;
     fs::create_directories(out, ec);
@@ -49,18 +75,18 @@ int generate(std::uint64_t seed, const fs::path& out, int level, int total) {
     }
     const int from = level > 0 ? level : 1;
     const int to = level > 0 ? level : total;
+    std::vector<std::string> whys;
+    const auto made = makeLevels(seed, from, to, whys);
     int failed = 0;
-    LevelSeries series(seed);
     for (int n = from; n <= to; ++n) {
-        std::string why;
-        const LevelDataMsg* msg = series.level(n, &why);
+        const auto i = static_cast<std::size_t>(n);
         const fs::path file = out / levelFileName(n);
-        if (!msg) {
-            fmt::print(stderr, "{}: {}\n", levelFileName(n), why);
+        if (!made[i]) {
+            fmt::print(stderr, "{}: {}\n", levelFileName(n), whys[i]);
             ++failed;
             continue;
         }
-        if (!writeFile(file, levelText(*msg))) {
+        if (!writeFile(file, levelText(*made[i]))) {
             fmt::print(stderr, "{}: cannot write {}\n", levelFileName(n), file.string());
             ++failed;
         }
@@ -114,6 +140,16 @@ int validate(const fs::path& dir, int total) {
     return 0;
 }
 
+int report(const fs::path& dir, const fs::path& out, int total) {
+    const DirReport r = validateDir(dir, total);
+    if (!writeFile(out, curveSvg(r))) {
+        fmt::print(stderr, "cannot write {}\n", out.string());
+        return 1;
+    }
+    fmt::print("curve of {} levels drawn to {}\n", total, out.string());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,7 +176,13 @@ int main(int argc, char** argv) {
     auto* val = app.add_subcommand("validate", "check every shipped level file in DIR");
     val->add_option("dir", dir, "folder holding level1.json ...")->required()->check(CLI::ExistingDirectory);
 
+    std::string picture;
+    auto* rep = app.add_subcommand("report", "draw the difficulty curve of the level files in DIR as SVG");
+    rep->add_option("dir", dir, "folder holding level1.json ...")->required()->check(CLI::ExistingDirectory);
+    rep->add_option("--out", picture, "SVG file to write")->required();
+
     CLI11_PARSE(app, argc, argv);
+    if (*rep) return report(dir, picture, total);
     if (*gen) return generate(seed, out, level, total);
     if (*sol) return solve(files, cap, naiveCap);
     if (*val) return validate(dir, total);

@@ -14,6 +14,14 @@ constexpr int kFirstTen[10] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 int lerp(int from, int to, int n, int n0, int n1) { return from + (to - from) * (n - n0) / (n1 - n0); }
 }  // namespace
 
+// The kinds take turns level by level, shifted every eight levels so that each of the
+// generator's eight board classes gets every kind (a class alone would run out of 5 x 5 boards).
+int lateKind(int n) { return n < kLateFrom ? -1 : (n + n / 8) % 4; }
+
+namespace {
+bool breather(int n) { return n >= 20 && n < kLateFrom && n % 10 == 0; }
+}  // namespace
+
 Band bandFor(int n) {
     Band b;
     if (n <= 10) {
@@ -22,6 +30,7 @@ Band bandFor(int n) {
         b.minSide = 2;
         b.maxSide = n == 1 ? 2 : cells <= 9 ? 3 : 4;  // level 1 is the 2 x 2 square
         b.maxSolutions = 1000;
+        b.minDecisions = n >= 6 ? 1 : 0;
         return b;
     }
     if (n <= 100) {
@@ -31,6 +40,13 @@ Band bandFor(int n) {
         b.minSide = 3;
         b.maxSide = 5;
         b.maxSolutions = n <= 50 ? 40 : 12;
+        b.minDecisions = lerp(1, 3, n, 11, 100);
+        if (breather(n)) {
+            b.minCells = t - 2;
+            b.maxCells = t - 1;
+            b.maxSolutions = 40;
+            b.minDecisions = 1;
+        }
         return b;
     }
     if (n < kLateFrom) {
@@ -40,15 +56,46 @@ Band bandFor(int n) {
         b.minSide = 4;
         b.maxSide = 6;
         b.maxSolutions = n <= 200 ? 4 : 2;
-        b.minDecisions = n <= 200 ? 2 : 3;
+        b.minDecisions = lerp(2, 5, n, 101, kLateFrom - 1);
+        if (breather(n)) {
+            b.minCells = std::max(15, t - 4);
+            b.maxCells = std::max(16, t - 2);
+            b.maxSolutions = 12;
+            b.minDecisions = 1;
+        }
         return b;
     }
-    b.minCells = 28;
-    b.maxCells = 31;
-    b.minSide = b.maxSide = 6;
     b.squareBox = true;
     b.maxSolutions = 1;
-    b.minDecisions = n <= 400 ? 3 : n <= 550 ? 4 : 5;
+    const int deep = n <= 400 ? 3 : n <= 550 ? 4 : 5;
+    switch (lateKind(n)) {
+        case 0:  // compact 5 x 5
+            b.minSide = b.maxSide = 5;
+            b.minCells = 18;
+            b.maxCells = 24;
+            b.minDecisions = 3;
+            break;
+        case 1:  // full 6 x 6, entered from the edge
+            b.minSide = b.maxSide = 6;
+            b.minCells = 28;
+            b.maxCells = 31;
+            b.minDecisions = deep;
+            b.start = StartPlace::Edge;
+            break;
+        case 2:  // sparse, snaking 6 x 6
+            b.minSide = b.maxSide = 6;
+            b.minCells = 23;
+            b.maxCells = 26;
+            b.minDecisions = 3;
+            break;
+        default:  // 6 x 6 started inside
+            b.minSide = b.maxSide = 6;
+            b.minCells = 27;
+            b.maxCells = 30;
+            b.minDecisions = deep;
+            b.start = StartPlace::Inside;
+            break;
+    }
     return b;
 }
 

@@ -163,7 +163,12 @@ std::optional<LevelDataMsg> LevelSeries::make(int fileNumber, const std::set<Sha
         std::uint64_t cells = 0;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) cells |= bit(y * kGrid + x);
-        const auto ids = idsOf(cells);
+        const Box box{0, side - 1, 0, side - 1};
+        std::vector<int> ids;
+        for (int id : idsOf(cells)) {
+            const bool edge = box.onEdge(id % kGrid, id / kGrid) || side <= 2;
+            if (band.start == StartPlace::Any || edge == (band.start == StartPlace::Edge)) ids.push_back(id);
+        }
         const int start = ids[rng.below(ids.size())];
         if (countOf(cells, start, 1) == 0) continue;  // e.g. an odd square from the minority colour
         const std::uint64_t carved = carve(cells, start, side, band, rng);
@@ -183,9 +188,9 @@ std::optional<LevelDataMsg> LevelSeries::make(int fileNumber, const std::set<Sha
         if (classed && shapeHash(key) % kClasses != static_cast<std::uint64_t>(fileNumber) % kClasses) continue;
         if (taken.count(key)) continue;
 
-        const Box box = boundingBox(msg);
-        msg.xOffset = centringOffsetX(box);
-        msg.yOffset = centringOffsetY(box);
+        const Box cellsBox = boundingBox(msg);
+        msg.xOffset = centringOffsetX(cellsBox);
+        msg.yOffset = centringOffsetY(cellsBox);
         chosen = msg;
     }
     if (chosen) return chosen;

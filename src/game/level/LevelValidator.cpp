@@ -12,6 +12,7 @@
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelCurve.h"
 #include "game/level/LevelGrid.h"
+#include "game/level/LevelGrid.h"
 
 namespace op::level {
 
@@ -63,6 +64,17 @@ void checkBand(const FileReport& r, std::vector<std::string>& problems) {
     if (r.figures.solutions > band.maxSolutions)
         problems.push_back(fmt::format("{}{} covering paths; this level allows at most {}", r.figures.solutions,
                                        r.figures.solutionsCapped ? "+" : "", band.maxSolutions));
+    if (band.start != StartPlace::Any) {
+        const auto path = storedSolution(r.msg);
+        if (!path.empty() && r.msg.row > 0) {
+            const Cell s = cellOf(path.front(), r.msg.row);
+            const bool edge = box.onEdge(s.x, s.y);
+            if (edge != (band.start == StartPlace::Edge))
+                problems.push_back(fmt::format("the start lies {} the board; this level starts {}",
+                                               edge ? "on the edge of" : "inside",
+                                               band.start == StartPlace::Edge ? "on the edge" : "inside"));
+        }
+    }
     if (r.figures.decisionPoints < band.minDecisions)
         problems.push_back(fmt::format("{} decision points on the stored solution; this level needs {}",
                                        r.figures.decisionPoints, band.minDecisions));

@@ -12,6 +12,7 @@
 using namespace op::level;
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace fs = std::filesystem;
 
@@ -85,6 +86,46 @@ TEST(LevelValidator, TooEasyForItsPlaceInTheCurve) {
     const auto problems = validateLevelText(levelText(easy), 400).problems;
     EXPECT_THAT(problems, Contains(HasSubstr("covering paths; this level allows at most 1")));
     EXPECT_THAT(problems, Contains(HasSubstr("board is 3 x 3")));
+}
+
+TEST(LevelValidator, ForcedLevelsAndMisplacedStarts) {
+    // A corridor of nine cells: every step has one way on, so the player never decides anything.
+    LevelDataMsg forced;
+    setStoredSolution(forced, {0, 1, 2, 8, 14, 15, 16, 22, 28});
+    forced.level = 6;
+    const Box fbox = boundingBox(forced);
+    forced.xOffset = centringOffsetX(fbox);
+    forced.yOffset = centringOffsetY(fbox);
+    struct Case {
+        int file;
+        const char* message;  // empty: the rule does not apply to this file
+    } cases[] = {
+        {5, ""},
+        {6, "0 decision points on the stored solution; this level needs 1"},
+        {123, "0 decision points on the stored solution; this level needs 2"},
+        {130, "0 decision points on the stored solution; this level needs 1"},  // a breather
+    };
+    for (const auto& c : cases) {
+        forced.level = c.file;
+        const auto problems = validateLevelText(levelText(forced), c.file).problems;
+        if (*c.message)
+            EXPECT_THAT(problems, Contains(HasSubstr(c.message))) << c.file;
+        else
+            EXPECT_THAT(problems, Not(Contains(HasSubstr("decision points")))) << c.file;
+    }
+
+    // Late levels that must start inside the board, or on its edge, are held to it.
+    int inside = kLateFrom, edge = kLateFrom;
+    while (bandFor(inside).start != StartPlace::Inside) ++inside;
+    while (bandFor(edge).start != StartPlace::Edge) ++edge;
+    LevelDataMsg corner;  // a 3 x 3 square entered at its corner
+    setStoredSolution(corner, {0, 1, 2, 8, 7, 6, 12, 13, 14});
+    corner.xOffset = corner.yOffset = 1.5f;
+    corner.level = inside;
+    EXPECT_THAT(validateLevelText(levelText(corner), inside).problems,
+                Contains(HasSubstr("the start lies on the edge of the board; this level starts inside")));
+    corner.level = edge;
+    EXPECT_THAT(validateLevelText(levelText(corner), edge).problems, Not(Contains(HasSubstr("the start lies"))));
 }
 
 TEST(LevelValidator, CurveAcrossFiles) {
