@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "e2e/board/Session.h"
+#include "game/level/LevelCheck.h"
 
 namespace {
 
@@ -90,7 +91,10 @@ TEST(BoardE2E, RefusedMovesAndCutBacks) {
 TEST(BoardE2E, MidPathScreenshot) {
     // A full 6 x 6 board, half of its stored solution drawn.
     e2e::Session s("shot", {{1, shippedLevel(200)}});
-    const std::vector<int> half = {6, 0, 1, 7, 8, 2, 3, 4, 5, 11};
+    LevelDataMsg level;
+    ASSERT_TRUE(op::level::parseLevel(shippedLevel(200), level).ok());
+    auto half = op::level::storedSolution(level);
+    half.resize(half.size() / 2);
     const auto shot = std::filesystem::path(ONEPATH_BINARY_DIR) / "screenshots/board.png";
     std::filesystem::create_directories(shot.parent_path());
     auto a = s.run({cells(half), cmd("advance", {{"seconds", 0.5}}), cmd("screenshot", {{"file", shot.string()}}),
