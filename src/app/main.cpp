@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/GameAutomation.h"
 #include "app/GameOptions.h"
 #include "engine/audio/Audio.h"
 #include "engine/automation/Automation.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     const GameOptions game = GameOptions::From(opts);
     SdkLaunch::Apply(game.proxy, game.ab);
     SdkLaunch::RegisterNativeProvider();
+    RegisterGameAutomation();
 
     int code = 0;
     {
