@@ -34,6 +34,27 @@ function(onepath_glob out root dirs excludes)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
+# The test program of one folder: tests/<dir>/**/*.cpp linked with `lib`, registered with CTest.
+#
+#   onepath_tests(op_app app)
+function(onepath_tests lib dir)
+  cmake_parse_arguments(T "" "" "EXCLUDE;LIBS" ${ARGN})
+  onepath_glob(tests ${PROJECT_SOURCE_DIR}/tests "${dir}" "${T_EXCLUDE}")
+  if(tests)
+    string(REPLACE "/" "_" suffix ${dir})
+    set(t test_${lib}_${suffix})
+    add_executable(${t} ${tests})
+    target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_options(${t} PRIVATE ${ONEPATH_WARNINGS})
+    target_compile_definitions(${t} PRIVATE
+      ONEPATH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      ONEPATH_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    target_link_libraries(${t} PRIVATE ${lib} ${T_LIBS} GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "ONEPATH_TEST=1")
+  endif()
+endfunction()
+
 function(onepath_module)
   cmake_parse_arguments(M "" "NAME" "DIRS;EXCLUDE;EXCLUDE_FILES;DEPS;LIBS;TEST_LIBS" ${ARGN})
   onepath_glob(srcs ${PROJECT_SOURCE_DIR}/src "${M_DIRS}" "${M_EXCLUDE}")
@@ -57,20 +78,7 @@ function(onepath_module)
   endif()
 
   foreach(d ${M_DIRS})
-    onepath_glob(tests ${PROJECT_SOURCE_DIR}/tests "${d}" "${M_EXCLUDE}")
-    if(tests)
-      string(REPLACE "/" "_" suffix ${d})
-      set(t test_${M_NAME}_${suffix})
-      add_executable(${t} ${tests})
-      target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-      target_compile_options(${t} PRIVATE ${ONEPATH_WARNINGS})
-      target_compile_definitions(${t} PRIVATE
-        ONEPATH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        ONEPATH_BINARY_DIR="${PROJECT_BINARY_DIR}")
-      target_link_libraries(${t} PRIVATE ${M_NAME} ${M_TEST_LIBS} GTest::gmock GTest::gtest_main)
-      gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ONEPATH_TEST=1")
-    endif()
+    onepath_tests(${M_NAME} ${d} EXCLUDE ${M_EXCLUDE} LIBS ${M_TEST_LIBS})
   endforeach()
 endfunction()
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/GameAutomation.h"
+#include "app/GameOptions.h"
 #include "engine/audio/Audio.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/LaunchOptions.h"
@@ -42,6 +44,7 @@ bool loadStartScene(eng::App& app, const std::string& requested) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameOptions();
     eng::LaunchOptions opts;
     const auto parsed = eng::parseLaunchOptions(argc, argv, opts, ONEPATH_VERSION);
     if (parsed.action == eng::ParseResult::Action::Exit) {
@@ -61,8 +64,10 @@ int main(int argc, char** argv) {
     eng::Audio::open(opts.headless);
     eng::registerUiComponents();
     RegisterGameComponents();
-    SdkLaunch::Apply(opts);
+    const GameOptions game = GameOptions::From(opts);
+    SdkLaunch::Apply(game.proxy, game.ab);
     SdkLaunch::RegisterNativeProvider();
+    RegisterGameAutomation();
 
     int code = 0;
     {

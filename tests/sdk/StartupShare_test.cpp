@@ -53,9 +53,8 @@ TEST_F(Startup, LoadingBarRunsFasterOnceReadyAndFinishesStartUp) {
 }
 
 TEST_F(Startup, CommandLineChoosesTheProxyAndOverridesAbContent) {
-    eng::LaunchOptions o;
-    o.ab = {{"game_gold_switch", "0"}, {"lucky_gold_switch", "1"}, {"lucky_gold_switch", "0"}};
-    SdkLaunch::Apply(o);
+    SdkLaunch::Apply("default",
+                     {{"game_gold_switch", "0"}, {"lucky_gold_switch", "1"}, {"lucky_gold_switch", "0"}});
     Sdk::OnGameInit();
     EXPECT_EQ(Mgr::Instance().getBridge()->TypeName(), "DefaultProxy");
     EXPECT_FALSE(SdkAb::AllowGameFun());  // both cash switches off, the last value of a key wins
@@ -63,8 +62,7 @@ TEST_F(Startup, CommandLineChoosesTheProxyAndOverridesAbContent) {
 
     Mgr::Instance().ResetForTest();
     SdkAb::ResetForTest();
-    o.proxy = "empty";
-    SdkLaunch::Apply(o);
+    SdkLaunch::Apply("empty", {});
     Sdk::OnGameInit();
     EXPECT_TRUE(Sdk::IsEmptyPackage());
 }

@@ -40,6 +40,7 @@ struct Registry {
     std::function<Json()> state;
     std::function<Json(std::uint64_t)> native;
     std::map<std::string, automation::Driver::Handler> commands;
+    std::vector<std::pair<std::string, Automation::Predicate>> predicates;  // in the order registered
 };
 Registry& registry() {
     static Registry r;
@@ -122,6 +123,23 @@ const char* prefTypeName(PrefType t) {
     return "int";
 }
 
+bool prefEquals(const std::string& key, const Json& want) {
+    auto type = Prefs::store().TypeOf(key);
+    if (!type) return false;
+    switch (*type) {
+        case PrefType::Int:
+            return want.is_number() && static_cast<double>(Prefs::GetInt(key)) == want.get<double>();
+        case PrefType::Float: {
+            if (!want.is_number()) return false;
+            const double have = Prefs::GetFloat(key), w = want.get<double>();
+            return std::fabs(have - w) <= 1e-6 * std::max(1.0, std::fabs(w));
+        }
+        case PrefType::String:
+            return want.is_string() && Prefs::GetString(key) == want.get<std::string>();
+    }
+    return false;
+}
+
 }  // namespace
 
 Automation* Automation::current() { return gCurrent; }
@@ -133,6 +151,15 @@ void Automation::setNativeProvider(std::function<Json(std::uint64_t)> provider) 
 void Automation::addCommand(std::string name, automation::Driver::Handler handler) {
     if (gCurrent) gCurrent->driver_.add(name, handler);
     registry().commands[std::move(name)] = std::move(handler);
+}
+void Automation::addPredicate(std::string name, Predicate predicate) {
+    auto& list = registry().predicates;
+    for (auto& [n, p] : list)
+        if (n == name) {
+            p = std::move(predicate);
+            return;
+        }
+    list.emplace_back(std::move(name), std::move(predicate));
 }
 void Automation::clearRegistrations() { registry() = Registry{}; }
 
@@ -237,74 +264,58 @@ std::vector<std::string> Automation::dragThrough(const std::vector<Node*>& nodes
 }
 
 bool Automation::conditionMet(const Json& until) {
-    if (auto it = until.find("node"); it != until.end()) {
-        if (!it->is_string()) throw CommandError("until.node must be a path");
-        auto nodes = find(it->get<std::string>());
-        for (Node* n : nodes)
-            if (UISystem::isVisible(*n)) return true;
-        return false;
-    }
-    if (auto it = until.find("gone"); it != until.end()) {
-        if (!it->is_string()) throw CommandError("until.gone must be a path");
-        auto nodes = find(it->get<std::string>());
-        for (Node* n : nodes)
-            if (UISystem::isVisible(*n)) return false;
-        return true;
-    }
-    if (auto it = until.find("pref"); it != until.end()) {
-        if (!it->is_string()) throw CommandError("until.pref must be a key");
-        if (!until.contains("equals")) throw CommandError("until.pref needs 'equals'");
-        const std::string key = it->get<std::string>();
-        const Json& want = until["equals"];
-        auto type = Prefs::store().TypeOf(key);
-        if (!type) return false;
-        switch (*type) {
-            case PrefType::Int: return want.is_number() && static_cast<double>(Prefs::GetInt(key)) == want.get<double>();
-            case PrefType::Float: {
-                if (!want.is_number()) return false;
-                const double have = Prefs::GetFloat(key), w = want.get<double>();
-                return std::fabs(have - w) <= 1e-6 * std::max(1.0, std::fabs(w));
-            }
-            case PrefType::String: return want.is_string() && Prefs::GetString(key) == want.get<std::string>();
-        }
-        return false;
-    }
-    if (auto it = until.find("panel"); it != until.end()) {
-        if (!it->is_string()) throw CommandError("until.panel must be a panel kind");
-        if (!registry().state) throw CommandError("the game has not registered a state provider (needed for panels)");
-        Json s = registry().state();
-        if (s.contains("panels") && s["panels"].is_array())
-            for (auto& p : s["panels"])
-                if (p.is_object() && p.value("kind", Json()) == *it) return true;
-        return false;
-    }
-    throw CommandError("until needs one of: node, gone, pref, panel");
+    for (const auto& [name, met] : conditions_)
+        if (until.contains(name)) return met(until);
+    for (const auto& [name, met] : registry().predicates)
+        if (auto it = until.find(name); it != until.end()) return met(*it);
+    std::string names;
+    for (const auto& c : conditions_) names += (names.empty() ? "" : ", ") + c.first;
+    for (const auto& p : registry().predicates) names += ", " + p.first;
+    throw CommandError("until needs one of: " + names);
 }
 
 void Automation::registerBuiltins() {
-    auto& d = driver_;
-    auto timing = [this](Json& a, int frames) {
+    addTimeCommands();
+    addInputCommands();
+    addSceneQueries();
+    addRecordQueries();
+    addPrefsCommands();
+    addSessionCommands();
+    addWaitCommand();
+}
+
+// advance, frames, clock: virtual time and the device clock.
+void Automation::addTimeCommands() {
+    auto timing = [](Json& a, int frames) {
         a["frames"] = frames;
         a["time"] = Time::time();
-        (void)this;
     };
-
-    d.add("advance", [this, timing](const Json& r, Json& a) {
+    driver_.add("advance", [this, timing](const Json& r, Json& a) {
         const double s = finiteArg(r, "seconds", 0, kMaxSeconds);
         timing(a, app_.advance(s));
     });
-    d.add("frames", [this, timing](const Json& r, Json& a) {
+    driver_.add("frames", [this, timing](const Json& r, Json& a) {
         const double n = finiteArg(r, "n", 0, kMaxSeconds * 60);
         if (n != std::floor(n)) throw CommandError("argument 'n' must be a whole number");
         app_.runFrames(static_cast<int>(n));
         timing(a, static_cast<int>(n));
     });
-    d.add("find", [this](const Json& r, Json& a) {
-        Json list = Json::array();
-        for (Node* n : find(automation::stringArg(r, "path"))) list.push_back(nodeInfo(*n));
-        a["nodes"] = std::move(list);
+    driver_.add("clock", [](const Json& r, Json& a) {
+        if (r.contains("set_ms")) {
+            const double v = finiteArg(r, "set_ms", 0, 9e15);
+            DeviceClock::setMs(static_cast<std::int64_t>(v));
+        }
+        if (r.contains("advance_ms")) {
+            const double v = finiteArg(r, "advance_ms", -9e15, 9e15);
+            DeviceClock::advanceMs(static_cast<std::int64_t>(v));
+        }
+        a["now_ms"] = DeviceClock::nowMs();
     });
-    d.add("tap", [this](const Json& r, Json& a) {
+}
+
+// tap, pointer, text, key: a player's input, through the event system.
+void Automation::addInputCommands() {
+    driver_.add("tap", [this](const Json& r, Json& a) {
         Node* n = findOne(automation::stringArg(r, "path"), true);
         const Vec2 c = centreOf(*n);
         auto& es = EventSystem::current();
@@ -313,7 +324,7 @@ void Automation::registerBuiltins() {
         es.pointerUp(kFinger, c);
         a["hit"] = std::move(hit);
     });
-    d.add("pointer", [](const Json& r, Json& a) {
+    driver_.add("pointer", [](const Json& r, Json& a) {
         const std::string action = automation::stringArg(r, "action");
         const Vec2 p{static_cast<float>(finiteArg(r, "x", -1e6, 1e6)), static_cast<float>(finiteArg(r, "y", -1e6, 1e6))};
         auto& es = EventSystem::current();
@@ -330,7 +341,7 @@ void Automation::registerBuiltins() {
         } else throw CommandError("action must be down, move or up, not '" + action + "'");
         a["hit"] = pathOrNull(hit);
     });
-    d.add("text", [this](const Json& r, Json&) {
+    driver_.add("text", [this](const Json& r, Json&) {
         Node* n = findOne(automation::stringArg(r, "path"), true);
         const std::string value = automation::stringArg(r, "value");
         auto* f = n->GetComponent<InputField>();
@@ -343,7 +354,7 @@ void Automation::registerBuiltins() {
         f->type(value);
         f->DeactivateInputField();
     });
-    d.add("key", [](const Json& r, Json&) {
+    driver_.add("key", [](const Json& r, Json&) {
         const std::string name = automation::stringArg(r, "name");
         const bool down = automation::boolArg(r, "down");
         const KeyCode k = keyFromName(name);
@@ -351,20 +362,69 @@ void Automation::registerBuiltins() {
         Keyboard::setKey(k, down);
         if (down) EventSystem::current().editKey(k);
     });
-    d.add("state", [](const Json&, Json& a) {
+}
+
+// find, tree: what is in the scene.
+void Automation::addSceneQueries() {
+    driver_.add("find", [this](const Json& r, Json& a) {
+        Json list = Json::array();
+        for (Node* n : find(automation::stringArg(r, "path"))) list.push_back(nodeInfo(*n));
+        a["nodes"] = std::move(list);
+    });
+    driver_.add("tree", [this](const Json& r, Json& a) {
+        if (r.contains("root") && !r["root"].is_null()) {
+            a["tree"] = treeOf(*findOne(automation::stringArg(r, "root"), false));
+            return;
+        }
+        Json o{{"name", ""}, {"active", true}, {"components", Json::array()}, {"children", Json::array()}};
+        for (auto& n : app_.engine().scene().roots()) o["children"].push_back(treeOf(*n));
+        a["tree"] = std::move(o);
+    });
+}
+
+// state, native, log, files: what the program reports and what it has written.
+void Automation::addRecordQueries() {
+    driver_.add("state", [](const Json&, Json& a) {
         if (!registry().state) throw CommandError("the game has not registered a state provider");
         Json s = registry().state();
         if (s.is_object())
             for (auto& [k, v] : s.items()) a[k] = v;
     });
-    d.add("native", [](const Json& r, Json& a) {
+    driver_.add("native", [](const Json& r, Json& a) {
         if (!registry().native) throw CommandError("the game has not registered a native-call log");
         const double since = finiteArg(r.contains("since") ? r : Json{{"since", 0}}, "since", 0, 9e15);
         Json s = registry().native(static_cast<std::uint64_t>(since));
         if (s.is_object())
             for (auto& [k, v] : s.items()) a[k] = v;
     });
-    d.add("prefs", [](const Json&, Json& a) {
+    driver_.add("log", [](const Json& r, Json& a) {
+        const double since = r.contains("since") ? finiteArg(r, "since", 0, 9e15) : 0;
+        Json lines = Json::array();
+        for (const auto& l : Log::since(static_cast<std::uint64_t>(since)))
+            lines.push_back(
+                Json{{"n", l.n}, {"level", std::string(logLevelName(l.level))}, {"text", l.text}});
+        a["lines"] = std::move(lines);
+        a["next"] = Log::next();
+    });
+    driver_.add("files", [](const Json&, Json& a) {
+        namespace fs = std::filesystem;
+        const fs::path dir = Application::persistentDataPath();
+        Json list = Json::array();
+        std::error_code ec;
+        std::vector<std::pair<std::string, std::uintmax_t>> found;
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            found.emplace_back(fs::relative(it->path(), dir, ec).generic_string(), it->file_size(ec));
+        }
+        std::sort(found.begin(), found.end());
+        for (auto& [name, size] : found) list.push_back(Json{{"name", name}, {"size", size}});
+        a["files"] = std::move(list);
+    });
+}
+
+// prefs, setpref: the stored preferences.
+void Automation::addPrefsCommands() {
+    driver_.add("prefs", [](const Json&, Json& a) {
         Json o = Json::object();
         for (const auto& e : Prefs::store().All()) {
             Json v;
@@ -377,7 +437,7 @@ void Automation::registerBuiltins() {
         }
         a["prefs"] = std::move(o);
     });
-    d.add("setpref", [](const Json& r, Json&) {
+    driver_.add("setpref", [](const Json& r, Json&) {
         const std::string key = automation::stringArg(r, "key");
         const std::string type = automation::stringArg(r, "type");
         if (key.empty()) throw CommandError("key must not be empty");
@@ -397,40 +457,11 @@ void Automation::registerBuiltins() {
             throw CommandError("type must be int, float or string, not '" + type + "'");
         }
     });
-    d.add("files", [](const Json&, Json& a) {
-        namespace fs = std::filesystem;
-        const fs::path dir = Application::persistentDataPath();
-        Json list = Json::array();
-        std::error_code ec;
-        std::vector<std::pair<std::string, std::uintmax_t>> found;
-        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            if (!it->is_regular_file(ec)) continue;
-            found.emplace_back(fs::relative(it->path(), dir, ec).generic_string(), it->file_size(ec));
-        }
-        std::sort(found.begin(), found.end());
-        for (auto& [name, size] : found) list.push_back(Json{{"name", name}, {"size", size}});
-        a["files"] = std::move(list);
-    });
-    d.add("log", [](const Json& r, Json& a) {
-        const double since = r.contains("since") ? finiteArg(r, "since", 0, 9e15) : 0;
-        Json lines = Json::array();
-        for (const auto& l : Log::since(static_cast<std::uint64_t>(since)))
-            lines.push_back(Json{{"n", l.n}, {"level", std::string(logLevelName(l.level))}, {"text", l.text}});
-        a["lines"] = std::move(lines);
-        a["next"] = Log::next();
-    });
-    d.add("clock", [](const Json& r, Json& a) {
-        if (r.contains("set_ms")) {
-            const double v = finiteArg(r, "set_ms", 0, 9e15);
-            DeviceClock::setMs(static_cast<std::int64_t>(v));
-        }
-        if (r.contains("advance_ms")) {
-            const double v = finiteArg(r, "advance_ms", -9e15, 9e15);
-            DeviceClock::advanceMs(static_cast<std::int64_t>(v));
-        }
-        a["now_ms"] = DeviceClock::nowMs();
-    });
-    d.add("lifecycle", [this](const Json& r, Json&) {
+}
+
+// lifecycle, screenshot: the app's life and its picture.
+void Automation::addSessionCommands() {
+    driver_.add("lifecycle", [this](const Json& r, Json&) {
         const std::string e = automation::stringArg(r, "event");
         if (e == "pause") app_.pause(true);
         else if (e == "resume") app_.pause(false);
@@ -439,7 +470,7 @@ void Automation::registerBuiltins() {
             driver_.stop();
         } else throw CommandError("event must be pause, resume or quit, not '" + e + "'");
     });
-    d.add("screenshot", [this](const Json& r, Json& a) {
+    driver_.add("screenshot", [this](const Json& r, Json& a) {
         const std::string file = automation::stringArg(r, "file");
         if (file.empty()) throw CommandError("file must not be empty");
         int w = 0, h = 0;
@@ -447,17 +478,30 @@ void Automation::registerBuiltins() {
         a["width"] = w;
         a["height"] = h;
     });
-    d.add("tree", [this](const Json& r, Json& a) {
-        if (r.contains("root") && !r["root"].is_null()) {
-            a["tree"] = treeOf(*findOne(automation::stringArg(r, "root"), false));
-            return;
-        }
-        Json o{{"name", ""}, {"active", true}, {"components", Json::array()}, {"children", Json::array()}};
-        for (auto& n : app_.engine().scene().roots()) o["children"].push_back(treeOf(*n));
-        a["tree"] = std::move(o);
+}
+
+// wait and the engine's own conditions: node (a visible match exists), gone (none), pref
+// (the stored value equals "equals").
+void Automation::addWaitCommand() {
+    auto anyVisible = [this](const Json& until, const char* key) {
+        const Json& path = until.at(key);
+        if (!path.is_string()) throw CommandError(std::string("until.") + key + " must be a path");
+        for (Node* n : find(path.get<std::string>()))
+            if (UISystem::isVisible(*n)) return true;
+        return false;
+    };
+    conditions_.emplace_back("node", [anyVisible](const Json& until) { return anyVisible(until, "node"); });
+    conditions_.emplace_back("gone", [anyVisible](const Json& until) { return !anyVisible(until, "gone"); });
+    conditions_.emplace_back("pref", [](const Json& until) {
+        const Json& key = until.at("pref");
+        if (!key.is_string()) throw CommandError("until.pref must be a key");
+        if (!until.contains("equals")) throw CommandError("until.pref needs 'equals'");
+        return prefEquals(key.get<std::string>(), until.at("equals"));
     });
-    d.add("wait", [this](const Json& r, Json& a) {
-        if (!r.contains("until") || !r["until"].is_object()) throw CommandError("missing argument 'until' (an object)");
+
+    driver_.add("wait", [this](const Json& r, Json& a) {
+        if (!r.contains("until") || !r["until"].is_object())
+            throw CommandError("missing argument 'until' (an object)");
         const double timeout = r.contains("timeout") ? finiteArg(r, "timeout", 0, kMaxSeconds) : 10.0;
         const Json& until = r["until"];
         const int limit = static_cast<int>(std::ceil(timeout * 60 - 1e-9));

@@ -1,8 +1,9 @@
 #pragma once
 // The automation driver bound to the running app: the engine-level commands (advance, frames,
 // find, tap, pointer, text, key, prefs, setpref, files, log, clock, lifecycle, screenshot,
-// tree, wait) and what the game registers: the `state` and `native` answers and its own
-// commands (`cells`). Registration works before or after the driver starts.
+// tree, wait) and what the program registers: the `state` and `native` answers, its own
+// commands and its own conditions of `wait`. Registration works before or after the driver
+// starts.
 //
 // Driver input is the same input as a player's: taps and pointer moves go through the event
 // system at logical screen coordinates, with their own finger (pointer id kFinger).
@@ -10,6 +11,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/automation/Driver.h"
@@ -31,13 +33,18 @@ public:
 
     static Automation* current();
 
-    // ---- what the game registers (kept across driver instances)
-    // `state`: the answer's fields (levelIndex, panelType, ...).
+    // ---- what the program registers (kept across driver instances)
+    // `state`: the answer's fields.
     static void setStateProvider(std::function<automation::Json()> provider);
     // `native`: {"calls": [...], "next": n} for calls numbered >= since.
     static void setNativeProvider(std::function<automation::Json(std::uint64_t since)> provider);
     // Any further command, e.g. "cells". Replaces a command of the same name.
     static void addCommand(std::string name, automation::Driver::Handler handler);
+    // A condition of `wait`: {"until": {name: value}} is met when the predicate says so for
+    // that value; it throws CommandError for a malformed value. The engine's own (node, gone,
+    // pref) come first; another of the same name replaces it.
+    using Predicate = std::function<bool(const automation::Json& value)>;
+    static void addPredicate(std::string name, Predicate predicate);
     static void clearRegistrations();
 
     // ---- helpers for game commands
@@ -63,12 +70,21 @@ public:
 
 private:
     void registerBuiltins();
+    void addTimeCommands();
+    void addInputCommands();
+    void addSceneQueries();
+    void addRecordQueries();
+    void addPrefsCommands();
+    void addSessionCommands();
+    void addWaitCommand();
     automation::Json nodeInfo(Node& n);
     automation::Json treeOf(Node& n);
     bool conditionMet(const automation::Json& until);
 
     App& app_;
     automation::Driver driver_;
+    // The engine's own conditions of `wait`, in order; each reads its arguments from `until`.
+    std::vector<std::pair<std::string, std::function<bool(const automation::Json& until)>>> conditions_;
 };
 
 }  // namespace eng

@@ -3,11 +3,22 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <sstream>
+#include <deque>
+#include <filesystem>
 
 namespace eng {
 
 namespace {
+
+struct Registry {
+    std::string name, summary;
+    std::vector<ExtraOption> options;  // in the order registered: the order of --help
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
 LaunchOptions& storage() {
     static LaunchOptions o;
     return o;
@@ -22,37 +33,121 @@ bool parseSize(const std::string& s, int& w, int& h) {
     };
     return num(std::string_view(s).substr(0, x), w) && num(std::string_view(s).substr(x + 1), h);
 }
+
+// Where CLI11 writes one registered option; the deque keeps each slot in place as it grows.
+struct Slot {
+    const ExtraOption* spec = nullptr;
+    CLI::Option* option = nullptr;
+    std::string value;
+    std::vector<std::string> list;
+};
+
 }  // namespace
 
-std::optional<std::string> LaunchOptions::abOverride(const std::string& key) const {
-    std::optional<std::string> v;
-    for (const auto& [k, val] : ab)
-        if (k == key) v = val;
-    return v;
+ExtraOption ExtraOption::flag(std::string name, std::string help) {
+    ExtraOption o;
+    o.name = std::move(name);
+    o.help = std::move(help);
+    o.kind = Kind::Flag;
+    return o;
 }
 
-const LaunchOptions& LaunchOptions::current() { return storage(); }
-void LaunchOptions::setCurrent(LaunchOptions options) { storage() = std::move(options); }
+ExtraOption ExtraOption::value(std::string name, std::string help, std::string fallback,
+                               std::vector<std::string> choices) {
+    ExtraOption o;
+    o.name = std::move(name);
+    o.help = std::move(help);
+    o.fallback = std::move(fallback);
+    o.choices = std::move(choices);
+    return o;
+}
+
+ExtraOption ExtraOption::list(std::string name, std::string help,
+                              std::function<std::string(const std::string&)> check) {
+    ExtraOption o;
+    o.name = std::move(name);
+    o.help = std::move(help);
+    o.kind = Kind::List;
+    o.check = std::move(check);
+    return o;
+}
+
+bool LaunchOptions::flag(std::string_view name) const {
+    return extra.find(name) != extra.end();
+}
+
+std::string LaunchOptions::value(std::string_view name) const {
+    auto it = extra.find(name);
+    return it == extra.end() || it->second.empty() ? std::string() : it->second.back();
+}
+
+std::vector<std::string> LaunchOptions::values(std::string_view name) const {
+    auto it = extra.find(name);
+    return it == extra.end() ? std::vector<std::string>() : it->second;
+}
+
+const LaunchOptions& LaunchOptions::current() {
+    return storage();
+}
+void LaunchOptions::setCurrent(LaunchOptions options) {
+    storage() = std::move(options);
+}
+
+void LaunchOptions::setProgram(std::string name, std::string summary) {
+    registry().name = std::move(name);
+    registry().summary = std::move(summary);
+}
+
+void LaunchOptions::addOption(ExtraOption option) {
+    auto& list = registry().options;
+    for (auto& o : list)
+        if (o.name == option.name) {
+            o = std::move(option);
+            return;
+        }
+    list.push_back(std::move(option));
+}
+
+void LaunchOptions::clearRegistrations() {
+    registry() = Registry{};
+}
 
 ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, const char* version) {
-    CLI::App app{"One Path: drag one path through every block.", "onepath"};
+    const Registry& reg = registry();
+    std::string program = reg.name;
+    if (program.empty() && argc > 0 && argv[0]) program = std::filesystem::path(argv[0]).filename().string();
+    CLI::App app{reg.summary, program};
     bool showVersion = false;
     std::string window, ms, seed;
-    std::vector<std::string> ab;
     app.add_flag("--version", showVersion, "Print the version and exit");
-    app.add_flag("--headless", out.headless, "No window and no audio; virtual clock driven by the automation driver");
+    app.add_flag("--headless", out.headless,
+                 "No window and no audio; virtual clock driven by the automation driver");
     app.add_flag("--automation", out.automation, "Read JSON commands on stdin, answer on stdout");
     app.add_option("--data-dir", out.dataDir, "Folder of the player's data");
     app.add_option("--assets", out.assets, "Folder holding StreamingAssets/ and Resources/");
     app.add_option("--seed", seed, "Seed of every random draw");
     app.add_option("--clock", ms, "Device clock at start, milliseconds since 1970 UTC");
-    app.add_option("--proxy", out.proxy, "Native layer: default (simulating) or empty (do-nothing)")
-        ->check(CLI::IsMember({"default", "empty"}));
-    app.add_option("--ab", ab, "Override one A/B key: KEY=VALUE (repeatable)")->allow_extra_args(false);
     app.add_option("--window", window, "Window size WxH (default 450x800)");
-    app.add_option("--mode", out.mode, "game or edit (the level editor)")->check(CLI::IsMember({"game", "edit"}));
-    app.add_option("--levels", out.levels, "Folder the level editor writes to");
-    app.add_option("--scene", out.scene, "Start scene template (default Scenes/Start)");
+    app.add_option("--scene", out.scene, "Start scene template");
+
+    std::deque<Slot> slots;
+    for (const auto& spec : reg.options) {
+        Slot& s = slots.emplace_back();
+        s.spec = &spec;
+        const std::string flag = "--" + spec.name;
+        switch (spec.kind) {
+            case ExtraOption::Kind::Flag:
+                s.option = app.add_flag(flag, spec.help);
+                break;
+            case ExtraOption::Kind::Value:
+                s.option = app.add_option(flag, s.value, spec.help);
+                break;
+            case ExtraOption::Kind::List:
+                s.option = app.add_option(flag, s.list, spec.help)->allow_extra_args(false);
+                break;
+        }
+        if (!spec.choices.empty()) s.option->check(CLI::IsMember(spec.choices));
+    }
 
     ParseResult r;
     try {
@@ -75,7 +170,7 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     };
     if (showVersion) {
         r.action = ParseResult::Action::Exit;
-        r.output = std::string("onepath ") + version;
+        r.output = program + " " + version;
         return r;
     }
     if (!window.empty() && !parseSize(window, out.windowWidth, out.windowHeight))
@@ -84,7 +179,8 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     if (!seed.empty()) {
         std::uint64_t v = 0;
         auto [p, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), v);
-        if (ec != std::errc() || p != seed.data() + seed.size()) return fail("--seed: expected a whole number, got '" + seed + "'");
+        if (ec != std::errc() || p != seed.data() + seed.size())
+            return fail("--seed: expected a whole number, got '" + seed + "'");
         out.seed = v;
     }
     if (!ms.empty()) {
@@ -94,10 +190,29 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
             return fail("--clock: expected milliseconds since 1970, got '" + ms + "'");
         out.clockMs = v;
     }
-    for (const auto& kv : ab) {
-        auto eq = kv.find('=');
-        if (eq == std::string::npos || eq == 0) return fail("--ab: expected KEY=VALUE, got '" + kv + "'");
-        out.ab.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+
+    for (auto& s : slots) {
+        const ExtraOption& spec = *s.spec;
+        const bool given = s.option->count() > 0;
+        std::vector<std::string> values;
+        switch (spec.kind) {
+            case ExtraOption::Kind::Flag:
+                if (given) values.push_back("true");
+                break;
+            case ExtraOption::Kind::Value:
+                if (given)
+                    values.push_back(s.value);
+                else if (!spec.fallback.empty())
+                    values.push_back(spec.fallback);
+                break;
+            case ExtraOption::Kind::List:
+                values = std::move(s.list);
+                break;
+        }
+        if (spec.check)
+            for (const auto& v : values)
+                if (std::string why = spec.check(v); !why.empty()) return fail("--" + spec.name + ": " + why);
+        if (given || !values.empty()) out.extra[spec.name] = std::move(values);
     }
     return r;
 }

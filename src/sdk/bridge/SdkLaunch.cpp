@@ -3,19 +3,21 @@
 #include <map>
 
 #include "engine/automation/Automation.h"
-#include "engine/automation/LaunchOptions.h"
 #include "engine/log/Log.h"
 #include "sdk/bridge/NativeCallLog.h"
 #include "sdk/bridge/ProxyChoice.h"
 #include "sdk/bridge/SimulatedProxy.h"
 
-void SdkLaunch::Apply(const eng::LaunchOptions& options) {
-    if (options.proxy == "empty") BridgeSettings::SetProxyChoice(ProxyChoice::Empty);
-    else if (options.proxy == "default") BridgeSettings::SetProxyChoice(ProxyChoice::Platform);
-    else eng::Log::warning("SdkMgr: unknown proxy \"" + options.proxy + "\", using the platform's");
-    std::map<std::string, std::string> ab;
-    for (const auto& [k, v] : options.ab) ab[k] = v;  // the last override of a key wins
-    DefaultProxy::SetAbOverrides(ab);
+void SdkLaunch::Apply(const std::string& proxy, const std::vector<std::pair<std::string, std::string>>& ab) {
+    if (proxy == "empty")
+        BridgeSettings::SetProxyChoice(ProxyChoice::Empty);
+    else if (proxy == "default")
+        BridgeSettings::SetProxyChoice(ProxyChoice::Platform);
+    else
+        eng::Log::warning("SdkMgr: unknown proxy \"" + proxy + "\", using the platform's");
+    std::map<std::string, std::string> overrides;
+    for (const auto& [k, v] : ab) overrides[k] = v;  // the last override of a key wins
+    DefaultProxy::SetAbOverrides(overrides);
 }
 
 void SdkLaunch::RegisterNativeProvider() {

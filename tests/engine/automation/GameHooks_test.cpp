@@ -1,5 +1,5 @@
-// What the game plugs into the driver: its own commands (a drag through cells), the state
-// answer and the panel condition of `wait`, run in-process on a headless app.
+// What a program plugs into the driver: its own commands (a drag through cells), the state
+// answer and its own conditions of `wait`, run in-process on a headless app.
 #include <gtest/gtest.h>
 
 #include "engine/automation/Automation.h"
@@ -11,7 +11,7 @@ using automation::Json;
 
 namespace {
 
-TEST(GameHooks, RegisteredCommandsDragThroughNodesAndStateFeedsWait) {
+TEST(GameHooks, RegisteredCommandsDragThroughNodesAndPredicatesFeedWait) {
     Automation::clearRegistrations();
     App app({.headless = true, .width = 750, .height = 1334});
     EventSystem::current().reset();
@@ -34,8 +34,11 @@ TEST(GameHooks, RegisteredCommandsDragThroughNodesAndStateFeedsWait) {
         for (auto& id : r.at("ids")) path.push_back(cells.at(id.get<std::size_t>()));
         a["hit"] = Automation::current()->dragThrough(path);
     });
-    std::string panel = "GamePanel60";
-    Automation::setStateProvider([&] { return Json{{"levelIndex", 3}, {"panels", Json::array({{{"kind", panel}}})}}; });
+    Automation::setStateProvider([&] { return Json{{"levelIndex", 3}}; });
+    Automation::addPredicate("open", [](const Json& v) {
+        if (!v.is_string()) throw automation::CommandError("until.open must be a name");
+        return v == "Board";
+    });
     Automation driver(app);
 
     Json a = driver.driver().handleLine(R"({"cmd":"cells","ids":[0,1,4,3]})");
@@ -48,11 +51,24 @@ TEST(GameHooks, RegisteredCommandsDragThroughNodesAndStateFeedsWait) {
 
     a = driver.driver().handleLine(R"({"cmd":"state"})");
     EXPECT_EQ(a["levelIndex"], 3);
-    a = driver.driver().handleLine(R"({"cmd":"wait","until":{"panel":"GamePanel60"},"timeout":1})");
+    a = driver.driver().handleLine(R"({"cmd":"wait","until":{"open":"Board"},"timeout":1})");
     EXPECT_EQ(a["met"], true);
-    a = driver.driver().handleLine(R"({"cmd":"wait","until":{"panel":"SettlementPanel60"},"timeout":0.1})");
+    EXPECT_EQ(a["frames"], 0);
+    a = driver.driver().handleLine(R"({"cmd":"wait","until":{"open":"Menu"},"timeout":0.1})");
     EXPECT_EQ(a["met"], false);
     EXPECT_EQ(a["frames"], 6);
+    a = driver.driver().handleLine(R"({"cmd":"wait","until":{"open":3}})");
+    EXPECT_EQ(a["error"], "until.open must be a name");
+    // The engine's own conditions come first; an unknown one lists the registered ones after them.
+    a = driver.driver().handleLine(R"({"cmd":"wait","until":{"open":"Menu","gone":"**/Nowhere"}})");
+    EXPECT_EQ(a["met"], true);
+    a = driver.driver().handleLine(R"({"cmd":"wait","until":{"shut":"Board"}})");
+    EXPECT_EQ(a["error"], "until needs one of: node, gone, pref, open");
+
+    // Registered after the driver started, and replacing the first.
+    Automation::addPredicate("open", [](const Json&) { return false; });
+    a = driver.driver().handleLine(R"({"cmd":"wait","until":{"open":"Board"},"timeout":0})");
+    EXPECT_EQ(a["met"], false);
     Automation::clearRegistrations();
 }
 

@@ -1,5 +1,6 @@
-// Driver sessions against the real executable: `onepath --headless --automation` on the demo
-// scene, a script on its standard input, one answer per line on its standard output.
+// Driver sessions against a real executable, the engine's demo program: `eng-demo --headless
+// --automation` on the demo scene, a script on its standard input, one answer per line on its
+// standard output.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,12 +36,12 @@ struct Session {
                 in << l << '\n';
             }
         }
-        const fs::path exe = fs::path(ONEPATH_BINARY_DIR) / "src/app/onepath";
-        const std::string cmd = "'" + exe.string() + "' --headless --automation --scene Scenes/Demo --assets '" +
-                                (fs::path(ONEPATH_SOURCE_DIR) / "assets").string() + "' --data-dir '" +
-                                (dir / "data").string() + "' --seed 7 --clock 1700000000000 " + extra + " < '" +
-                                (dir / "in.jsonl").string() + "' > '" + (dir / "out.jsonl").string() + "' 2> '" +
-                                (dir / "err.txt").string() + "'";
+        const fs::path exe = fs::path(ONEPATH_BINARY_DIR) / "src/engine/demo/eng-demo";
+        const std::string cmd =
+            "'" + exe.string() + "' --headless --automation --scene Scenes/Demo --assets '" +
+            (fs::path(ONEPATH_SOURCE_DIR) / "assets").string() + "' --data-dir '" + (dir / "data").string() +
+            "' --seed 7 --clock 1700000000000 " + extra + " < '" + (dir / "in.jsonl").string() + "' > '" +
+            (dir / "out.jsonl").string() + "' 2> '" + (dir / "err.txt").string() + "'";
         const int status = std::system(cmd.c_str());
         exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         answers.clear();

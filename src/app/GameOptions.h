@@ -1,0 +1,26 @@
+#pragma once
+// The game's own command-line options, added to the engine's before parsing: which native
+// layer to start on (--proxy) and overrides of the simulating layer's A/B content (--ab).
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace eng {
+struct LaunchOptions;
+}
+
+struct GameOptions {
+    std::string proxy = "default";                        // "default" (simulating) or "empty" (do-nothing)
+    std::vector<std::pair<std::string, std::string>> ab;  // --ab KEY=VALUE, in the order given
+
+    // Value of the last --ab override of `key`, if any.
+    std::optional<std::string> abOverride(const std::string& key) const;
+
+    // The game's options out of a parsed command line.
+    static GameOptions From(const eng::LaunchOptions& launch);
+};
+
+// Registers the game's name, summary and options with the engine's command line.
+void RegisterGameOptions();
