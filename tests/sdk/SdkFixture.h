@@ -79,3 +79,12 @@ protected:
     std::uint64_t logFrom = 0;
     std::uint64_t callsFrom = 0;
 };
+
+// Start-up runs on the engine's clock rather than the test's.
+class Startup : public SdkFixture {
+protected:
+    void SetUp() override {
+        SdkFixture::SetUp();
+        Loom::SetClock({});  // engine time
+    }
+};

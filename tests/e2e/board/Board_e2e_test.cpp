@@ -3,17 +3,15 @@
 #include <fstream>
 #include <iterator>
 
-#include "e2e/board/Session.h"
-#include "game/level/LevelCheck.h"
+#include "e2e/GameClient.h"
 
 namespace {
 
-using e2e::cmd;
-using e2e::Json;
-using e2e::logHas;
+using namespace e2e;
 
 // Start 2, stored solution 2 -> 8 -> 7 -> 13.
-const char* kLevel1 = R"({"level":1,"col":6,"row":6,"destIndex":13,"blockIndex":[7,8,2],"xOffset":1.5,"yOffset":1.5})";
+const char* kLevel1 =
+    R"({"level":1,"col":6,"row":6,"destIndex":13,"blockIndex":[7,8,2],"xOffset":1.5,"yOffset":1.5})";
 
 std::string shippedLevel(int n) {
     std::ifstream in(std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" /
@@ -21,19 +19,17 @@ std::string shippedLevel(int n) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-Json cells(std::vector<int> ids) { return cmd("cells", {{"ids", ids}}); }
-
 TEST(BoardE2E, SolvingTheFirstLevel) {
-    e2e::Session s("solve", {{1, kLevel1}, {2, shippedLevel(200)}});
-    auto a = s.run({
+    GameClient s("solve", {{1, kLevel1}, {2, shippedLevel(200)}});
+    auto a = s.runOnBoard({
         cmd("state"),
         cells({2, 8, 7, 13}),
-        cmd("advance", {{"seconds", 0.25}}),
-        cmd("find", {{"path", "**/BlockParent/13/Face"}}),
+        advance(0.25),
+        find("**/BlockParent/13/Face"),
         cmd("state"),
         cmd("prefs"),
-        cmd("advance", {{"seconds", 1.5}}),
-        cmd("find", {{"path", "**/BlockParent/13/Face"}}),
+        advance(1.5),
+        find("**/BlockParent/13/Face"),
         cmd("log", {{"since", 0}}),
     });
     EXPECT_EQ(a[0]["path"], Json::array({2}));
@@ -51,13 +47,12 @@ TEST(BoardE2E, SolvingTheFirstLevel) {
     EXPECT_GT(spinning, still + 1);
     const Json& log = a[8];
     EXPECT_TRUE(logHas(log, "音效：win"));
-    bool reaction = false;  // the reaction screen plays over the solved board
-    for (const auto& p : a[4]["panels"]) reaction = reaction || p["kind"] == "EmojiPanel60";
-    EXPECT_TRUE(reaction) << a[4].dump();
+    // The reaction screen plays over the solved board.
+    EXPECT_TRUE(panelOpen(a[4], "EmojiPanel60")) << a[4].dump();
     EXPECT_FALSE(logHas(log, "不可点击"));
 
     // Killed before the settlement: the next start finishes the level and plays level 2.
-    auto b = s.run({cmd("state"), cmd("prefs")});
+    auto b = s.runOnBoard({cmd("state"), cmd("prefs")});
     EXPECT_EQ(b[0]["levelIndex"], 2);
     EXPECT_EQ(b[0]["level"]["file"], 2);
     EXPECT_EQ(b[0]["path"].size(), 1u);
@@ -66,17 +61,17 @@ TEST(BoardE2E, SolvingTheFirstLevel) {
 }
 
 TEST(BoardE2E, RefusedMovesAndCutBacks) {
-    e2e::Session s("cut", {{1, kLevel1}});
-    auto a = s.run({
-        cells({13}),                            // not adjacent to the start
+    GameClient s("cut", {{1, kLevel1}});
+    auto a = s.runOnBoard({
+        cells({13}),  // not adjacent to the start
         cmd("state"),
         cells({2, 8, 7}),
         cmd("state"),
-        cells({7, 8}),                          // back onto 8
+        cells({7, 8}),  // back onto 8
         cmd("state"),
-        cells({8, 2}),                          // back onto the start
+        cells({8, 2}),  // back onto the start
         cmd("state"),
-        cmd("find", {{"path", "**/LineParent/*"}}),
+        find("**/LineParent/*"),
         cmd("log", {{"since", 0}}),
     });
     EXPECT_EQ(a[1]["path"], Json::array({2}));
@@ -90,15 +85,13 @@ TEST(BoardE2E, RefusedMovesAndCutBacks) {
 
 TEST(BoardE2E, MidPathScreenshot) {
     // A full 6 x 6 board, half of its stored solution drawn.
-    e2e::Session s("shot", {{1, shippedLevel(200)}});
-    LevelDataMsg level;
-    ASSERT_TRUE(op::level::parseLevel(shippedLevel(200), level).ok());
-    auto half = op::level::storedSolution(level);
+    GameClient s("shot", {{1, shippedLevel(200)}});
+    auto half = solution(200);
     half.resize(half.size() / 2);
     const auto shot = std::filesystem::path(ONEPATH_BINARY_DIR) / "screenshots/board.png";
     std::filesystem::create_directories(shot.parent_path());
-    auto a = s.run({cells(half), cmd("advance", {{"seconds", 0.5}}), cmd("screenshot", {{"file", shot.string()}}),
-                    cmd("state")});
+    auto a =
+        s.runOnBoard({cells(half), advance(0.5), cmd("screenshot", {{"file", shot.string()}}), cmd("state")});
     EXPECT_EQ(a[3]["path"].size(), half.size());
     EXPECT_EQ(a[2]["width"], 750);
     EXPECT_TRUE(std::filesystem::file_size(shot) > 10000);

@@ -2,38 +2,22 @@
 // and its exclamation only while the emoji setting is on, never in the way of the settlement,
 // and gone by itself.
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
-#include "e2e/GameSession.h"
+#include "e2e/GameClient.h"
 
 namespace {
 
-using e2e::cmd;
-using e2e::Json;
+using namespace e2e;
 
 const std::vector<int> kLevel1{0, 1, 7, 6};
 
-Json setInt(const char* key, int value) {
-    return cmd("setpref", {{"key", key}, {"type", "int"}, {"value", value}});
-}
-Json find(const std::string& path) {
-    return cmd("find", {{"path", path}});
-}
-Json waitFor(const char* what, const std::string& path, double timeout) {
-    return cmd("wait", {{"until", {{what, path}}}, {"timeout", timeout}});
-}
-bool shown(const Json& findAnswer) {
-    return findAnswer["ok"] == true && !findAnswer["nodes"].empty() &&
-           findAnswer["nodes"][0]["visible"] == true;
-}
-
 TEST(EmojiE2E, SettingOffLeavesOnlyTheFireworks) {
-    e2e::GameSession s("emoji_off");
-    auto a = s.runOnBoard({setInt("Emoji", 0), cmd("cells", {{"ids", kLevel1}}),
-                           cmd("advance", {{"seconds", 0.3}}), find("**/EmojiPanel60/@lihuaEffect"),
-                           find("**/EmojiPanel60/@emojiImg"), find("**/EmojiPanel60/@wooHoo")});
+    GameClient s("emoji_off");
+    auto a =
+        s.runOnBoard({setInt("Emoji", 0), cells(kLevel1), advance(0.3), find("**/EmojiPanel60/@lihuaEffect"),
+                      find("**/EmojiPanel60/@emojiImg"), find("**/EmojiPanel60/@wooHoo")});
     ASSERT_EQ(a[1]["ok"], true) << a[1].dump();
     EXPECT_TRUE(shown(a[3])) << "fireworks after the completion: " << a[3].dump();
     EXPECT_FALSE(shown(a[4])) << a[4].dump();
@@ -41,20 +25,17 @@ TEST(EmojiE2E, SettingOffLeavesOnlyTheFireworks) {
 }
 
 TEST(EmojiE2E, FaceAndExclamationShowThenTheScreenClosesByItself) {
-    e2e::GameSession s("emoji_on");
-    // Set ONEPATH_SCREENSHOTS to a folder to keep the picture of the reaction.
-    const char* shots = std::getenv("ONEPATH_SCREENSHOTS");
-    const std::string shot = shots ? std::string(shots) + "/emoji.png" : (s.root() / "emoji.png").string();
+    GameClient s("emoji_on");
+    const std::string shot = s.screenshot("emoji.png");
     auto a = s.runOnBoard(
         {// The cash economy on, so that the settlement opens while the reaction still plays.
-         setInt("GameCurrencySwitch", 1), setInt("GameCurrencyState", 0), cmd("cells", {{"ids", kLevel1}}),
-         cmd("advance", {{"seconds", 0.6}}), cmd("screenshot", {{"file", shot}}),
-         find("**/EmojiPanel60/@emojiImg"), find("**/EmojiPanel60/@wooHoo/*"),
+         setInt("GameCurrencySwitch", 1), setInt("GameCurrencyState", 0), cells(kLevel1), advance(0.6),
+         cmd("screenshot", {{"file", shot}}), find("**/EmojiPanel60/@emojiImg"),
+         find("**/EmojiPanel60/@wooHoo/*"),
          // A touch on the exclamation goes through to the board beneath it.
          cmd("pointer", {{"action", "down"}, {"x", 375}, {"y", 640}}),
-         cmd("pointer", {{"action", "up"}, {"x", 375}, {"y", 640}}),
-         cmd("wait", {{"until", {{"panel", "SettlementPanel60"}}}, {"timeout", 2}}), cmd("state"),
-         waitFor("gone", "**/EmojiPanel60", 2), cmd("state")});
+         cmd("pointer", {{"action", "up"}, {"x", 375}, {"y", 640}}), waitPanel("SettlementPanel60", 2),
+         cmd("state"), waitGone("**/EmojiPanel60", 2), cmd("state")});
     ASSERT_EQ(a[2]["ok"], true) << a[2].dump();
     EXPECT_EQ(a[4]["ok"], true) << a[4].dump();
     EXPECT_TRUE(shown(a[5])) << a[5].dump();
@@ -67,9 +48,8 @@ TEST(EmojiE2E, FaceAndExclamationShowThenTheScreenClosesByItself) {
     EXPECT_NE(hit.find("GamePanel60"), std::string::npos) << a[7].dump();
 
     ASSERT_EQ(a[9]["met"], true);
-    bool emojiOpen = false;
-    for (const auto& p : a[10]["panels"]) emojiOpen = emojiOpen || p["kind"] == "EmojiPanel60";
-    ASSERT_TRUE(emojiOpen) << "the settlement opens while the reaction plays: " << a[10].dump();
+    ASSERT_TRUE(panelOpen(a[10], "EmojiPanel60"))
+        << "the settlement opens while the reaction plays: " << a[10].dump();
     EXPECT_EQ(a[10]["currentPanel"], "SettlementPanel60");
 
     EXPECT_EQ(a[11]["met"], true) << "the reaction closes by itself";

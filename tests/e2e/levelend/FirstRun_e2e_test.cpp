@@ -2,65 +2,45 @@
 // welcome gift, whose claim pays the starting balance and flies it into the title bar; with the
 // economy off, level 1 opens with the finger tracing the solution until the board is touched.
 
-#include <cstdlib>
 #include <string>
 
-#include "e2e/GameSession.h"
+#include "e2e/GameClient.h"
 
 namespace {
 
-using e2e::cmd;
-using e2e::Json;
-using e2e::logHas;
+using namespace e2e;
 
-Json find(const std::string& path) { return cmd("find", {{"path", path}}); }
-Json waitFor(const char* what, const std::string& path, double timeout) {
-    return cmd("wait", {{"until", {{what, path}}}, {"timeout", timeout}});
-}
-bool shown(const Json& findAnswer) {
-    return findAnswer["ok"] == true && !findAnswer["nodes"].empty() && findAnswer["nodes"][0]["visible"] == true;
-}
-bool panelOpen(const Json& state, const std::string& kind) {
-    for (const auto& p : state["panels"])
-        if (p["kind"] == kind) return true;
-    return false;
-}
-Json pref(const Json& prefsAnswer, const std::string& key) {
-    const auto& p = prefsAnswer["prefs"];
-    return p.contains(key) ? p[key]["value"] : Json();
-}
 // The tracked events of a `native` answer with their text, e.g. "diamond_GuideEnter eb_key1,1#...".
 bool tracked(const Json& nativeAnswer, const std::string& event, const std::string& detail = "") {
     for (const auto& c : nativeAnswer["calls"]) {
         if (c["method"] != "Track" || c["args"].size() < 2 || c["args"][1] != event) continue;
-        if (detail.empty() || (c["args"].size() > 2 && c["args"][2].get<std::string>().find(detail) != std::string::npos))
+        if (detail.empty() ||
+            (c["args"].size() > 2 && c["args"][2].get<std::string>().find(detail) != std::string::npos))
             return true;
     }
     return false;
 }
-std::string shot(const e2e::GameSession& s, const char* name) {
-    // Set ONEPATH_SCREENSHOTS to a folder to keep the pictures.
-    const char* dir = std::getenv("ONEPATH_SCREENSHOTS");
-    return dir ? std::string(dir) + "/" + name : (s.root() / name).string();
-}
 
 TEST(FirstRunE2E, GiftPaysTheStartingBalanceOnceAndFliesItToTheTitleBar) {
-    e2e::GameSession s("first_run_gift");
+    GameClient s("first_run_gift");
+    // One line per answer index.
+    // clang-format off
     auto a = s.runFromStart({
-        cmd("frames", {{"n", 2}}), cmd("state"),                                         // 0, 1
-        cmd("wait", {{"until", {{"panel", "FirstGuidancePanel60"}}}, {"timeout", 30}}),  // 2
-        cmd("advance", {{"seconds", 1.5}}), cmd("screenshot", {{"file", shot(s, "first-run-reward.png")}}),
-        find("**/FirstGuidancePanel60/@diamondText"), cmd("prefs"),                     // 5, 6
-        cmd("tap", {{"path", "**/FirstGuidancePanel60/@closeBtn"}}),                      // 7
-        cmd("tap", {{"path", "**/FirstGuidancePanel60/@closeBtn"}}),                      // 8: a second tap
-        cmd("prefs"),                                                                     // 9
-        cmd("advance", {{"seconds", 0.3}}), find("**/TitlePanel60/@moneyBtn"),            // 10, 11
-        waitFor("gone", "**/FirstGuidancePanel60", 3), cmd("advance", {{"seconds", 0.5}}),  // 12, 13
-        find("**/TitlePanel60/@moneyBtn"), find("**/TitlePanel60/@moneyBtn/Amount"),      // 14, 15
-        find("**/TitlePanel60/@firstGuidance"), find("**/TitlePanel60/@guidanceFinger"),  // 16, 17
+        cmd("frames", {{"n", 2}}), cmd("state"),                                                // 0, 1
+        waitPanel("FirstGuidancePanel60", 30),                                                  // 2
+        advance(1.5), cmd("screenshot", {{"file", s.screenshot("first-run-reward.png")}}),      // 3, 4
+        find("**/FirstGuidancePanel60/@diamondText"), cmd("prefs"),                             // 5, 6
+        tap("**/FirstGuidancePanel60/@closeBtn"),                                               // 7
+        tap("**/FirstGuidancePanel60/@closeBtn"),                                               // 8: again
+        cmd("prefs"),                                                                           // 9
+        advance(0.3), find("**/TitlePanel60/@moneyBtn"),                                        // 10, 11
+        waitGone("**/FirstGuidancePanel60", 3), advance(0.5),                                   // 12, 13
+        find("**/TitlePanel60/@moneyBtn"), find("**/TitlePanel60/@moneyBtn/Amount"),            // 14, 15
+        find("**/TitlePanel60/@firstGuidance"), find("**/TitlePanel60/@guidanceFinger"),        // 16, 17
         cmd("prefs"), cmd("state"), cmd("native", {{"since", 0}}), cmd("log", {{"since", 0}}),  // 18-21
-        cmd("advance", {{"seconds", 1.0}}), find("**/GuidancePanel60/@finger"),           // 22, 23
+        advance(1.0), find("**/GuidancePanel60/@finger"),                                       // 22, 23
     });
+    // clang-format on
     EXPECT_EQ(a[1]["currentPanel"], "LoadPanel60") << "a fresh install starts with loading";
     ASSERT_EQ(a[2]["met"], true) << "the gift screen never opened";
     EXPECT_EQ(a[5]["nodes"][0]["text"], "+8000");
@@ -88,23 +68,22 @@ TEST(FirstRunE2E, GiftPaysTheStartingBalanceOnceAndFliesItToTheTitleBar) {
     EXPECT_TRUE(shown(a[23])) << a[23].dump();
 
     // The next start keeps the balance and offers no second gift.
-    auto b = s.runFromStart({cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 30}}),
-                             cmd("advance", {{"seconds", 0.5}}), cmd("state"), cmd("prefs")});
+    auto b = s.runFromStart({waitNode("**/BlockParent/*", 30), advance(0.5), cmd("state"), cmd("prefs")});
     EXPECT_FALSE(panelOpen(b[2], "FirstGuidancePanel60"));
     EXPECT_FLOAT_EQ(pref(b[3], "MoneyCount").get<float>(), 8000.f);
 }
 
 TEST(FirstRunE2E, EconomyOffTracesLevelOneUntilTheBoardIsTouched) {
-    e2e::GameSession s("first_run_off");
+    GameClient s("first_run_off");
     s.args = {"--ab", "game_gold_switch=0", "--ab", "lucky_gold_switch=0"};
     auto a = s.runFromStart({
-        cmd("wait", {{"until", {{"panel", "GuidancePanel60"}}}, {"timeout", 30}}),  // 0
-        cmd("state"), find("**/GuidancePanel60/@finger"),                          // 1, 2
-        cmd("advance", {{"seconds", 0.8}}), find("**/GuidancePanel60/@finger"),    // 3, 4
-        cmd("screenshot", {{"file", shot(s, "tutorial.png")}}),                    // 5
-        cmd("advance", {{"seconds", 2.0}}), find("**/GuidancePanel60/@finger"),    // 6, 7
-        cmd("cells", {{"ids", {0, 6}}}),                                           // 8
-        waitFor("gone", "**/GuidancePanel60", 1), cmd("state"), cmd("native", {{"since", 0}}),  // 9-11
+        waitPanel("GuidancePanel60", 30),                                                // 0
+        cmd("state"), find("**/GuidancePanel60/@finger"),                                // 1, 2
+        advance(0.8), find("**/GuidancePanel60/@finger"),                                // 3, 4
+        cmd("screenshot", {{"file", s.screenshot("tutorial.png")}}),                     // 5
+        advance(2.0), find("**/GuidancePanel60/@finger"),                                // 6, 7
+        cells({0, 6}),                                                                   // 8
+        waitGone("**/GuidancePanel60", 1), cmd("state"), cmd("native", {{"since", 0}}),  // 9-11
     });
     ASSERT_EQ(a[0]["met"], true) << "no tutorial on a fresh install with the economy off";
     EXPECT_FALSE(panelOpen(a[1], "FirstGuidancePanel60"));

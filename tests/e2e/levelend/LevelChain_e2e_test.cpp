@@ -4,71 +4,27 @@
 // interstitial for leaving after the free box only; a rewarded ad for every further box; the
 // rating prompt after levels 2, 5 and 10 until the player has rated, never instead of a box.
 
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "common/crypto/PrivateFileCodec.h"
-#include "e2e/GameSession.h"
+#include "e2e/GameClient.h"
 
 namespace {
 
-using e2e::cmd;
-using e2e::Json;
-using e2e::logHas;
+using namespace e2e;
 
-// The stored solution of a shipped level, from its start cell.
-std::vector<int> solution(int level) {
-    std::ifstream in(std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" /
-                     ("level" + std::to_string(level) + ".json"));
-    const Json j = Json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    std::vector<int> ids(j["blockIndex"].rbegin(), j["blockIndex"].rend());
-    ids.push_back(j["destIndex"].get<int>());
-    return ids;
-}
+// How long this chain waits for a screen to open.
+constexpr double kPanelWait = 15;
 
-Json tap(const std::string& path) {
-    return cmd("tap", {{"path", path}});
-}
-Json waitUntil(Json until, double timeout) {
-    return cmd("wait", {{"until", std::move(until)}, {"timeout", timeout}});
-}
-Json waitPanel(const char* kind, double timeout = 15) {
-    return waitUntil({{"panel", kind}}, timeout);
-}
 Json waitLevel(int level) {
-    return waitUntil({{"pref", "LevelIndex"}, {"equals", level}}, 30);
-}
-Json advance(double s) {
-    return cmd("advance", {{"seconds", s}});
-}
-Json setpref(const char* key, int value) {
-    return cmd("setpref", {{"key", key}, {"type", "int"}, {"value", value}});
+    return waitPref("LevelIndex", level, 30);
 }
 
 float prefFloat(const Json& prefs, const char* key) {
-    const auto& p = prefs["prefs"];
-    return p.contains(key) ? p[key]["value"].get<float>() : 0.f;
-}
-Json pref(const Json& prefs, const char* key) {
-    const auto& p = prefs["prefs"];
-    return p.contains(key) ? p[key]["value"] : Json();
-}
-bool panelOpen(const Json& state, const std::string& kind) {
-    for (const auto& p : state["panels"])
-        if (p["kind"] == kind) return true;
-    return false;
-}
-// Native calls of `method` whose first argument (the ad position) is `position`.
-int adCalls(const Json& native, const char* method, const char* position) {
-    int n = 0;
-    for (const auto& c : native["calls"])
-        if (c["method"] == method && !c["args"].empty() && c["args"][0] == position) ++n;
-    return n;
+    const Json v = pref(prefs, key);
+    return v.is_null() ? 0.f : v.get<float>();
 }
 
 // A driver script whose answers are read back by the index each command got.
@@ -97,8 +53,8 @@ public:
     void solveAndSettle(int level) {
         if (level > 1) s_.add(waitLevel(level));
         s_.add(advance(2.0));
-        solved.push_back(s_.add(cmd("cells", {{"ids", solution(level)}})));
-        settlement.push_back(s_.add(waitPanel("SettlementPanel60")));
+        solved.push_back(s_.add(cells(solution(level))));
+        settlement.push_back(s_.add(waitPanel("SettlementPanel60", kPanelWait)));
         s_.add(advance(3.0));
         s_.add(tap(level < 4 ? "**/SettlementPanel60/@doubleNoADBtn" : "**/SettlementPanel60/@doubleBtn"));
     }
@@ -113,10 +69,9 @@ public:
         if (!screenshot.empty()) s_.add(cmd("screenshot", {{"file", screenshot}}));
         const char* parts[5] = {"@flyTra[0]/Amount", "@flyTra[1]/Amount", "@flyTra[2]/Count",
                                 "@flyTra[3]/Count", "@flyTra[4]/Count"};
-        for (int i = 0; i < 5; ++i)
-            b.slots[i] = s_.add(cmd("find", {{"path", std::string("**/GetAllPanel60/") + parts[i]}}));
+        for (int i = 0; i < 5; ++i) b.slots[i] = s_.add(find(std::string("**/GetAllPanel60/") + parts[i]));
         s_.add(tap("**/GetAllPanel60/@closeBtn"));
-        s_.add(waitUntil({{"gone", "**/GetAllPanel60"}}, 10));
+        s_.add(waitGone("**/GetAllPanel60", 10));
         b.collected = s_.add(cmd("prefs"));
         return b;
     }
@@ -143,12 +98,6 @@ float piecesOnDisk(const std::filesystem::path& data, std::vector<float>* perSki
     return std::accumulate(v.begin(), v.end(), 0.f);
 }
 
-std::string shotPath(const e2e::GameSession& s, const char* name) {
-    // Set ONEPATH_SCREENSHOTS to a folder to keep the picture.
-    const char* dir = std::getenv("ONEPATH_SCREENSHOTS");
-    return dir ? std::string(dir) + "/" + name : (s.root() / name).string();
-}
-
 // Checks one collect-all screen: the box paid exactly the shown points and dollars before the
 // screen opened, and collecting paid nothing more. Returns the pieces the cards showed.
 float checkBox(const std::vector<Json>& a, const BoxSeen& b, const char* name) {
@@ -167,7 +116,7 @@ float checkBox(const std::vector<Json>& a, const BoxSeen& b, const char* name) {
 }
 
 TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
-    e2e::GameSession s("level_chain");
+    GameClient s("level_chain");
     Script sc;
     LevelChain chain(sc);
     std::vector<std::size_t> nextLevelMet;
@@ -179,22 +128,22 @@ TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
     for (int level = 1; level <= 10; ++level) {
         chain.solveAndSettle(level);
         if (level == 2) {
-            ratingAt2 = sc.add(waitPanel("FiveStarPanel60"));
+            ratingAt2 = sc.add(waitPanel("FiveStarPanel60", kPanelWait));
             sc.addAll({advance(3.5), tap("**/FiveStarPanel60/@closeBtn")});  // not now: still unrated
         } else if (level == 5) {
-            ratingAt5 = sc.add(waitPanel("FiveStarPanel60"));
+            ratingAt5 = sc.add(waitPanel("FiveStarPanel60", kPanelWait));
             sc.addAll({advance(1.5), tap("**/FiveStarPanel60/@stars[4]"), advance(0.5),
                        tap("**/FiveStarPanel60/@evaluateBtn")});
         } else if (level == 3) {
-            boxAt3 = sc.add(waitPanel("BoxPanel60"));
+            boxAt3 = sc.add(waitPanel("BoxPanel60", kPanelWait));
             sc.add(advance(1.5));
-            boxes.push_back(chain.openBox(0, shotPath(s, "collect-all.png")));
+            boxes.push_back(chain.openBox(0, s.screenshot("collect-all.png")));
             log3 = sc.add(cmd("log", {{"since", 0}}));
             sc.add(tap("**/BoxPanel60/@closeBtn"));
             sc.add(waitLevel(4));
             log3End = sc.add(cmd("log", {{"since", 0}}));
         } else if (level == 6) {
-            boxAt6 = sc.add(waitPanel("BoxPanel60"));
+            boxAt6 = sc.add(waitPanel("BoxPanel60", kPanelWait));
             sc.add(advance(1.5));
             boxes.push_back(chain.openBox(0));
             native6 = sc.add(cmd("native", {{"since", 0}}));
@@ -205,7 +154,7 @@ TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
             sc.add(waitLevel(7));
             log6End = sc.add(cmd("log", {{"since", 0}}));
         } else if (level == 9) {
-            boxAt9 = sc.add(waitPanel("BoxPanel60"));
+            boxAt9 = sc.add(waitPanel("BoxPanel60", kPanelWait));
             sc.add(advance(1.5));
             boxes.push_back(chain.openBox(0));
             native9 = sc.add(cmd("native", {{"since", 0}}));
@@ -215,7 +164,7 @@ TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
         }
         nextLevelMet.push_back(sc.add(waitLevel(level + 1)));
     }
-    const std::size_t board = sc.add(waitUntil({{"node", "**/BlockParent/*"}}, 10));
+    const std::size_t board = sc.add(waitNode("**/BlockParent/*", 10));
     const std::size_t state = sc.add(cmd("state"));
     const std::size_t prefs = sc.add(cmd("prefs"));
 
@@ -250,8 +199,9 @@ TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
     const auto asked = [](const Json& log) { return logHas(log, "SDK>>>>播放激励广告:fl_abandon_box"); };
     EXPECT_FALSE(asked(a[log3]));
     EXPECT_TRUE(asked(a[log3End]));
-    EXPECT_EQ(
-        adCalls(a[native6Mid], "Load2ShowRewardAd", "21") - adCalls(a[native6], "Load2ShowRewardAd", "21"), 1)
+    EXPECT_EQ(nativeCalls(a[native6Mid], "Load2ShowRewardAd", "21") -
+                  nativeCalls(a[native6], "Load2ShowRewardAd", "21"),
+              1)
         << "the second box asked for a rewarded ad";
     const auto askedSince = [](const Json& before, const Json& after) {
         int n = 0;
@@ -262,7 +212,8 @@ TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
         return n;
     };
     EXPECT_EQ(askedSince(a[log6], a[log6End]), 0) << "no interstitial after two boxes";
-    EXPECT_EQ(adCalls(a[native9End], "Load2ShowAd", "11") - adCalls(a[native9], "Load2ShowAd", "11"), 1)
+    EXPECT_EQ(nativeCalls(a[native9End], "Load2ShowAd", "11") - nativeCalls(a[native9], "Load2ShowAd", "11"),
+              1)
         << "leaving after the free box at level 9 showed the interstitial";
 
     float pieces = 0;
@@ -278,20 +229,20 @@ TEST(LevelChainE2E, TenLevelsInARowWithBoxesAndTheRatingPrompt) {
 // With boxes every fifth level the box takes the rating prompt's place at level 5; opening all
 // four boxes closes the box screen by itself and play goes on.
 TEST(LevelChainE2E, ABoxLevelSkipsTheRatingAndFourBoxesCloseTheBoxScreen) {
-    e2e::GameSession s("level_chain_box5");
+    GameClient s("level_chain_box5");
     Script sc;
     LevelChain chain(sc);
-    sc.addAll({setpref("BoxIntervalSwitch", 1), setpref("BoxIntervalIndex", 5)});
+    sc.addAll({setInt("BoxIntervalSwitch", 1), setInt("BoxIntervalIndex", 5)});
     std::size_t ratingAt2 = 0, boxAt5 = 0, native5 = 0, native5End = 0;
     std::vector<BoxSeen> boxes;
     for (int level = 1; level <= 5; ++level) {
         chain.solveAndSettle(level);
         if (level == 2) {
-            ratingAt2 = sc.add(waitPanel("FiveStarPanel60"));
+            ratingAt2 = sc.add(waitPanel("FiveStarPanel60", kPanelWait));
             sc.addAll({advance(3.5), tap("**/FiveStarPanel60/@closeBtn")});
         }
     }
-    boxAt5 = sc.add(waitPanel("BoxPanel60"));
+    boxAt5 = sc.add(waitPanel("BoxPanel60", kPanelWait));
     sc.add(advance(1.5));
     native5 = sc.add(cmd("native", {{"since", 0}}));
     for (int box = 0; box < 4; ++box) boxes.push_back(chain.openBox(box));
@@ -311,10 +262,10 @@ TEST(LevelChainE2E, ABoxLevelSkipsTheRatingAndFourBoxesCloseTheBoxScreen) {
     EXPECT_FALSE(panelOpen(a[state], "BoxPanel60"));
     EXPECT_EQ(pref(a[prefs], "ShowFiveStarTimer"), 1) << "no rating prompt at the box level";
     EXPECT_NE(pref(a[prefs], "IsScore"), 1);
-    EXPECT_EQ(
-        adCalls(a[native5End], "Load2ShowRewardAd", "21") - adCalls(a[native5], "Load2ShowRewardAd", "21"),
-        3);
-    EXPECT_EQ(adCalls(a[native5End], "Load2ShowAd", "11"), 0) << "no interstitial after four boxes";
+    EXPECT_EQ(nativeCalls(a[native5End], "Load2ShowRewardAd", "21") -
+                  nativeCalls(a[native5], "Load2ShowRewardAd", "21"),
+              3);
+    EXPECT_EQ(nativeCalls(a[native5End], "Load2ShowAd", "11"), 0) << "no interstitial after four boxes";
     for (const BoxSeen& b : boxes) checkBox(a, b, "box at level 5");
 }
 

@@ -2,35 +2,22 @@
 // or reward buttons, a solved level ends on the no-reward screen whose button leads on, and
 // after level 2 the rating prompt comes first, its close leading to level 3.
 
-#include <cstdlib>
-
-#include "e2e/screens/SettleE2E.h"
+#include "e2e/GameClient.h"
 
 namespace {
 
-using namespace screens_e2e;
-using settle_e2e::advance;
-using settle_e2e::find;
-using settle_e2e::setInt;
-using settle_e2e::solution;
+using namespace e2e;
 
 const std::vector<std::string> kEconomyOff{"--ab", "game_gold_switch=0", "--ab", "lucky_gold_switch=0"};
 
 // Solves the level on the board and waits for the no-reward screen's button to have grown in.
 std::vector<Json> solveToNoReward(int level) {
-    return {cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 5}}), advance(1.0),
-            cmd("cells", {{"ids", solution(level)}}), waitPanel("NoRewardSettlementPanel60", 10),
-            advance(2.0)};
-}
-
-std::string shotPath(const Session& s, const char* name) {
-    // Set ONEPATH_SCREENSHOTS to a folder to keep the picture.
-    const char* dir = std::getenv("ONEPATH_SCREENSHOTS");
-    return dir ? std::string(dir) + "/" + name : (s.root() / name).string();
+    return {waitNode("**/BlockParent/*", 5), advance(1.0), cells(solution(level)),
+            waitPanel("NoRewardSettlementPanel60", 10), advance(2.0)};
 }
 
 TEST(EconomyOffE2E, TitleBarHidesTheEconomyAndTheLevelEndsOnTheNoRewardScreen) {
-    Session s("economy_off");
+    GameClient s("economy_off");
     s.args = kEconomyOff;
     std::vector<Json> cmds{waitPanel("TitlePanel60"), advance(0.5)};
     const std::vector<std::string> hidden{"moneyBtn", "cardBtn", "cashOutBtn", "prizeCenterBtn",
@@ -39,11 +26,11 @@ TEST(EconomyOffE2E, TitleBarHidesTheEconomyAndTheLevelEndsOnTheNoRewardScreen) {
     const std::size_t end = cmds.size();
     for (Json j : solveToNoReward(1)) cmds.push_back(std::move(j));
     for (Json j : {find("**/NoRewardSettlementPanel60/@getBtn"),
-                   cmd("screenshot", {{"file", shotPath(s, "no-reward.png")}}),
+                   cmd("screenshot", {{"file", s.screenshot("no-reward.png")}}),
                    tap("**/NoRewardSettlementPanel60/@getBtn"), tap("**/NoRewardSettlementPanel60/@getBtn"),
                    waitGone("**/NoRewardSettlementPanel60", 3), advance(1.0), cmd("state"), cmd("prefs")})
         cmds.push_back(std::move(j));
-    auto a = s.run(cmds);
+    auto a = s.runFromStart(cmds);
     ASSERT_EQ(a[0]["met"], true);
     for (std::size_t i = 0; i < hidden.size(); ++i) {
         SCOPED_TRACE(hidden[i]);
@@ -68,7 +55,7 @@ TEST(EconomyOffE2E, TitleBarHidesTheEconomyAndTheLevelEndsOnTheNoRewardScreen) {
 }
 
 TEST(EconomyOffE2E, AfterLevelTwoTheRatingPromptOpensAndItsCloseLeadsToLevelThree) {
-    Session s("economy_off_rating");
+    GameClient s("economy_off_rating");
     s.args = kEconomyOff;
     std::vector<Json> cmds{setInt("GuidanceScoreSwitch", 1), setInt("GuidanceScoreState", 1),
                            waitPanel("TitlePanel60")};
@@ -82,7 +69,7 @@ TEST(EconomyOffE2E, AfterLevelTwoTheRatingPromptOpensAndItsCloseLeadsToLevelThre
                    advance(3.2), tap("**/FiveStarPanel60/@closeBtn"), waitGone("**/FiveStarPanel60", 3),
                    advance(1.0), cmd("state"), cmd("prefs")})
         cmds.push_back(std::move(j));
-    auto a = s.run(cmds);
+    auto a = s.runFromStart(cmds);
     EXPECT_EQ(a[f]["levelIndex"], 2) << "the prompt comes before the next level";
     ASSERT_EQ(a[f + 1]["met"], true) << "the rating prompt opened";
     EXPECT_EQ(a[f + 2]["nodes"][0]["visible"], false) << "no way out before the first seconds";

@@ -1,30 +1,22 @@
 // The rating prompt after level 2 with the economy off: five stars bring up the rate button,
 // which records the rating, opens the store page through the native layer and moves on.
 
-#include <cstdlib>
-
-#include "e2e/screens/SettleE2E.h"
+#include "e2e/GameClient.h"
 
 namespace {
 
-using namespace screens_e2e;
-using settle_e2e::advance;
-using settle_e2e::find;
-using settle_e2e::setInt;
-using settle_e2e::solution;
+using namespace e2e;
 
 TEST(RatingE2E, FiveStarsAndRateOpenTheStorePageAndLeadToLevelThree) {
-    Session s("rating_five");
+    GameClient s("rating_five");
     s.args = {"--ab", "game_gold_switch=0", "--ab", "lucky_gold_switch=0"};
-    // Set ONEPATH_SCREENSHOTS to a folder to keep the picture of the lit stars.
-    const char* dir = std::getenv("ONEPATH_SCREENSHOTS");
-    const std::string shot = dir ? std::string(dir) + "/rating.png" : (s.root() / "rating.png").string();
+    const std::string shot = s.screenshot("rating.png");  // the lit stars
     std::vector<Json> cmds{setInt("GuidanceScoreSwitch", 1), setInt("GuidanceScoreState", 1),
                            waitPanel("TitlePanel60")};
     for (int level : {1, 2}) {
-        for (Json j : {cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 5}}), advance(1.0),
-                       cmd("cells", {{"ids", solution(level)}}), waitPanel("NoRewardSettlementPanel60", 10),
-                       advance(2.0), tap("**/NoRewardSettlementPanel60/@getBtn")})
+        for (Json j : {waitNode("**/BlockParent/*", 5), advance(1.0), cells(solution(level)),
+                       waitPanel("NoRewardSettlementPanel60", 10), advance(2.0),
+                       tap("**/NoRewardSettlementPanel60/@getBtn")})
             cmds.push_back(std::move(j));
     }
     const std::size_t f = cmds.size();
@@ -34,7 +26,7 @@ TEST(RatingE2E, FiveStarsAndRateOpenTheStorePageAndLeadToLevelThree) {
                    tap("**/FiveStarPanel60/@evaluateBtn"), waitGone("**/FiveStarPanel60", 3), advance(1.0),
                    cmd("native", {{"since", 0}}), cmd("state"), cmd("prefs")})
         cmds.push_back(std::move(j));
-    auto a = s.run(cmds);
+    auto a = s.runFromStart(cmds);
     ASSERT_EQ(a[f]["met"], true) << "the rating prompt opened";
     EXPECT_EQ(a[f + 2]["nodes"][0]["visible"], false) << "no rate button before a star";
     ASSERT_EQ(a[f + 3]["ok"], true) << a[f + 3].dump();

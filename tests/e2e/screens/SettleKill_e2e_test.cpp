@@ -1,20 +1,19 @@
 // A settlement cut short by SIGKILL at its stored steps is finished by the next start: exactly
 // one payment of what was owed, and play goes on with the next level.
 
-#include "e2e/screens/KillSession.h"
 #include "e2e/screens/SettleE2E.h"
 
 namespace {
 
-using namespace settle_e2e;
+using namespace e2e;
 
 // Plays `level` up to its settlement and opens it fully.
 std::vector<Json> toSettlement(int level) {
-    return {cmd("cells", {{"ids", solution(level)}}), waitPanel("SettlementPanel60", 10), advance(4.0)};
+    return {cells(solution(level)), waitPanel("SettlementPanel60", 10), advance(4.0)};
 }
 
 TEST(SettleKillE2E, EachKilledStepIsPaidOnceAtTheNextStart) {
-    e2e::KillSession k("settle_kill");
+    GameClient k("settle_kill");
     ASSERT_TRUE(k.start());
     ASSERT_TRUE(k.toBoard());
     std::vector<Json> prep = overrides(2);
@@ -56,15 +55,15 @@ TEST(SettleKillE2E, EachKilledStepIsPaidOnceAtTheNextStart) {
         ASSERT_TRUE(k.start());
         ASSERT_TRUE(k.toBoard());
         Json start = k.send(cmd("prefs"));
-        ASSERT_EQ(stored(start, "LevelIndex"), s.level);
+        ASSERT_EQ(pref(start, "LevelIndex"), s.level);
         k.send(setFloat("SettleState", s.settleState));
         for (const Json& a : k.send(toSettlement(s.level))) ASSERT_NE(field(a, "met"), false) << a.dump();
         for (const Json& a : k.send(s.play)) ASSERT_EQ(field(a, "ok"), true) << a.dump();
         Json dying = k.send(cmd("prefs"));
         ASSERT_TRUE(k.kill9());
-        EXPECT_EQ(stored(dying, "Stage"), s.stage);
-        const float base = stored(dying, "BillBasic").get<float>();
-        const float mult = stored(dying, "BillMult").get<float>();
+        EXPECT_EQ(pref(dying, "Stage"), s.stage);
+        const float base = pref(dying, "BillBasic").get<float>();
+        const float mult = pref(dying, "BillMult").get<float>();
         const float paid = money(dying) - money(start);
         if (s.paidBeforeKill) {
             EXPECT_NEAR(paid, base * mult, 0.5f);
@@ -80,8 +79,8 @@ TEST(SettleKillE2E, EachKilledStepIsPaidOnceAtTheNextStart) {
         Json next = k.send(cmd("prefs"));
         const float owed = s.paidBeforeKill ? 0.f : base * mult;
         EXPECT_NEAR(money(next) - money(dying), owed, 1e-3f * (1 + owed));
-        EXPECT_EQ(stored(next, "Stage"), 0);
-        EXPECT_EQ(stored(next, "LevelIndex"), s.level + 1);
+        EXPECT_EQ(pref(next, "Stage"), 0);
+        EXPECT_EQ(pref(next, "LevelIndex"), s.level + 1);
         ASSERT_EQ(k.quit(), 0);
     }
 }

@@ -2,13 +2,11 @@
 // layout value: which group shows, both choices on offer, the ad requests behind doubling and
 // declining, and what each choice pays.
 
-#include <cstdlib>
-
 #include "e2e/screens/SettleE2E.h"
 
 namespace {
 
-using namespace settle_e2e;
+using namespace e2e;
 
 bool onScreen(const Json& findAnswer) {
     const Json n = firstNode(findAnswer);
@@ -33,7 +31,7 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
           Case{"layout 2, declining past the warm-up", 0, true, 2, true}}) {
         SCOPED_TRACE(c.name);
         const bool layout1 = c.settleState == 2;
-        e2e::GameSession s("settle_layout");
+        GameClient s("settle_layout");
         std::vector<Json> prep = overrides(c.settleState);
         prep.push_back(setFloat("MoneyCount", 0));
         prep.push_back(setInt("BoxState", 1));  // boxes on: level 4 shows the progress, opens no box
@@ -41,9 +39,12 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
         prep.push_back(setInt("LevelIndex", 4));
         s.runOnBoard(prep);
 
-        std::vector<Json> play{
-            cmd("cells", {{"ids", solution(4)}}),     waitPanel("SettlementPanel60", 10),       advance(4.0),
-            find("**/SettlementPanel60/@getMode[0]"), find("**/SettlementPanel60/@getMode[1]"), cmd("prefs")};
+        std::vector<Json> play{cells(solution(4)),
+                               waitPanel("SettlementPanel60", 10),
+                               advance(4.0),
+                               find("**/SettlementPanel60/@getMode[0]"),
+                               find("**/SettlementPanel60/@getMode[1]"),
+                               cmd("prefs")};
         if (!layout1) {
             play.push_back(tap("**/SettlementPanel60/@claimBtn"));
             play.push_back(advance(7.5));  // the spin, then the choice grows in, the decline last
@@ -56,12 +57,10 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
         play.push_back(find("**/SettlementPanel60/" + dbl));
         play.push_back(find("**/SettlementPanel60/" + no));
         if (!c.decline) {
-            // Set ONEPATH_SCREENSHOTS to a folder to keep the pictures of both layouts on offer.
-            const char* dir = std::getenv("ONEPATH_SCREENSHOTS");
+            // Both layouts on offer.
             const std::string file =
                 std::string(layout1 ? "settlement-layout1" : "settlement-layout2") + ".png";
-            play.push_back(cmd("screenshot",
-                               {{"file", dir ? std::string(dir) + "/" + file : (s.root() / file).string()}}));
+            play.push_back(cmd("screenshot", {{"file", s.screenshot(file)}}));
         }
         const char* button = c.decline ? no.c_str() : dbl.c_str();
         const std::size_t choice = play.size();
@@ -79,21 +78,21 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
         ASSERT_EQ(a[choice]["ok"], true) << a[choice].dump();
         EXPECT_NE(a[choice]["hit"].get<std::string>().find("SettlementPanel60"), std::string::npos);
         ASSERT_EQ(a[choice + 1]["met"], true) << "paid";
-        const float base = stored(a[5], "BillBasic").get<float>();
+        const float base = pref(a[5], "BillBasic").get<float>();
         const float paid = money(a[choice + 2]) - money(a[5]);
         if (c.decline) {
             EXPECT_FLOAT_EQ(paid, base);
         } else {
-            const float mult = layout1 ? stored(a[choice + 2], "BillMult").get<float>() : figure(a[multi]);
+            const float mult = layout1 ? pref(a[choice + 2], "BillMult").get<float>() : figure(a[multi]);
             EXPECT_GT(mult, 1.f);
             EXPECT_NEAR(paid, base * mult, 0.5f);
         }
         const Json& native = a[choice + 3];
-        EXPECT_EQ(nativeAd(native, "Load2ShowRewardAd", rewarded), !c.decline) << native.dump();
-        EXPECT_EQ(nativeAd(native, "Load2ShowAd", full), c.interstitial);
+        EXPECT_EQ(nativeCalls(native, "Load2ShowRewardAd", rewarded) > 0, !c.decline) << native.dump();
+        EXPECT_EQ(nativeCalls(native, "Load2ShowAd", full) > 0, c.interstitial);
         EXPECT_EQ(a[choice + 4]["met"], true) << "play goes on";
         EXPECT_EQ(money(a[choice + 5]), money(a[choice + 2])) << "paid once";
-        EXPECT_EQ(stored(a[choice + 5], "LevelIndex"), 5);
+        EXPECT_EQ(pref(a[choice + 5], "LevelIndex"), 5);
     }
 }
 

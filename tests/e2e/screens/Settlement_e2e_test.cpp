@@ -2,41 +2,33 @@
 // on the fixed early multiplier; six levels in a row each pay exactly what their screen showed
 // and move play on.
 
-#include <cmath>
-#include <cstdlib>
-
 #include "e2e/screens/SettleE2E.h"
 
 namespace {
 
-using namespace screens_e2e;
-
-Json setpref(const char* key, const char* type, Json value) {
-    return cmd("setpref", {{"key", key}, {"type", type}, {"value", std::move(value)}});
-}
+using namespace e2e;
 
 TEST(SettlementE2E, EarlyDoublingPaysTheBaseTimesTenAndMovesOn) {
-    Session s("settlement_double");
-    // Set ONEPATH_SCREENSHOTS to a folder to keep the mid-spin picture.
-    const char* shots = std::getenv("ONEPATH_SCREENSHOTS");
-    const std::string shot = shots ? std::string(shots) + "/settlement.png" : (s.root() / "settlement.png").string();
+    GameClient s("settlement_double");
+    const std::string shot = s.screenshot("settlement.png");  // mid-spin
     std::vector<Json> cmds{
-        setpref("GameCurrencySwitch", "int", 1), setpref("GameCurrencyState", "int", 0),
-        setpref("FirstGreenGift", "int", 1),
+        setInt("GameCurrencySwitch", 1),
+        setInt("GameCurrencyState", 0),
+        setInt("FirstGreenGift", 1),
         // Boxes and the rating prompt switched on: level 1 leads to neither.
-        setpref("BoxSwitch", "int", 1), setpref("BoxState", "int", 1),
-        setpref("GuidanceScoreSwitch", "int", 1), setpref("GuidanceScoreState", "int", 1),
+        setInt("BoxSwitch", 1),
+        setInt("BoxState", 1),
+        setInt("GuidanceScoreSwitch", 1),
+        setInt("GuidanceScoreState", 1),
     };
     const std::size_t f = cmds.size();
-    for (Json j : {waitPanel("TitlePanel60"), cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 5}}),
-                   cmd("advance", {{"seconds", 1.0}}), cmd("cells", {{"ids", {0, 1, 7, 6}}}),
-                   waitPanel("SettlementPanel60", 10), cmd("advance", {{"seconds", 3.0}}),
-                   cmd("find", {{"path", "**/SettlementPanel60/@noThanksBtn"}}),
-                   tap("**/SettlementPanel60/@doubleNoADBtn"), cmd("prefs"),
-                   cmd("advance", {{"seconds", 2.0}}), cmd("screenshot", {{"file", shot}}),
-                   cmd("advance", {{"seconds", 9.0}}), cmd("prefs"), cmd("state")})
+    for (Json j :
+         {waitPanel("TitlePanel60"), waitNode("**/BlockParent/*", 5), advance(1.0), cells({0, 1, 7, 6}),
+          waitPanel("SettlementPanel60", 10), advance(3.0), find("**/SettlementPanel60/@noThanksBtn"),
+          tap("**/SettlementPanel60/@doubleNoADBtn"), cmd("prefs"), advance(2.0),
+          cmd("screenshot", {{"file", shot}}), advance(9.0), cmd("prefs"), cmd("state")})
         cmds.push_back(j);
-    auto a = s.run(cmds);
+    auto a = s.runFromStart(cmds);
     ASSERT_EQ(a[f]["met"], true);
     ASSERT_EQ(a[f + 3]["ok"], true) << a[f + 3].dump();
     ASSERT_EQ(a[f + 4]["met"], true) << "the settlement opened";
@@ -53,8 +45,7 @@ TEST(SettlementE2E, EarlyDoublingPaysTheBaseTimesTenAndMovesOn) {
 }
 
 TEST(SettlementE2E, SixLevelsInARowEachPayWhatTheScreenShowed) {
-    using namespace settle_e2e;
-    e2e::GameSession s("settlement_six");
+    GameClient s("settlement_six");
     std::vector<Json> c = overrides(2);
     // Well below the ceiling, so that every level pays a reward of its own rather than the floor.
     c.push_back(setFloat("MoneyCount", 0));
@@ -64,13 +55,14 @@ TEST(SettlementE2E, SixLevelsInARowEachPayWhatTheScreenShowed) {
     std::vector<Marks> marks;
     for (int level = 1; level <= 6; ++level) {
         Marks m{};
-        c.push_back(cmd("cells", {{"ids", solution(level)}}));
+        c.push_back(cells(solution(level)));
         c.push_back(waitPanel("SettlementPanel60", 10));
         c.push_back(advance(4.0));  // the opening, the decline button's delay included
         m.before = c.size();
         c.push_back(cmd("prefs"));
         // The first levels double without an ad; later ones behind a rewarded ad, granted at once here.
-        c.push_back(tap(level <= 3 ? "**/SettlementPanel60/@doubleNoADBtn" : "**/SettlementPanel60/@doubleBtn"));
+        c.push_back(
+            tap(level <= 3 ? "**/SettlementPanel60/@doubleNoADBtn" : "**/SettlementPanel60/@doubleBtn"));
         c.push_back(waitPref("Stage", 6, 8));
         c.push_back(advance(1.2));  // the count-up ends on the paid amount
         m.shown = c.size();
@@ -88,9 +80,9 @@ TEST(SettlementE2E, SixLevelsInARowEachPayWhatTheScreenShowed) {
     for (int level = 1; level <= 6; ++level) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         const Marks& m = marks[static_cast<std::size_t>(level - 1)];
-        ASSERT_EQ(stored(a[m.before], "Stage"), 3) << "the settlement is up: " << a[m.before - 2].dump();
-        const float base = stored(a[m.before], "BillBasic").get<float>();
-        const float mult = stored(a[m.after], "BillMult").get<float>();
+        ASSERT_EQ(pref(a[m.before], "Stage"), 3) << "the settlement is up: " << a[m.before - 2].dump();
+        const float base = pref(a[m.before], "BillBasic").get<float>();
+        const float mult = pref(a[m.after], "BillMult").get<float>();
         const float shown = figure(a[m.shown]);
         if (level == 1) {
             EXPECT_EQ(base, 150.f);
@@ -102,8 +94,8 @@ TEST(SettlementE2E, SixLevelsInARowEachPayWhatTheScreenShowed) {
         EXPECT_NEAR(shown, base * mult, 0.5f) << a[m.shown].dump();
         EXPECT_FLOAT_EQ(money(a[m.after]) - money(a[m.before]), shown);
         EXPECT_EQ(money(a[m.next]), money(a[m.after])) << "nothing more after the payout";
-        EXPECT_EQ(stored(a[m.next], "Stage"), 0);
-        EXPECT_EQ(stored(a[m.next], "LevelIndex"), level + 1);
+        EXPECT_EQ(pref(a[m.next], "Stage"), 0);
+        EXPECT_EQ(pref(a[m.next], "LevelIndex"), level + 1);
     }
 }
 

@@ -4,28 +4,28 @@
 #include <iterator>
 #include <string>
 
-#include "e2e/screens/ScreenSession.h"
+#include "e2e/GameClient.h"
 #include "ui/screens/MenuPanel60.h"
 
 namespace {
 
-using namespace screens_e2e;
+using namespace e2e;
 
 const std::string kTick = "**/LoadPanel60/@agreementBtn";
 
 TEST(StartScreensE2E, FreshStartLoadsIntoTheFirstLevel) {
-    Session s("fresh");
-    auto a = s.run({
-        cmd("advance", {{"seconds", 1.0}}),
+    GameClient s("fresh");
+    auto a = s.runFromStart({
+        advance(1.0),
         cmd("state"),
-        cmd("find", {{"path", "**/LoadPanel60/@progressText"}}),
-        cmd("find", {{"path", "**/LoadPanel60/@firstAgreement"}}),
+        find("**/LoadPanel60/@progressText"),
+        find("**/LoadPanel60/@firstAgreement"),
         waitPanel("TitlePanel60"),
-        cmd("advance", {{"seconds", 0.5}}),
+        advance(0.5),
         cmd("state"),
         cmd("prefs"),
-        cmd("find", {{"path", "**/TitlePanel60/@titleText"}}),
-        cmd("find", {{"path", "**/TitlePanel60/@tipBtn"}}),
+        find("**/TitlePanel60/@titleText"),
+        find("**/TitlePanel60/@tipBtn"),
     });
     EXPECT_EQ(a[1]["currentPanel"], "LoadPanel60");
     EXPECT_FALSE(panelOpen(a[1], "GamePanel60"));
@@ -46,16 +46,16 @@ TEST(StartScreensE2E, FreshStartLoadsIntoTheFirstLevel) {
     EXPECT_EQ(a[9]["nodes"][0]["visible"], false) << "hints are not offered yet";
 
     // From the second start on the returning-player line replaces the tick box.
-    auto b = s.run({cmd("frames", {{"n", 2}}), cmd("find", {{"path", "**/LoadPanel60/@afterAgreement"}}),
-                    cmd("find", {{"path", "**/LoadPanel60/@firstAgreement"}})});
+    auto b = s.runFromStart({cmd("frames", {{"n", 2}}), find("**/LoadPanel60/@afterAgreement"),
+                             find("**/LoadPanel60/@firstAgreement")});
     EXPECT_EQ(b[1]["nodes"][0]["active"], true);
     EXPECT_EQ(b[2]["nodes"][0]["active"], false);
 }
 
 TEST(StartScreensE2E, TickingAgainBeforeTheEndGoesStraightIn) {
-    Session s("retick");
-    auto a = s.run({cmd("frames", {{"n", 2}}), tap(kTick), cmd("prefs"), tap(kTick), cmd("prefs"),
-                    waitPanel("TitlePanel60"), cmd("state")});
+    GameClient s("retick");
+    auto a = s.runFromStart({cmd("frames", {{"n", 2}}), tap(kTick), cmd("prefs"), tap(kTick), cmd("prefs"),
+                             waitPanel("TitlePanel60"), cmd("state")});
     EXPECT_EQ(pref(a[2], "Agreement"), 1);
     EXPECT_EQ(pref(a[4], "Agreement"), 0);
     ASSERT_EQ(a[5]["met"], true);
@@ -66,16 +66,16 @@ TEST(StartScreensE2E, TickingAgainBeforeTheEndGoesStraightIn) {
 TEST(StartScreensE2E, ConsentPopUpContinuesIntoPlay) {
     for (const char* button : {"closeBtn", "confirmBtn"}) {
         SCOPED_TRACE(button);
-        Session s(std::string("consent_") + button);
-        auto a = s.run({
+        GameClient s(std::string("consent_") + button);
+        auto a = s.runFromStart({
             cmd("frames", {{"n", 2}}),
             tap(kTick),
             waitPanel("AgreementPanel60"),
-            cmd("advance", {{"seconds", 1.0}}),  // handlers come with the end of the opening
+            advance(1.0),  // handlers come with the end of the opening
             cmd("state"),
             tap(std::string("**/AgreementPanel60/@") + button),
             waitPanel("TitlePanel60", 3),
-            cmd("advance", {{"seconds", 0.5}}),
+            advance(0.5),
             cmd("state"),
             cmd("prefs"),
         });
@@ -94,44 +94,44 @@ TEST(StartScreensE2E, ConsentPopUpContinuesIntoPlay) {
 
 // The game quits as a player's would: the session ends after the answer to the tap.
 TEST(StartScreensE2E, DecliningConsentQuits) {
-    Session s("decline");
-    auto a = s.run({cmd("frames", {{"n", 2}}), tap(kTick), waitPanel("AgreementPanel60"),
-                    cmd("advance", {{"seconds", 1.0}}), tap("**/AgreementPanel60/@cancelBtn"), cmd("state")},
-                   5);
+    GameClient s("decline");
+    auto a = s.runFromStart({cmd("frames", {{"n", 2}}), tap(kTick), waitPanel("AgreementPanel60"),
+                             advance(1.0), tap("**/AgreementPanel60/@cancelBtn"), cmd("state")},
+                            5);
     EXPECT_EQ(a[4]["ok"], true) << a[4].dump();
     std::ifstream logFile(s.root() / "data/logs/onepath.log");
     const std::string log{std::istreambuf_iterator<char>(logFile), {}};
     EXPECT_NE(log.find("未同意隐私协议，退出游戏"), std::string::npos);
     EXPECT_NE(log.find("application quit"), std::string::npos);
 
-    auto b = s.run({cmd("prefs")});
+    auto b = s.runFromStart({cmd("prefs")});
     EXPECT_EQ(pref(b[0], "AlreadyAgreement"), Json()) << "no consent was recorded";
 }
 
 // A run that first claims the welcome gift of a fresh install, so that the title bar takes
 // touches; the answers to the claim are left out.
-std::vector<Json> runPastGift(Session& s, const std::vector<Json>& commands) {
+std::vector<Json> runPastGift(GameClient& s, const std::vector<Json>& commands) {
     std::vector<Json> c{waitPanel("TitlePanel60")};
-    const std::vector<Json> claim = e2e::GameSession::claimFirstRunGift();
+    const std::vector<Json> claim = GameClient::claimFirstRunGift();
     c.insert(c.end(), claim.begin(), claim.end());
     c.insert(c.end(), commands.begin(), commands.end());
-    auto a = s.run(c);
+    auto a = s.runFromStart(c);
     a.erase(a.begin() + 1, a.begin() + 1 + static_cast<std::ptrdiff_t>(claim.size()));
     return a;
 }
 
 // Opens the menu over the first level, presses the toggles named, reads the prefs.
-std::vector<Json> menuRun(Session& s, const std::vector<std::string>& toggles) {
-    std::vector<Json> c{cmd("advance", {{"seconds", 0.5}}), tap("**/TitlePanel60/@settingBtn"),
-                        waitPanel("MenuPanel60", 2), cmd("advance", {{"seconds", 1.0}})};
+std::vector<Json> menuRun(GameClient& s, const std::vector<std::string>& toggles) {
+    std::vector<Json> c{advance(0.5), tap("**/TitlePanel60/@settingBtn"), waitPanel("MenuPanel60", 2),
+                        advance(1.0)};
     for (const auto& t : toggles) c.push_back(tap("**/MenuPanel60/@" + t));
     c.push_back(cmd("prefs"));
-    c.push_back(cmd("find", {{"path", "**/MenuPanel60/@musicBtn"}}));
+    c.push_back(find("**/MenuPanel60/@musicBtn"));
     return runPastGift(s, c);
 }
 
 TEST(StartScreensE2E, MenuTogglesStoreTheirKeys) {
-    Session s("toggles");
+    GameClient s("toggles");
     auto a = menuRun(s, {"musicBtn", "soundBtn", "shakeBtn", "emojiBtn", "emojiBtn"});
     ASSERT_EQ(a[3]["met"], true);
     for (std::size_t i = 5; i < 10; ++i) EXPECT_EQ(a[i]["ok"], true) << a[i].dump();
@@ -149,10 +149,14 @@ TEST(StartScreensE2E, MenuTogglesStoreTheirKeys) {
 
 const char* toggleOf(char digit) {
     switch (digit) {
-        case '1': return "musicBtn";
-        case '2': return "shakeBtn";
-        case '3': return "soundBtn";
-        default: return "emojiBtn";
+        case '1':
+            return "musicBtn";
+        case '2':
+            return "shakeBtn";
+        case '3':
+            return "soundBtn";
+        default:
+            return "emojiBtn";
     }
 }
 
@@ -162,11 +166,11 @@ TEST(StartScreensE2E, DeveloperCodeSwitchesRotationOnlyAsTheFirstPresses) {
     std::vector<std::string> late{"soundBtn"};
     late.insert(late.end(), code.begin(), code.end());
 
-    Session s("devcode");
+    GameClient s("devcode");
     auto a = menuRun(s, code);
     EXPECT_EQ(pref(a[5 + code.size()], "ScreenRotation"), 1);
 
-    Session t("devcode_late");
+    GameClient t("devcode_late");
     auto b = menuRun(t, late);
     EXPECT_NE(pref(b[5 + late.size()], "ScreenRotation"), 1) << "the code counts only from the first press";
 }
@@ -175,9 +179,11 @@ TEST(StartScreensE2E, DeveloperCodeSwitchesRotationOnlyAsTheFirstPresses) {
 
 namespace {
 
-using namespace screens_e2e;
+using namespace e2e;
 
-Json press(double x, double y, const char* action) { return cmd("pointer", {{"action", action}, {"x", x}, {"y", y}}); }
+Json press(double x, double y, const char* action) {
+    return cmd("pointer", {{"action", action}, {"x", x}, {"y", y}});
+}
 
 // Where the words sit inside the English first-run consent label, from its top left corner.
 struct Spot {
@@ -191,15 +197,15 @@ struct Spot {
 };
 
 TEST(StartScreensE2E, ConsentLinksOpenTheirPages) {
-    Session s("links");
-    auto where = s.run({cmd("frames", {{"n", 2}}), cmd("find", {{"path", "**/LoadPanel60/@firstAgreement/Label"}})});
+    GameClient s("links");
+    auto where = s.runFromStart({cmd("frames", {{"n", 2}}), find("**/LoadPanel60/@firstAgreement/Label")});
     const Json& rect = where[1]["nodes"][0]["rect"];
     ASSERT_TRUE(rect.is_array());
     for (const Spot& spot : kSpots) {
         SCOPED_TRACE(spot.what);
         const double x = rect[0].get<double>() + spot.dx, y = rect[1].get<double>() + spot.dy;
-        auto a = s.run({cmd("frames", {{"n", 2}}), cmd("log", {{"since", 0}}), press(x, y, "down"), press(x, y, "up"),
-                        cmd("log", {{"since", 0}})});
+        auto a = s.runFromStart({cmd("frames", {{"n", 2}}), cmd("log", {{"since", 0}}), press(x, y, "down"),
+                                 press(x, y, "up"), cmd("log", {{"since", 0}})});
         const bool clicked = logHas(a[4], "音效：click") && !logHas(a[1], "音效：click");
         EXPECT_EQ(clicked, spot.logged != nullptr);
         if (spot.logged) {
@@ -212,7 +218,7 @@ TEST(StartScreensE2E, ConsentLinksOpenTheirPages) {
 
 namespace {
 
-using namespace screens_e2e;
+using namespace e2e;
 
 // Each menu link is tracked and then opens its page through the native layer.
 TEST(StartScreensE2E, MenuLinksTrackThenJump) {
@@ -223,9 +229,8 @@ TEST(StartScreensE2E, MenuLinksTrackThenJump) {
     } const cases[] = {{"intimityBtn", "eb_key1,4#", "PrivacyCenter"},
                        {"clauseBtn", "eb_key1,5#", "TermsUseCenter"},
                        {"informBtn", "eb_key1,6#", "Email"}};
-    Session s("menu_links");
-    std::vector<Json> c{cmd("advance", {{"seconds", 0.5}}), tap("**/TitlePanel60/@settingBtn"),
-                        cmd("advance", {{"seconds", 1.0}})};
+    GameClient s("menu_links");
+    std::vector<Json> c{advance(0.5), tap("**/TitlePanel60/@settingBtn"), advance(1.0)};
     for (const Case& k : cases) {
         c.push_back(tap(std::string("**/MenuPanel60/@") + k.button));
         c.push_back(cmd("native", {{"since", 0}}));

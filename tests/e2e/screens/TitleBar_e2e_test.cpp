@@ -1,21 +1,15 @@
 // The title bar over the first level: balances in their stored formats, the economy switch,
 // the skin preview, and what a solved level leads to.
 
-#include <cstdlib>
-
-#include "e2e/screens/ScreenSession.h"
+#include "e2e/GameClient.h"
 
 namespace {
 
-using namespace screens_e2e;
-
-Json setpref(const char* key, const char* type, Json value) {
-    return cmd("setpref", {{"key", key}, {"type", type}, {"value", std::move(value)}});
-}
+using namespace e2e;
 
 // The stored switch overrides the remote one: state 0 is on, 1 is off.
 std::vector<Json> economy(bool on) {
-    return {setpref("GameCurrencySwitch", "int", 1), setpref("GameCurrencyState", "int", on ? 0 : 1)};
+    return {setInt("GameCurrencySwitch", 1), setInt("GameCurrencyState", on ? 0 : 1)};
 }
 
 TEST(TitleBarE2E, BalancesFollowTheStoredFormatsAndTheSwitch) {
@@ -34,27 +28,24 @@ TEST(TitleBarE2E, BalancesFollowTheStoredFormatsAndTheSwitch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Session s(std::string("balances_") + c.name);
+        GameClient s(std::string("balances_") + c.name);
         std::vector<Json> cmds = economy(c.on);
-        for (Json j : {setpref("FirstGreenGift", "int", c.firstGreenGift), setpref("MoneyCount", "float", 12.5),
-                       setpref("AmazonCount", "float", 123.9), setpref("DecimalSwitchJ", "string", "0.##")})
+        for (Json j : {setInt("FirstGreenGift", c.firstGreenGift), setPref("MoneyCount", "float", 12.5),
+                       setPref("AmazonCount", "float", 123.9), setPref("DecimalSwitchJ", "string", "0.##")})
             cmds.push_back(j);
         const std::size_t first = cmds.size();
-        for (Json j : {waitPanel("TitlePanel60"), cmd("advance", {{"seconds", 0.5}}),
-                       cmd("find", {{"path", "**/TitlePanel60/@moneyBtn"}}),
-                       cmd("find", {{"path", "**/TitlePanel60/@moneyBtn/*"}}),
-                       cmd("find", {{"path", "**/TitlePanel60/@cardBtn/*"}}),
-                       cmd("find", {{"path", "**/TitlePanel60/@cashOutBtn"}}), cmd("prefs")})
+        for (Json j : {waitPanel("TitlePanel60"), advance(0.5), find("**/TitlePanel60/@moneyBtn"),
+                       find("**/TitlePanel60/@moneyBtn/*"), find("**/TitlePanel60/@cardBtn/*"),
+                       find("**/TitlePanel60/@cashOutBtn"), cmd("prefs")})
             cmds.push_back(j);
         const std::size_t preview = cmds.size();
-        cmds.push_back(cmd("find", {{"path", "**/TitlePanel60/@skinPra"}}));
+        cmds.push_back(find("**/TitlePanel60/@skinPra"));
         if (std::string(c.name) == "on") {
-            // Set ONEPATH_SCREENSHOTS to a folder to keep the picture of the bar over the board.
-            const char* dir = std::getenv("ONEPATH_SCREENSHOTS");
-            cmds.push_back(cmd("advance", {{"seconds", 1.0}}));
-            cmds.push_back(cmd("screenshot", {{"file", dir ? std::string(dir) + "/title.png" : (s.root() / "title.png").string()}}));
+            // The bar over the board.
+            cmds.push_back(advance(1.0));
+            cmds.push_back(cmd("screenshot", {{"file", s.screenshot("title.png")}}));
         }
-        auto a = s.run(cmds);
+        auto a = s.runFromStart(cmds);
         ASSERT_EQ(a[first]["met"], true);
         // The skins button previews a skin card, a little taller than wide, inside its frame.
         const Json& pra = a[preview]["nodes"][0];
@@ -76,16 +67,15 @@ TEST(TitleBarE2E, BalancesFollowTheStoredFormatsAndTheSwitch) {
 // A solved level with the economy off opens the no-reward settlement over the same level (the
 // rewarded one: Settlement_e2e_test).
 TEST(TitleBarE2E, SolvedLevelWithTheEconomyOffOpensTheNoRewardSettlement) {
-    Session s("win_off");
+    GameClient s("win_off");
     std::vector<Json> cmds = economy(false);
-    cmds.push_back(setpref("FirstGreenGift", "int", 1));
+    cmds.push_back(setInt("FirstGreenGift", 1));
     const std::size_t f = cmds.size();
-    for (Json j : {waitPanel("TitlePanel60"), cmd("wait", {{"until", {{"node", "**/BlockParent/*"}}}, {"timeout", 5}}),
-                   cmd("advance", {{"seconds", 1.0}}), cmd("cells", {{"ids", {0, 1, 7, 6}}}),
-                   waitPanel("NoRewardSettlementPanel60", 5), cmd("state"),
-                   cmd("find", {{"path", "**/TitlePanel60/@titleText"}})})
+    for (Json j :
+         {waitPanel("TitlePanel60"), waitNode("**/BlockParent/*", 5), advance(1.0), cells({0, 1, 7, 6}),
+          waitPanel("NoRewardSettlementPanel60", 5), cmd("state"), find("**/TitlePanel60/@titleText")})
         cmds.push_back(j);
-    auto a = s.run(cmds);
+    auto a = s.runFromStart(cmds);
     ASSERT_EQ(a[f]["met"], true);
     EXPECT_EQ(a[f + 3]["ok"], true) << a[f + 3].dump();
     EXPECT_EQ(a[f + 4]["met"], true) << "the no-reward settlement opened";
