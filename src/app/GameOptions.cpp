@@ -6,6 +6,7 @@ namespace {
 
 constexpr const char* kProxy = "proxy";
 constexpr const char* kAb = "ab";
+constexpr const char* kLang = "lang";
 
 // KEY=VALUE with a non-empty key; the value may be empty.
 std::optional<std::pair<std::string, std::string>> splitOverride(const std::string& kv) {
@@ -26,6 +27,7 @@ std::optional<std::string> GameOptions::abOverride(const std::string& key) const
 GameOptions GameOptions::From(const eng::LaunchOptions& launch) {
     GameOptions o;
     if (std::string p = launch.value(kProxy); !p.empty()) o.proxy = std::move(p);
+    o.lang = launch.value(kLang);
     for (const auto& kv : launch.values(kAb))
         if (auto pair = splitOverride(kv)) o.ab.push_back(std::move(*pair));
     return o;
@@ -35,6 +37,8 @@ void RegisterGameOptions() {
     eng::LaunchOptions::setProgram("onepath", "One Path: drag one path through every block.");
     eng::LaunchOptions::addOption(eng::ExtraOption::value(
         kProxy, "Native layer: default (simulating) or empty (do-nothing)", "default", {"default", "empty"}));
+    eng::LaunchOptions::addOption(eng::ExtraOption::value(
+        kLang, "Play in this language (en, th, vi, in, ms, pt) instead of the system's, for this run"));
     eng::LaunchOptions::addOption(eng::ExtraOption::list(
         kAb, "Override one A/B key: KEY=VALUE (repeatable)", [](const std::string& kv) {
             return splitOverride(kv) ? std::string() : "expected KEY=VALUE, got '" + kv + "'";

@@ -21,6 +21,7 @@
 #include "app/GameComponents.h"
 #include "engine/platform/CrashReporter.h"
 #include "sdk/bridge/SdkLaunch.h"
+#include "sdk/bridge/SystemLanguage.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     RegisterGameComponents();
     const GameOptions game = GameOptions::From(opts);
     SdkLaunch::Apply(game.proxy, game.ab);
+    system_language::SetOverride(game.lang);
     SdkLaunch::RegisterNativeProvider();
     RegisterGameAutomation();
 

@@ -110,6 +110,7 @@ public:
 
     // Extra command-line arguments of every run, e.g. {"--ab", "game_gold_switch=0"}.
     std::vector<std::string> args;
+    std::string lang = "en";  // --lang of every start; empty: the machine's locale decides
 
     // Where a test writes the screenshot `name`: the folder ONEPATH_SCREENSHOTS names, to keep
     // the picture, or else the client's own folder.
@@ -142,6 +143,9 @@ public:
                                        (root_ / "data").string(),
                                        "--assets",
                                        assets_.string()};
+        // English unless a test asks otherwise: the machine's locale must not change what the
+        // suites read.
+        if (!lang.empty()) words.insert(words.end(), {"--lang", lang});
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& w : words) argv.push_back(w.data());

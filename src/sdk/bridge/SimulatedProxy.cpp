@@ -1,5 +1,7 @@
 #include "sdk/bridge/SimulatedProxy.h"
 
+#include "sdk/bridge/SystemLanguage.h"
+
 #include <charconv>
 
 #include "engine/time/Time.h"
@@ -106,7 +108,7 @@ std::optional<std::string> SimulatedProxy::GetString(const std::string& key, con
     record("GetString", {key, str});
     if (key.empty()) return std::string();
     if (key == "TestConfig") return testConfig();
-    if (key == "SysLanguageCode") return std::string("en");
+    if (key == "SysLanguageCode") return system_language::Current();
     if (key == "SysCountryCode" || key == "NetCountryCode") return std::string("US");
     if (key == "AppName") return std::string("One Path");
     if (key == "Email") return std::string("support@onepath.invalid");
