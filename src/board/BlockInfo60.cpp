@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/AudioManager60.h"
 #include "game/GameManager60.h"
+#include "game/level/PathState.h"
 #include "sdk/track/BuryPoint60.h"
 
 void BlockInfo60::describe(eng::Fields<BlockInfo60>& f) {
@@ -40,73 +41,62 @@ void BlockInfo60::OnPointerEnter(eng::PointerEventData&) {
     const bool game = gm->mode == Mode::Game;
     if (game ? !gm->isStart : !eng::Keyboard::GetKey(eng::KeyCode::LeftAlt)) return;
 
-    if (isSelect) {
-        ReturnBlock();
-        return;
-    }
-    if (blockType == BlockType::Origin) {
-        if (gm->selectBlock.empty()) FirstBlockClick();
-        return;
-    }
-    if (!IsSelectCurBlock()) {
+    const op::level::PathStep step = gm->pathState.enter(blockId);
+    if (step.event == op::level::PathEvent::Refused) {
+        // The editor draws freely over its grid: a wrong cell there is no mistake to signal.
         if (game) {
             eng::Log::info("不可点击");
             gm->TriggerShake(true);
         }
         return;
     }
-    BlockInfo60* last = gm->selectBlock.back().get();
-    isSelect = true;
-    gm->selectBlock.emplace_back(this);
-    show(point, true);
-    show(objImg, false);
-    blockIndex = static_cast<int>(gm->selectBlock.size()) - 1;
-    ZoomAni();
-    gm->CreationLine(node()->localPosition(), last->node()->localPosition(), this, last, m_dir, true);
-    gm->TriggerShake(true);
-    if (m_isSlide) {
-        PlaySound("Slide");
-        if (gm->firstSlider) {
-            BuryPoint60::Instance().connection_cube();
-            gm->firstSlider = false;
-        }
-    } else {
-        PlaySound("hit");
-    }
-    m_isSlide = true;
-
-    eng::Ref<BlockInfo60> self(this);
-    if (game && static_cast<int>(gm->selectBlock.size()) == static_cast<int>(gm->dataMsg.blockIndex.size()) + 1) {
-        gm->DerminusRotate(this, node()->localPosition(), last->node()->localPosition());
-        gm->TriggerShake(true);
-        PlaySound("win");
-    }
-    if (self && isKey) {
-        isKey = false;
-        show(KeyObj, false);
-        CommonEvent60::Events().Dispatch(CommonEventField60::AddKey, std::any(node()->position()));
-    }
+    Play(step);
 }
 
-void BlockInfo60::OnPointerDown(eng::PointerEventData&) { m_isSlide = false; }
+void BlockInfo60::OnPointerDown(eng::PointerEventData&) {
+    m_isSlide = false;
+}
 
 bool BlockInfo60::IsSelectCurBlock() {
     GameManager60* gm = GameManager60::Instance;
-    if (!gm || gm->selectBlock.empty() || !gm->selectBlock.back()) return false;
-    const int r = gm->row, c = gm->col;
-    if (r <= 0 || c <= 0) return false;
-    const int id = gm->selectBlock.back()->blockId;
-    const int x = id % c, y = id / r;
-    if (y + 1 <= r - 1 && blockId == (y + 1) * r + x) return m_dir = 1, true;
-    if (y - 1 >= 0 && blockId == (y - 1) * r + x) return m_dir = 2, true;
-    if (x + 1 <= c - 1 && blockId == y * r + x + 1) return m_dir = 4, true;
-    if (x - 1 >= 0 && blockId == y * r + x - 1) return m_dir = 3, true;
-    return false;
+    if (!gm) return false;
+    const op::level::Dir d = gm->pathState.directionFromEnd(blockId);
+    if (d == op::level::Dir::None) return false;
+    m_dir = static_cast<int>(d);
+    return true;
 }
 
 void BlockInfo60::FirstBlockClick() {
+    if (GameManager60* gm = GameManager60::Instance) Play(gm->pathState.start());
+}
+
+void BlockInfo60::ReturnBlock() {
+    if (GameManager60* gm = GameManager60::Instance) Play(gm->pathState.cutBack(blockId));
+}
+
+void BlockInfo60::ReturnAllBlock() {
+    if (GameManager60* gm = GameManager60::Instance) Play(gm->pathState.resetAll());
+}
+
+void BlockInfo60::Play(const op::level::PathStep& step) {
+    using op::level::PathEvent;
+    switch (step.event) {
+        case PathEvent::Started:
+            return PlayStart();
+        case PathEvent::Extended:
+            return PlayExtend(step);
+        case PathEvent::CutBack:
+            return PlayCutBack(step);
+        case PathEvent::Cleared:
+            return PlayClear(step);
+        case PathEvent::Refused:
+        case PathEvent::Ignored:
+            return;
+    }
+}
+
+void BlockInfo60::PlayStart() {
     GameManager60* gm = GameManager60::Instance;
-    if (!gm) return;
     isSelect = true;
     gm->selectBlock.emplace_back(this);
     if (eng::Node* base = StartBase()) base->setActive(false);
@@ -122,33 +112,72 @@ void BlockInfo60::FirstBlockClick() {
     PlaySound("hit");
 }
 
-void BlockInfo60::ReturnBlock() {
+void BlockInfo60::PlayExtend(const op::level::PathStep& step) {
     GameManager60* gm = GameManager60::Instance;
-    if (!gm) return;
+    const bool game = gm->mode == Mode::Game;
+    BlockInfo60* last = gm->selectBlock.empty() ? nullptr : gm->selectBlock.back().get();
+    m_dir = static_cast<int>(step.dir);
+    isSelect = true;
+    gm->selectBlock.emplace_back(this);
+    show(point, true);
+    show(objImg, false);
+    blockIndex = step.position;
+    ZoomAni();
+    const eng::Vec3 from = last ? last->node()->localPosition() : node()->localPosition();
+    gm->CreationLine(node()->localPosition(), from, this, last, m_dir, true);
+    gm->TriggerShake(true);
+    if (m_isSlide) {
+        PlaySound("Slide");
+        if (gm->firstSlider) {
+            BuryPoint60::Instance().connection_cube();
+            gm->firstSlider = false;
+        }
+    } else {
+        PlaySound("hit");
+    }
+    m_isSlide = true;
+
+    eng::Ref<BlockInfo60> self(this);
+    // The editor has no loaded level to complete.
+    if (game && step.completed) {
+        gm->DerminusRotate(this, node()->localPosition(), from);
+        gm->TriggerShake(true);
+        PlaySound("win");
+    }
+    if (self && isKey) {
+        isKey = false;
+        show(KeyObj, false);
+        CommonEvent60::Events().Dispatch(CommonEventField60::AddKey, std::any(node()->position()));
+    }
+}
+
+void BlockInfo60::PlayCutBack(const op::level::PathStep& step) {
+    GameManager60* gm = GameManager60::Instance;
     eng::Log::info("RRRR");
     auto& path = gm->selectBlock;
-    while (static_cast<int>(path.size()) > blockIndex + 1) {
-        const std::size_t at = static_cast<std::size_t>(blockIndex + 1);
-        BlockInfo60* r = path[at].get();
-        if (r) {
+    // The block right after this one goes each time, so its line and this block's hub unjoin
+    // in path order; this block keeps the join toward its own predecessor (m_dir).
+    const std::size_t at = static_cast<std::size_t>(step.position) + 1;
+    for (std::size_t k = 0; k < step.removed.size() && at < path.size(); ++k) {
+        if (BlockInfo60* r = path[at].get()) {
             show(r->point, false);
             r->isSelect = false;
             r->ZoomAni();
         }
-        gm->RemoveLine(blockIndex + 1, m_dir);
+        gm->RemoveLine(step.position + 1, m_dir);
         path.erase(path.begin() + static_cast<std::ptrdiff_t>(at));
     }
-    if (blockIndex == 0) hub::setAllFree(point.get());
+    if (step.position == 0) hub::setAllFree(point.get());
     gm->TriggerShake(true);
     PlaySound("return");
 }
 
-void BlockInfo60::ReturnAllBlock() {
+void BlockInfo60::PlayClear(const op::level::PathStep& step) {
     GameManager60* gm = GameManager60::Instance;
-    if (!gm) return;
     auto& path = gm->selectBlock;
-    for (int pos = static_cast<int>(path.size()) - 1; pos >= 0; --pos) {
-        BlockInfo60* b = path[static_cast<std::size_t>(pos)].get();
+    for (std::size_t k = 0; k < step.removed.size() && !path.empty(); ++k) {
+        const int pos = static_cast<int>(path.size()) - 1;
+        BlockInfo60* b = path.back().get();
         if (b) {
             show(b->point, false);
             b->isSelect = false;
@@ -159,7 +188,7 @@ void BlockInfo60::ReturnAllBlock() {
         } else if (b) {
             if (eng::Node* marker = b->StartMarker()) marker->setActive(false);
         }
-        path.erase(path.begin() + pos);
+        path.pop_back();
     }
     gm->TriggerShake(true);
     PlaySound("return");

@@ -1,7 +1,7 @@
 #pragma once
-// One block of the board. Pointer entries grow the path onto this block when it lies next to
-// the end of the path, cut the path back when it is already part of it, and refuse anything
-// else with a vibration.
+// One block of the board. Pointer entries ask the game manager's path rules what entering this
+// block does (grow, cut back, refuse) and play the answer: hubs, line pieces, sounds, vibration,
+// tracking, the key and the completion spin. The block keeps selectBlock in step with the rules.
 
 #include <string>
 
@@ -14,6 +14,9 @@ template <class T>
 class Fields;
 class Image;
 }  // namespace eng
+namespace op::level {
+struct PathStep;
+}  // namespace op::level
 
 enum class BlockType { Normal = 0, Origin = 1 };
 
@@ -49,6 +52,13 @@ public:
     eng::Node* StartBase() const { return node() ? node()->child(3) : nullptr; }
 
     std::string typeName() const override { return "BlockInfo60"; }
+
+private:
+    void Play(const op::level::PathStep& step);
+    void PlayStart();
+    void PlayExtend(const op::level::PathStep& step);
+    void PlayCutBack(const op::level::PathStep& step);
+    void PlayClear(const op::level::PathStep& step);
 };
 
 // A block with a block type of its own; the board treats it like any other block.

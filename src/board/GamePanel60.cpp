@@ -120,6 +120,7 @@ void GamePanel60::SetBlocks() {
     }
     gm->row = msg.row;
     gm->col = msg.col;
+    gm->ResetPath();
 
     if (!gm->blockOrigin && originBlock) gm->blockOrigin = originBlock->instantiate(blockParent.get());
     BlockInfo60* origin = gm->blockOrigin ? gm->blockOrigin->GetComponent<BlockInfo60>() : nullptr;

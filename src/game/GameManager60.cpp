@@ -182,7 +182,7 @@ void GameManager60::EndMovePanel() {
 }
 
 void GameManager60::ClearLevelCycle() {
-    selectBlock.clear();
+    ResetPath();
     for (auto& b : blocks) {
         if (!b) continue;
         if (cycleBlocksParent) b->setParent(cycleBlocksParent.get(), false);
@@ -200,6 +200,11 @@ void GameManager60::ClearLevelCycle() {
     ReadData(levelIndex);
     GetBlockColor();
     StarAct();
+}
+
+void GameManager60::ResetPath() {
+    selectBlock.clear();
+    pathState = op::level::PathState(dataMsg);
 }
 
 void GameManager60::TriggerShake(bool boo) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/BoxInfo.h"
 #include "economy/PiecesSkin60.h"
 #include "economy/RewardTypes.h"
 #include "engine/core/Component.h"
@@ -14,7 +15,7 @@
 #include "engine/core/Ref.h"
 #include "game/Hook.h"
 #include "game/level/LevelDataMsg.h"
-#include "economy/BoxInfo.h"
+#include "game/level/PathState.h"
 
 namespace eng {
 template <class T>
@@ -61,6 +62,8 @@ public:
     eng::Color blockColor = BlockColor::qing;
     float diaphaneity = 0.8f;
     float tipDiaphaneity = 0.1f;
+    // The rules of the drawn path; selectBlock holds its blocks in the same order.
+    op::level::PathState pathState;
     std::vector<eng::Ref<BlockInfo60>> selectBlock;
     std::vector<eng::Ref<eng::Node>> selectLine;
     std::vector<eng::Ref<eng::Node>> tipSelectLine;
@@ -120,6 +123,8 @@ public:
     void NextLevel();
     void EndMovePanel();
     void ClearLevelCycle();
+    // Empties the drawn path and sets its rules to `dataMsg`; the board selects the start next.
+    void ResetPath();
     void TriggerShake(bool boo);
     void ScreenState();
 

@@ -47,6 +47,26 @@ TEST_F(Board, PathGrowsAndCutsBack) {
     }
 }
 
+TEST_F(Board, ResetAllEmptiesThePathAndOnlyTheStartBeginsItAgain) {
+    play(kLevel, kDest);
+    for (int id : {8, 7}) enter(id);
+    EXPECT_EQ(path(), gm->pathState.cells());
+    block(7)->ReturnAllBlock();
+    EXPECT_TRUE(path().empty());
+    EXPECT_TRUE(gm->pathState.empty());
+    EXPECT_TRUE(gm->selectLine.empty());
+    for (int id : {2, 8, 7}) EXPECT_FALSE(block(id)->isSelect) << id;
+    EXPECT_FALSE(block(2)->StartMarker()->activeSelf());
+
+    const auto since = eng::Log::next();
+    enter(8);
+    EXPECT_TRUE(logged(since, "不可点击"));
+    for (int id : {2, 8}) enter(id);
+    EXPECT_EQ(path(), (std::vector<int>{2, 8}));
+    EXPECT_EQ(path(), gm->pathState.cells());
+    EXPECT_TRUE(block(2)->StartMarker()->activeSelf());
+}
+
 TEST_F(Board, RefusedMoveVibratesAndLogs) {
     play(kLevel, kDest);
     vibrations.clear();

@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <utility>
+
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -83,6 +86,66 @@ TEST(LevelGrid, DirectionCodesFollowTheBoardAndStopAtTheEdges) {
     for (const auto& c : cases) EXPECT_EQ(directionOf(c.prev, c.next, 6, 6), c.want) << c.prev << " -> " << c.next;
     EXPECT_EQ(cellOf(35, 6), (Cell{5, 5}));
     EXPECT_EQ(cellId({2, 1}, 6), 8);
+}
+
+// `row` is the width and id stride, `col` the height: 3 x 5 is three wide and five high.
+TEST(LevelGrid, NonSquareGrids) {
+    struct Case {
+        int row, col, prev, next;
+        Dir want;
+    };
+    const Case cases[] = {
+        // 3 wide, 5 high: ids 0..14, 4 is column 1, row 1.
+        {3, 5, 4, 7, Dir::Up},
+        {3, 5, 4, 1, Dir::Down},
+        {3, 5, 4, 3, Dir::Left},
+        {3, 5, 4, 5, Dir::Right},
+        {3, 5, 11, 14, Dir::Up},    // into the top row
+        {3, 5, 2, 3, Dir::None},    // right edge: 3 starts the next row
+        {3, 5, 3, 2, Dir::None},    // left edge
+        {3, 5, 13, 16, Dir::None},  // top edge
+        {3, 5, 5, 6, Dir::None},
+        // 5 wide, 3 high: ids 0..14, 7 is column 2, row 1.
+        {5, 3, 7, 12, Dir::Up},
+        {5, 3, 7, 2, Dir::Down},
+        {5, 3, 7, 6, Dir::Left},
+        {5, 3, 7, 8, Dir::Right},
+        {5, 3, 3, 4, Dir::Right},  // into the last column
+        {5, 3, 4, 5, Dir::None},
+        {5, 3, 9, 10, Dir::None},
+        {5, 3, 10, 9, Dir::None},
+        {5, 3, 12, 17, Dir::None},  // top edge
+        {5, 3, 17, 12, Dir::None},  // from outside the grid
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(directionOf(c.prev, c.next, c.row, c.col), c.want)
+            << c.row << " x " << c.col << ": " << c.prev << " -> " << c.next;
+
+    EXPECT_EQ(cellOf(14, 3), (Cell{2, 4}));
+    EXPECT_EQ(cellOf(14, 5), (Cell{4, 2}));
+    EXPECT_EQ(cellId({2, 4}, 3), 14);
+    EXPECT_EQ(cellId({4, 2}, 5), 14);
+
+    // On every grid each neighbour is one step away in its direction, and the way back returns.
+    const Dir back[] = {Dir::None, Dir::Down, Dir::Up, Dir::Right, Dir::Left};
+    for (auto [row, col] : {std::pair{3, 5}, {5, 3}, {6, 6}, {1, 4}, {4, 1}}) {
+        int links = 0;
+        for (int id = 0; id < row * col; ++id) {
+            const Cell a = cellOf(id, row);
+            EXPECT_EQ(cellId(a, row), id);
+            for (Dir d : {Dir::Up, Dir::Down, Dir::Left, Dir::Right}) {
+                const int n = neighbour(id, d, row, col);
+                if (n < 0) continue;
+                ++links;
+                const Cell b = cellOf(n, row);
+                EXPECT_EQ(std::abs(a.x - b.x) + std::abs(a.y - b.y), 1) << id << " -> " << n;
+                EXPECT_EQ(directionOf(id, n, row, col), d);
+                EXPECT_EQ(neighbour(n, back[static_cast<int>(d)], row, col), id);
+            }
+        }
+        EXPECT_EQ(links, 2 * ((row - 1) * col + row * (col - 1))) << row << " x " << col;
+        EXPECT_EQ(neighbour(row * col, Dir::Down, row, col), -1);
+    }
 }
 
 TEST(LevelCheck, EachBrokenRuleIsNamed) {
