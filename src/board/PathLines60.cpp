@@ -11,9 +11,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager60.h"
+#include "game/LevelEndFlow.h"
 #include "sdk/track/BuryPoint60.h"
 #include "state/PrefKey.h"
-#include "ui/PUIManager60.h"
 
 void GameManager60::CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockInfo60* originObj,
                                  BlockInfo60* destinationObj, int dir, bool isReal) {
@@ -99,7 +99,7 @@ void GameManager60::DerminusRotate(BlockInfo60* obj, eng::Vec3 origin, eng::Vec3
             });
     }
     emojiType = EmojiType::Happy;
-    if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::EmojiPanel60);
+    screens::OpenLevelEndStep(levelend::Step::Emoji);
     op::Set(op::keys::Stage, 1);
     if (levelIndex == 1) BuryPoint60::Instance().Introduction_End(1, "FirstLevel");
 }

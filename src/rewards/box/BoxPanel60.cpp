@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
+#include "game/LevelEndFlow.h"
 #include "game/data/DataManager60.h"
 #include "state/PrefKey.h"
 #include "sdk/track/BuryPoint60.h"
@@ -293,8 +294,9 @@ eng::Routine BoxPanel60::OpenBoxRoutine(int index) {
     co_await eng::wait(1.0);
 
     screens::SetActive(display, false);
-    PUIManager60* ui = PUIManager60::Instance;
-    if (!(ui && ui->OpenUI(PUITYPE60::GetAllPanel60))) {
+    levelend::Facts facts = screens::LevelEndFacts();
+    facts.boxOpened = true;
+    if (!screens::OpenLevelEndStep(levelend::Next(levelend::Step::Box, facts))) {
         // Without the collect-all screen nobody retires the set: do it here, so that a later box
         // cannot pay the same prize again.
         gm = GameManager60::Instance;
@@ -386,5 +388,5 @@ void BoxPanel60::Continue() {
     continued_ = true;
     screens::Click();
     op::Set(op::keys::GetTreasureBoxTimer, op::Get(op::keys::GetTreasureBoxTimer) + 1);
-    if (GameManager60* gm = GameManager60::Instance) gm->NextLevel();
+    screens::LevelEndStepDone(levelend::Step::Box, screens::LevelEndFacts());
 }

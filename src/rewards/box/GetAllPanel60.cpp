@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
+#include "game/LevelEndFlow.h"
 #include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "ui/PUIAni60.h"
@@ -405,10 +406,11 @@ void GetAllPanel60::CloseAni() {
 void GetAllPanel60::OnExit() {
     restoreLifted();
     RemoveMonitor();
-    const GameManager60* gm = GameManager60::Instance;
-    if (gm && gm->m_openTimer > 3)
-        CommonEvent60::Events().Dispatch(CommonEventField60::BoxClose);
-    else
+    // The box screen stays up while boxes are left: the ad for the next one gets ready. After the
+    // last box the box screen leaves by itself, and its leaving moves on.
+    if (levelend::Next(levelend::Step::GetAll, screens::LevelEndFacts()) == levelend::Step::Box)
         SDKManager::OnUIShow(RewardAdsType::getExtraBox);
+    else
+        CommonEvent60::Events().Dispatch(CommonEventField60::BoxClose);
     PUIBase60::OnExit();
 }

@@ -3,7 +3,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/AdaptiveScreen60.h"
-#include "game/GameManager60.h"
+#include "game/LevelEndFlow.h"
 #include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "ui/PUIAni60.h"
@@ -149,7 +149,7 @@ void FiveStarPanel60::CloseAni() {
     RemoveMonitor();
     auto done = [] {
         if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::FiveStarPanel60);
-        if (GameManager60::Instance) GameManager60::Instance->NextLevel();
+        screens::LevelEndStepDone(levelend::Step::FiveStar, screens::LevelEndFacts());
     };
     if (PUIAni60* ani = PUIAni60::Instance)
         ani->CloseAni1(maskImg.get(), screens::NodeOf(closeBtn), contentTra.get(), done, 0.3f, 0.4f);

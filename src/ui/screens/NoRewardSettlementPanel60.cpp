@@ -1,6 +1,5 @@
 #include "ui/screens/NoRewardSettlementPanel60.h"
 
-#include "economy/ABSwitch60.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
+#include "game/LevelEndFlow.h"
 #include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "ui/PUIAni60.h"
@@ -30,11 +30,6 @@ std::shared_ptr<eng::Sprite> NoRewardSettlementPanel60::DrawFace(
     const std::vector<std::shared_ptr<eng::Sprite>>& faces) {
     if (faces.empty()) return nullptr;
     return faces[static_cast<std::size_t>(eng::Random::range(0, static_cast<int>(faces.size()) - 1))];
-}
-
-bool NoRewardSettlementPanel60::OffersRating(int levelIndex) {
-    return (levelIndex == 2 || levelIndex == 5 || levelIndex == 10) && ABSwitch60::GuidanceScoreSwitch() &&
-           op::Get(op::keys::IsScore) == 0;
 }
 
 void NoRewardSettlementPanel60::OnEnter() {
@@ -109,12 +104,7 @@ void NoRewardSettlementPanel60::GetDebris() {
     eng::Ref<NoRewardSettlementPanel60> self(this);
     auto then = [self] {
         if (!self) return;
-        const GameManager60* gm = GameManager60::Instance;
-        bool opened = false;
-        if (gm && OffersRating(gm->levelIndex) && PUIManager60::Instance)
-            opened = PUIManager60::Instance->OpenUI(PUITYPE60::FiveStarPanel60) != nullptr;
-        // Without the prompt (or its template) play simply goes on.
-        if (!opened && GameManager60::Instance) GameManager60::Instance->NextLevel();
+        screens::LevelEndStepDone(levelend::Step::NoRewardSettlement, screens::LevelEndFacts());
         self->CloseAni();
     };
     if (PUIAni60* ani = PUIAni60::Instance)

@@ -49,8 +49,6 @@ public:
     // The face for this ending: any picture of the list but the last (a list of one keeps its
     // face); null for an empty list.
     static std::shared_ptr<eng::Sprite> DrawFace(const std::vector<std::shared_ptr<eng::Sprite>>& faces);
-    // After this level the rating prompt is offered instead of the next level.
-    static bool OffersRating(int levelIndex);
 
     std::string typeName() const override { return "NoRewardSettlementPanel60"; }
 

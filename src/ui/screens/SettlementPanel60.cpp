@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
+#include "game/LevelEndFlow.h"
 #include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "sdk/track/BuryPoint60.h"
@@ -422,15 +423,9 @@ void SettlementPanel60::FlyMoney() {
 }
 
 void SettlementPanel60::afterFlight() {
-    PUIManager60* ui = PUIManager60::Instance;
-    const int L = level();
-    bool opened = false;
-    if (m_plan == 0 && ABSwitch60::BoxSwitch() && ABSwitch60::GameCurrencySwitch())
-        opened = ui && ui->OpenUI(PUITYPE60::BoxPanel60);
-    else if ((L == 2 || L == 5 || L == 10) && ABSwitch60::GuidanceScoreSwitch() && op::Get(op::keys::IsScore) == 0)
-        opened = ui && ui->OpenUI(PUITYPE60::FiveStarPanel60);
-    // A follow-up screen missing from this build must not strand the player on the solved board.
-    if (!opened && GameManager60::Instance) GameManager60::Instance->NextLevel();
+    levelend::Facts facts = screens::LevelEndFacts();
+    facts.boxIntervalComplete = m_plan == 0;
+    screens::LevelEndStepDone(levelend::Step::Settlement, facts);
     CloseAni();
 }
 

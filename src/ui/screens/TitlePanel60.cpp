@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager60.h"
+#include "game/LevelEndFlow.h"
 #include "state/KeyManager60.h"
 #include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
@@ -363,23 +364,13 @@ void TitlePanel60::Fly(FlyObj flyObj, float _value, const PiecesSkin60::PiecesIn
 void TitlePanel60::BoxPlan() { Win(); }
 
 void TitlePanel60::Win() {
-    PUIManager60* ui = PUIManager60::Instance;
-    auto next = [] {
-        if (GameManager60::Instance) GameManager60::Instance->NextLevel();
-    };
-    if (!ABSwitch60::GameCurrencySwitch()) {
-        // A build without the screen still moves on rather than stopping on a solved board.
-        if (!ui || !ui->OpenUI(PUITYPE60::NoRewardSettlementPanel60)) next();
-        return;
+    levelend::Facts facts = screens::LevelEndFacts();
+    // Reckoning the reward also sets the display formats, so only with the economy on.
+    if (Data60* data = Data60::Instance; data && facts.currencyOn) {
+        facts.reward = data->OutputDollars(false, false);
+        facts.minimumReward = data->aBManager.GetABState(abname::MinOutput);
     }
-    Data60* data = Data60::Instance;
-    const float reward = data ? data->OutputDollars(false, false) : 0.f;
-    const float minimum = data ? data->aBManager.GetABState(abname::MinOutput) : 0.f;
-    if (reward >= minimum) {
-        if (!ui || !ui->OpenUI(PUITYPE60::SettlementPanel60)) next();
-        return;
-    }
-    SDKManager::OnAdClick(FullAdsType::abandonDouble, next, next);
+    screens::LevelEndStepDone(levelend::Step::Emoji, facts);
 }
 
 void TitlePanel60::Setting() {
