@@ -7,7 +7,7 @@ white sprites at the game's alpha, exactly what the renderer's tint does to them
 Needs rsvg-convert (the previews use nested SVG, which only the preview renderer
 has to understand; the sprites themselves stay plain).
 
-    python3 docs/art/make_previews.py
+    python3 tools/art/make_previews.py
 """
 import math
 import os
@@ -15,7 +15,9 @@ import re
 import subprocess
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-RES = os.path.join(HERE, "..", "..", "assets", "Resources")
+ROOT = os.path.join(HERE, "..", "..")
+RES = os.path.join(ROOT, "assets", "Resources")
+OUT = os.path.join(ROOT, "docs", "art")
 
 
 def sprite(rel):
@@ -166,7 +168,7 @@ def board_preview():
     parts.append(place("Sprites/board/block_face", 260, 1160))
     parts.append(place("Sprites/fx/finger_drag", 420, 1180))
     parts.append(place("Sprites/emoji/happy_1", 600, 1160, 120, 120))
-    render(page(750, 1334, parts), os.path.join(HERE, "board.png"), 750)
+    render(page(750, 1334, parts), os.path.join(OUT, "board.png"), 750)
 
 
 def settlement_preview():
@@ -188,7 +190,7 @@ def settlement_preview():
     parts.append(place9("Sprites/ui/progress_fill", 280, 1160, 330, 40, (20, 0, 20, 0)))
     parts.append(place("Sprites/box/box_closed", 650, 1150, 120, 120))
     parts.append(place("Sprites/ui/close", 690, 250))
-    render(page(750, 1334, parts), os.path.join(HERE, "settlement.png"), 750)
+    render(page(750, 1334, parts), os.path.join(OUT, "settlement.png"), 750)
 
 
 if __name__ == "__main__":

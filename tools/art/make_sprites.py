@@ -6,7 +6,7 @@ across the whole set. Only what SDL_image's SVG rasterizer draws is used: paths,
 rects, circles, ellipses, linear/radial gradients and (fill/stroke) opacity.
 No text, no filters, no clip paths, no references to other files.
 
-    python3 docs/art/make_sprites.py [--root assets/Resources]
+    python3 tools/art/make_sprites.py [--root DIR]   (default: assets/Resources)
 """
 import argparse
 import math
@@ -28,10 +28,16 @@ ROOT = "assets/Resources"
 
 
 class Svg:
-    """One SVG document; gradients get ids unique inside the file."""
+    """One SVG document; gradients get ids unique inside the file.
 
-    def __init__(self, w, h):
+    `slice`, for sprites drawn 9-sliced, is (left, top, right, bottom) in native units (0: that
+    side is not sliced); it is written as the root's data-slice attribute, which the game's
+    sprite loader reads.
+    """
+
+    def __init__(self, w, h, slice=None):
         self.w, self.h = w, h
+        self.slice = slice
         self.defs, self.body, self._n = [], [], 0
 
     def _id(self):
@@ -91,8 +97,9 @@ class Svg:
 
     def text(self):
         defs = "<defs>%s</defs>" % "".join(self.defs) if self.defs else ""
-        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %g %g">%s%s</svg>\n'
-                % (self.w, self.h, self.w, self.h, defs, "".join(self.body)))
+        sliced = 'data-slice="%g %g %g %g" ' % tuple(self.slice) if self.slice else ""
+        return ('<svg %sxmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %g %g">%s%s</svg>\n'
+                % (sliced, self.w, self.h, self.w, self.h, defs, "".join(self.body)))
 
 
 def _pc(v):
@@ -516,17 +523,17 @@ def smile_icon(s, cx, cy, k, color):
 
 def ui():
     # Panel card, 9-slice: borders 40 (left, top, right) and 48 (bottom, shadow included).
-    s = Svg(120, 128)
+    s = Svg(120, 128, slice=(40, 40, 40, 48))
     s.rect(0, 8, 120, 120, 36, fill=SHADOW, op=0.25)
     s.rect(0, 0, 120, 120, 36, fill="#FFFFFF")
     save("Sprites/ui/panel", s)
     # Inner well for lists and amounts inside a panel (9-slice 24).
-    s = Svg(64, 64)
+    s = Svg(64, 64, slice=(24, 24, 24, 24))
     s.rect(0, 0, 64, 64, 22, fill="#EEE8FF")
     s.rect(0, 0, 64, 64, 22, fill="none", stroke="#D9CEFF", sw=3)
     save("Sprites/ui/panel_well", s)
-    # Title ribbon over a panel (9-slice 60 left/right).
-    s = Svg(200, 92)
+    # Title ribbon over a panel (9-slice 46 left/right).
+    s = Svg(200, 92, slice=(46, 0, 46, 0))
     s.rect(0, 10, 200, 76, 38, fill="#5A2AA8")
     s.rect(0, 0, 200, 76, 38, fill=s.lin([(0, VIOLET_LIGHT), (1, VIOLET)]))
     s.rect(30, 8, 140, 20, 10, fill="#FFFFFF", op=0.25)
@@ -545,7 +552,7 @@ def ui():
                                       "btn_secondary": (VIOLET_LIGHT, VIOLET, VIOLET_EDGE),
                                       "btn_disabled": (GREY_LIGHT, GREY, GREY_EDGE),
                                       "btn_green": (BILL_LIGHT, BILL, BILL_EDGE)}.items():
-        s = Svg(300, 122)
+        s = Svg(300, 122, slice=(55, 0, 55, 0))
         pill(s, 0, 0, 300, 110, top, bottom, edge)
         save("Sprites/ui/" + name, s)
 
@@ -630,16 +637,16 @@ def ui():
     save("Sprites/ui/tick", s)
 
     # Progress bar: back and fill, both 9-slice with 20 px ends.
-    s = Svg(400, 40)
+    s = Svg(400, 40, slice=(20, 0, 20, 0))
     s.rect(0, 0, 400, 40, 20, fill=SHADOW, op=0.45)
     s.rect(0, 0, 400, 10, 5, fill="#000000", op=0.12)
     s.rect(0, 0, 400, 40, 20, fill="none", stroke="#FFFFFF", sw=2, op=0.25)
     save("Sprites/ui/progress_back", s)
-    s = Svg(400, 40)
+    s = Svg(400, 40, slice=(20, 0, 20, 0))
     s.rect(0, 0, 400, 40, 20, fill=s.lin([(0, "#FFE066"), (1, ORANGE_BOTTOM)]))
     s.rect(12, 6, 376, 10, 5, fill="#FFFFFF", op=0.45)
     save("Sprites/ui/progress_fill", s)
-    s = Svg(400, 40)
+    s = Svg(400, 40, slice=(20, 0, 20, 0))
     s.rect(0, 0, 400, 40, 20, fill=s.lin([(0, BILL_LIGHT), (1, BILL)]))
     s.rect(12, 6, 376, 10, 5, fill="#FFFFFF", op=0.45)
     save("Sprites/ui/progress_fill_green", s)
@@ -648,17 +655,18 @@ def ui():
     s.path(sparkle(32, 32, 24), fill="#FFFFFF")
     save("Sprites/ui/bar_peak", s)
 
-    # Title bar: translucent band and balance pill (9-slice 36 left/right).
+    # Title bar: translucent band, balance pill (9-slice 36 left, 60 right: the "+" stays whole)
+    # and the key board (9-slice 36 left/right).
     s = Svg(750, 150)
     s.rect(0, 0, 750, 150, 0, fill=s.lin([(0, SHADOW, 0.55), (1, SHADOW, 0)]))
     save("Sprites/ui/titlebar", s)
-    s = Svg(220, 72)
+    s = Svg(220, 72, slice=(36, 0, 60, 0))
     s.rect(0, 4, 220, 64, 32, fill=SHADOW, op=0.45)
     s.rect(0, 4, 220, 64, 32, fill="none", stroke="#FFFFFF", sw=2, op=0.25)
     s.circle(186, 36, 22, fill=s.lin([(0, BILL_LIGHT), (1, BILL)]))
     s.path("M186,26 L186,46 M176,36 L196,36", fill="none", stroke="#FFFFFF", sw=6)
     save("Sprites/ui/balance_pill", s)
-    s = Svg(360, 72)
+    s = Svg(360, 72, slice=(36, 0, 36, 0))
     s.rect(0, 4, 360, 64, 32, fill=SHADOW, op=0.45)
     s.rect(0, 4, 360, 64, 32, fill="none", stroke="#FFFFFF", sw=2, op=0.25)
     save("Sprites/ui/key_board", s)
@@ -676,7 +684,7 @@ def ui():
     s.circle(100, 100, 100, fill=s.rad([(0, "#FFFFFF", 0.85), (0.35, "#FFF2B0", 0.45), (1, "#FFD84A", 0)]))
     save("Sprites/ui/glow", s)
 
-    # Speech-bubble tip used by screens for short hints (9-slice 30, tail at bottom centre).
+    # Speech-bubble tip used by screens for short hints (scaled, not sliced; tail at bottom centre).
     s = Svg(120, 100)
     s.rect(0, 6, 120, 76, 26, fill=SHADOW, op=0.2)
     s.rect(0, 0, 120, 76, 26, fill="#FFFFFF")
@@ -731,7 +739,7 @@ def strip():
     s.circle(32, 20, 5, fill=ORANGE_EDGE)
     save("Sprites/settle/pointer", s)
     # Frame over the strip window (9-slice 24).
-    s = Svg(120, 120)
+    s = Svg(120, 120, slice=(24, 24, 24, 24))
     s.rect(3, 3, 114, 114, 24, fill="none", stroke=COIN, sw=6)
     s.rect(9, 9, 102, 102, 18, fill="none", stroke="#FFFFFF", sw=2, op=0.4)
     save("Sprites/settle/strip_frame", s)
