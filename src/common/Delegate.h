@@ -5,11 +5,18 @@
 //
 //   auto d = Delegate<void(AdType)>::bind<&RewardAd::OnAdAdAction>(this);
 //   Delegate<void()> once([] { ... });
+//
+// DelegateChain keeps such handlers on a signal and removes them by that identity.
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
+
+#include "engine/core/Signal.h"
 
 template <class Sig>
 class Delegate;
@@ -21,8 +28,8 @@ public:
 
     // A free callable: gets an identity of its own, shared by its copies.
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, A...>)
-    Delegate(F&& f) : fn_(std::forward<F>(f)), target_(nullptr), method_(nextFreeId()) {}
+    requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, A...>) Delegate(F&& f)
+        : fn_(std::forward<F>(f)), target_(nullptr), method_(nextFreeId()) {}
 
     // A member function bound to `obj`; equal to every other binding of the same pair.
     template <auto Method, class T>
@@ -37,9 +44,15 @@ public:
 
     R operator()(A... a) const { return fn_(std::forward<A>(a)...); }
     explicit operator bool() const { return static_cast<bool>(fn_); }
-    bool operator==(const Delegate& o) const {
-        return bound_ == o.bound_ && target_ == o.target_ && method_ == o.method_;
-    }
+    // What operator== compares, kept apart from the callable.
+    struct Identity {
+        const void* target = nullptr;
+        std::uintptr_t method = 0;
+        bool bound = false;
+        bool operator==(const Identity&) const = default;
+    };
+    Identity identity() const { return {target_, method_, bound_}; }
+    bool operator==(const Delegate& o) const { return identity() == o.identity(); }
     const void* target() const { return target_; }
 
 private:
@@ -59,3 +72,51 @@ private:
 };
 
 using Action = Delegate<void()>;
+
+template <class Sig>
+class DelegateChain;
+
+// Delegates called in the order added; the same delegate added twice is called twice. Calls
+// follow eng::Signal: added while running means called from the next call on, removed while
+// running means not called any more. Main thread only.
+template <class... A>
+class DelegateChain<void(A...)> {
+public:
+    using Handler = Delegate<void(A...)>;
+
+    void add(Handler d) {
+        const auto id = d.identity();
+        entries_.push_back({id, signal_.connect(std::move(d))});
+    }
+    // Removes the earliest equal delegate; false when none is held.
+    bool removeFirst(const Handler& d) {
+        auto it = std::find_if(entries_.begin(), entries_.end(), same(d));
+        if (it == entries_.end()) return false;
+        entries_.erase(it);
+        return true;
+    }
+    // Removes the most recently added equal delegate; false when none is held.
+    bool removeLast(const Handler& d) {
+        auto it = std::find_if(entries_.rbegin(), entries_.rend(), same(d));
+        if (it == entries_.rend()) return false;
+        entries_.erase(std::next(it).base());
+        return true;
+    }
+    void clear() { entries_.clear(); }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+    void operator()(A... a) const { signal_.emit(a...); }
+
+private:
+    struct Entry {
+        typename Handler::Identity id;
+        eng::Connection connection;
+    };
+    static auto same(const Handler& d) {
+        return [id = d.identity()](const Entry& e) { return e.id == id; };
+    }
+
+    eng::Signal<A...> signal_;
+    std::vector<Entry> entries_;
+};

@@ -3,10 +3,14 @@
 //   gm->StarAct += [this] { SetBlocks(); };   // add
 //   gm->TitleAct = [this] { ShowLevel(); };   // replace
 //   gm->StarAct();                            // invoke (nothing when empty)
+// Handlers added while it runs take part from the next call on; handlers replaced or cleared
+// while it runs are not called any more. Main thread only.
 
+#include <cstddef>
 #include <functional>
 #include <utility>
-#include <vector>
+
+#include "engine/core/Signal.h"
 
 template <class... A>
 class Hook {
@@ -14,30 +18,28 @@ public:
     using Fn = std::function<void(A...)>;
     Hook() = default;
     Hook(std::nullptr_t) {}
+    // A copy (a cloned component) starts empty: the handlers belong to whoever plugged them in.
+    Hook(const Hook&) {}
+    Hook& operator=(const Hook&) = delete;
 
     Hook& operator=(Fn fn) {
-        fns_.clear();
-        if (fn) fns_.push_back(std::move(fn));
-        return *this;
+        signal_.disconnectAll();
+        return *this += std::move(fn);
     }
     Hook& operator=(std::nullptr_t) {
-        fns_.clear();
+        signal_.disconnectAll();
         return *this;
     }
     Hook& operator+=(Fn fn) {
-        if (fn) fns_.push_back(std::move(fn));
+        signal_.connect(std::move(fn)).release();
         return *this;
     }
-    void clear() { fns_.clear(); }
-    explicit operator bool() const { return !fns_.empty(); }
-    std::size_t size() const { return fns_.size(); }
+    void clear() { signal_.disconnectAll(); }
+    explicit operator bool() const { return !signal_.empty(); }
+    std::size_t size() const { return signal_.size(); }
 
-    // Handlers added while running take part from the next call on.
-    void operator()(A... a) const {
-        auto copy = fns_;
-        for (auto& f : copy) f(a...);
-    }
+    void operator()(A... a) const { signal_.emit(a...); }
 
 private:
-    std::vector<Fn> fns_;
+    eng::Signal<A...> signal_;
 };

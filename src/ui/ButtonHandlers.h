@@ -1,24 +1,29 @@
 #pragma once
-// The click handlers a panel put on its buttons, kept so that exactly those come off again.
-// A handler runs only while its panel is alive; a button missing from the template is skipped.
+// The click handlers a panel put on its buttons, kept so that exactly those come off again:
+// on clear(), when the ButtonHandlers goes, and when the panel is destroyed (each handler is
+// owned by its panel, so it never runs on a dead one). A button missing from the template is
+// skipped.
 
 #include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 
 class ButtonHandlers {
 public:
+    ButtonHandlers() = default;
+    // A cloned panel registers its own handlers.
+    ButtonHandlers(const ButtonHandlers&) {}
+    ButtonHandlers& operator=(const ButtonHandlers&) = delete;
+
     // On a click of `button`, fn(*panel).
     template <class P, class F>
     void on(const eng::Ref<eng::Button>& button, P* panel, F fn) {
-        if (!button) return;
-        eng::Ref<P> self(panel);
-        list_.emplace_back(button, button->onClick.AddListener([self, fn] {
-            if (self) fn(*self.get());
-        }));
+        if (!button || !panel) return;
+        list_.push_back(button->onClick.connect(panel, [panel, fn] { fn(*panel); }));
     }
     // On a click of `button`, panel->*fn().
     template <class P>
@@ -26,13 +31,9 @@ public:
         on(button, panel, [fn](P& p) { (p.*fn)(); });
     }
 
-    void clear() {
-        for (auto& [button, id] : list_)
-            if (button) button->onClick.RemoveListener(id);
-        list_.clear();
-    }
+    void clear() { list_.clear(); }
     bool empty() const { return list_.empty(); }
 
 private:
-    std::vector<std::pair<eng::Ref<eng::Button>, eng::UIEvent<>::Id>> list_;
+    std::vector<eng::Connection> list_;
 };

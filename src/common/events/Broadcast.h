@@ -1,10 +1,11 @@
 #pragma once
 // A typed broadcaster: each event name holds one chain of callbacks of a single type (zero to
 // five arguments). Mixing types is a programming error and throws BroadcastException with a
-// message naming the event and both types. Main thread only.
+// message naming the event and both types. Listeners added or removed while an event is sent
+// take effect as they do on an eng::Signal. Main thread only.
 
-#include <any>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -25,36 +26,32 @@ public:
     template <class... A>
     static void AddListener(const std::string& eventName, CallBack<A...> callBack) {
         Entry& e = onListenerAdding(eventName, std::type_index(typeid(CallBack<A...>)), label<A...>());
-        if (!e.chain.has_value()) {
+        if (!e.chain) {
             e.type = std::type_index(typeid(CallBack<A...>));
             e.typeName = label<A...>();
-            e.chain = std::vector<CallBack<A...>>{};
+            e.chain = std::make_unique<Chain<A...>>();
         }
-        std::any_cast<std::vector<CallBack<A...>>&>(e.chain).push_back(std::move(callBack));
+        static_cast<Chain<A...>&>(*e.chain).list.add(std::move(callBack));
     }
 
     template <class... A>
     static void RemoveListener(const std::string& eventName, const CallBack<A...>& callBack) {
         Entry& e = onListenerRemoving(eventName, std::type_index(typeid(CallBack<A...>)), label<A...>());
-        auto& chain = std::any_cast<std::vector<CallBack<A...>>&>(e.chain);
+        auto& list = static_cast<Chain<A...>&>(*e.chain).list;
         // The most recently added equal callback goes first, as a chain removal does.
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            if (*it == callBack) {
-                chain.erase(std::next(it).base());
-                break;
-            }
-        }
-        if (chain.empty()) table().erase(eventName);
+        list.removeLast(callBack);
+        if (list.empty()) table().erase(eventName);
     }
 
     template <class... A>
     static void SendEnevt(const std::string& eventName, A... args) {
         auto it = table().find(eventName);
         if (it == table().end()) return;
-        auto* chain = std::any_cast<std::vector<CallBack<A...>>>(&it->second.chain);
-        if (!chain) throw BroadcastException("广播事件错误:事件" + eventName + "对应的委托具有不同类型");
-        const auto copy = *chain;
-        for (const auto& c : copy) c(args...);
+        const Entry& e = it->second;
+        if (!e.chain || e.type != std::type_index(typeid(CallBack<A...>)))
+            throw BroadcastException("广播事件错误:事件" + eventName + "对应的委托具有不同类型");
+        // A listener may remove the event (and its chain) while it runs; the chain copes.
+        static_cast<const Chain<A...>&>(*e.chain).list(args...);
     }
 
     static bool Has(const std::string& eventName) { return table().count(eventName) > 0; }
@@ -74,13 +71,22 @@ public:
     }
 
 private:
+    struct ChainBase {
+        virtual ~ChainBase() = default;
+    };
+    template <class... A>
+    struct Chain final : ChainBase {
+        DelegateChain<void(A...)> list;
+    };
     struct Entry {
         std::type_index type = std::type_index(typeid(void));
         std::string typeName;
-        std::any chain;  // std::vector<CallBack<A...>>; empty while no delegate is held
+        std::unique_ptr<ChainBase> chain;  // a Chain<A...> of `type`; null while no delegate is held
     };
     static std::map<std::string, Entry>& table();
     static std::string typeName(const std::type_info& t);
-    static Entry& onListenerAdding(const std::string& eventName, std::type_index type, const std::string& offered);
-    static Entry& onListenerRemoving(const std::string& eventName, std::type_index type, const std::string& offered);
+    static Entry& onListenerAdding(const std::string& eventName, std::type_index type,
+                                   const std::string& offered);
+    static Entry& onListenerRemoving(const std::string& eventName, std::type_index type,
+                                     const std::string& offered);
 };

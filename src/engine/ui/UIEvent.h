@@ -1,11 +1,14 @@
 #pragma once
 // A list of listeners raised by UI components (button clicks, toggle and input-field changes,
-// link clicks). Listeners added or removed while the event is raised take effect next time.
+// link clicks), on top of Signal: listeners added while the event is raised are called from the
+// next time on; one removed while it is raised is not called any more. Main thread only.
 
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Signal.h"
 
 namespace eng {
 
@@ -17,18 +20,29 @@ public:
 
     // Returns an id for RemoveListener (screens unsubscribe on close).
     Id AddListener(Listener fn) {
-        listeners_.push_back({++lastId_, std::move(fn)});
+        ids_.push_back({++lastId_, signal_.connect(std::move(fn))});
         return lastId_;
     }
-    void RemoveListener(Id id) { std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; }); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    std::size_t listenerCount() const { return listeners_.size(); }
-
-    void Invoke(Args... args) const {
-        auto copy = listeners_;  // a listener may change the list
-        for (auto& e : copy)
-            if (e.fn) e.fn(args...);
+    void RemoveListener(Id id) {
+        std::erase_if(ids_, [id](const Entry& e) { return e.id == id; });
     }
+    void RemoveAllListeners() {
+        ids_.clear();
+        signal_.disconnectAll();
+    }
+    std::size_t listenerCount() const { return signal_.size(); }
+
+    // Scoped alternatives to AddListener: off when the connection (or `owner`) goes.
+    template <class F>
+    Connection connect(F&& fn) {
+        return signal_.connect(std::forward<F>(fn));
+    }
+    template <class F>
+    Connection connect(const Object* owner, F&& fn) {
+        return signal_.connect(owner, std::forward<F>(fn));
+    }
+
+    void Invoke(Args... args) const { signal_.emit(args...); }
 
     // Copies made by instancing start without listeners (they belong to the original's owner).
     UIEvent() = default;
@@ -38,9 +52,10 @@ public:
 private:
     struct Entry {
         Id id;
-        Listener fn;
+        Connection connection;
     };
-    std::vector<Entry> listeners_;
+    Signal<Args...> signal_;
+    std::vector<Entry> ids_;
     Id lastId_ = 0;
 };
 
