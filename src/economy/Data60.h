@@ -5,6 +5,9 @@
 // above 9999 dollars. Amounts are rounded to the precision they need, and that precision (with
 // the two display formats) is recorded for every screen that shows a balance.
 //
+// The arithmetic itself is in economy/RewardMath.h; this component reads the balance, the stored
+// precision and the A/B values, draws the random parts, and stores what the formulas return.
+//
 // Balance changes that pair with a progress record go through the operations at the end, which
 // commit both writes as one, so that a kill in between neither loses nor repeats a payment.
 
@@ -14,6 +17,7 @@
 
 #include "economy/ABManager60.h"
 #include "economy/EconomyRandom.h"
+#include "economy/RewardMath.h"
 #include "engine/core/Component.h"
 #include "engine/resources/ComponentRegistry.h"
 
@@ -67,6 +71,9 @@ public:
 
     int Ran();
     void Ran(int value);
+
+    // The A/B tuning values the amounts depend on, as they stand now.
+    op::reward::Tuning tuning();
 
     // --- Balance changes committed as one ---
 
