@@ -104,6 +104,20 @@ void Data60::PayAndRecordStage(float amount, int stage) {
     t.Commit();
 }
 
+float Data60::PaySettlement(float base, float multiplier) {
+    const float amount = reward::settlementPayout(base, multiplier, op::Get(op::keys::DecimalSwitchJ));
+    PayAndRecordStage(amount, 6);
+    return amount;
+}
+
+void Data60::RecordDrawnMultiplier(float multiplier) {
+    eng::Prefs::Transaction t(eng::Prefs::store());
+    op::Set(op::keys::Stage, 4);
+    if (payoutProbe) payoutProbe();
+    op::Set(op::keys::BillMult, multiplier);
+    t.Commit();
+}
+
 int Data60::AdvanceLevel(int currentLevel) {
     eng::Prefs::Transaction t(eng::Prefs::store());
     op::Set(op::keys::LevelIndex, currentLevel + 1);

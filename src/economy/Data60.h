@@ -77,8 +77,15 @@ public:
 
     // --- Balance changes committed as one ---
 
-    // "MoneyCount" += amount and "Stage" := stage in one commit (the settlement's payout).
-    void PayAndRecordStage(float amount, int stage);
+    // "MoneyCount" += amount and "Stage" := stage in one commit: every level-end payout, at the
+    // settlement and at start-up recovery, goes through here.
+    static void PayAndRecordStage(float amount, int stage);
+    // The settlement's payout: `base` × `multiplier` rounded the way the balance shows it (the
+    // stored "DecimalSwitchJ"), credited with "Stage" := 6. Returns the amount paid.
+    static float PaySettlement(float base, float multiplier);
+    // The settlement drew `multiplier` before paying: "BillMult" := multiplier and "Stage" := 4 in
+    // one commit, so that a start-up after a kill pays the base × exactly that multiplier.
+    static void RecordDrawnMultiplier(float multiplier);
     // "LevelIndex" := currentLevel + 1 and "Stage" := 0 in one commit; returns the new level.
     int AdvanceLevel(int currentLevel);
     // Finishes a level ending interrupted by closing the app, from the stored "Stage": pays what
