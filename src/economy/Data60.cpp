@@ -1,41 +1,19 @@
 #include "economy/Data60.h"
 
-#include <array>
-#include <cmath>
-
-#include "common/NumberFormat.h"
 #include "engine/prefs/Prefs.h"
 #include "state/PrefKey.h"
 
 Data60* Data60::Instance = nullptr;
 std::function<void()> Data60::payoutProbe;
 
+namespace reward = op::reward;
+
 namespace {
 
-struct Precision {
-    float below;
-    int digits;
-    const char* fixed;
-    const char* optional;
-};
-
-// Finest first; an amount of 1 or more needs no decimals.
-constexpr std::array<Precision, 7> kPrecisions{{
-    {0.000001f, 7, "0.0000000", "0.#######"},
-    {0.00001f, 6, "0.000000", "0.######"},
-    {0.0001f, 5, "0.00000", "0.#####"},
-    {0.001f, 4, "0.0000", "0.####"},
-    {0.01f, 3, "0.000", "0.###"},
-    {0.1f, 2, "0.00", "0.##"},
-    {1.f, 1, "0.0", "0.#"},
-}};
-
-constexpr std::array<int, 9> kMultiplierWeights{0, 2, 5, 6, 8, 7, 5, 0, 0};
-
-void storeFormats(int digits, const char* fixed, const char* optional) {
-    op::Set(op::keys::DecimalSwitch, fixed);
-    op::Set(op::keys::DecimalSwitchJ, optional);
-    op::Set(op::keys::SetDigit, digits);
+void storeFormats(const reward::Precision& p) {
+    op::Set(op::keys::DecimalSwitch, p.fixed);
+    op::Set(op::keys::DecimalSwitchJ, p.optional);
+    op::Set(op::keys::SetDigit, p.digits);
 }
 
 }  // namespace
@@ -49,9 +27,7 @@ Data60::~Data60() {
 }
 
 float Data60::GiftRoundDown(float amount) {
-    for (float step : {1000.f, 100.f, 10.f, 1.f})
-        if (amount >= step) return std::floor(amount / step) * step;
-    return amount;
+    return reward::giftRoundDown(amount);
 }
 
 int Data60::level() { return levelIndexSource ? levelIndexSource() : op::Get(op::keys::LevelIndex); }
@@ -66,103 +42,58 @@ void Data60::Ran(int value) {
     op::Set(op::keys::Ran, value);
 }
 
+reward::Tuning Data60::tuning() {
+    return {aBManager.GetABState(abname::MinOutput), aBManager.GetABState(abname::BaseDivisor),
+            aBManager.GetABState(abname::Spread), aBManager.GetABState(abname::LastWave),
+            aBManager.GetABState(abname::LevelWithdraw)};
+}
+
 float Data60::SubsectionValue(float ret, float _curDollar) {
-    float factor = 1.f;
-    if (_curDollar > 9999.f) factor = aBManager.GetABState(abname::LevelWithdraw) == 1.f ? 0.22f : 0.4f;
-    return factor * ret;
+    return reward::damped(ret, _curDollar, aBManager.GetABState(abname::LevelWithdraw));
 }
 
 int Data60::ReturnWeight(std::span<const int> _nums) {
-    int total = 0;
-    for (int w : _nums) total += w;
-    int r = random.range(0, total);
-    int sum = 0;
-    for (std::size_t i = 0; i < _nums.size(); ++i) {
-        sum += _nums[i];
-        if (sum > r) return static_cast<int>(i);
-    }
-    return 0;
+    return reward::weightedIndex(_nums, random.range(0, reward::weightTotal(_nums)));
 }
 
 int Data60::MutiIndex() {
-    switch (level()) {
-        case 1: return 8;
-        case 2: return 5;
-        case 3: return 6;
-        default: return ReturnWeight(kMultiplierWeights);
-    }
+    if (const auto early = reward::earlyMultiplierIndex(level())) return *early;
+    return ReturnWeight(reward::kMultiplierWeights);
 }
 
 float Data60::PrecisionStep(float amount) {
-    int digits = 0;
-    const char* fixed = "0";
-    const char* optional = "0";
-    for (const auto& p : kPrecisions) {
-        if (amount < p.below) {
-            digits = p.digits;
-            fixed = p.fixed;
-            optional = p.optional;
-            break;
-        }
-    }
-    if (op::Get(op::keys::SetDigit) > digits) return amount;
-    float rounded = digits >= 1 ? op::RoundWithFormat(amount, fixed) : std::trunc(amount);
-    storeFormats(digits, fixed, optional);
-    return rounded;
+    const reward::Rounded r = reward::applyPrecision(amount, op::Get(op::keys::SetDigit));
+    if (r.record) storeFormats(*r.record);
+    return r.amount;
 }
 
 float Data60::OutputDollars(bool _special, bool gift) {
-    if (level() == 1) {
-        if (op::Get(op::keys::SetDigit) <= 0) storeFormats(0, "0", "0");
-        return 150.f;
-    }
+    // Level 1 pays its fixed amount; the precision step records whole-number formats unless a
+    // finer precision is already recorded.
+    if (level() == 1) return PrecisionStep(reward::kFirstLevelReward);
     const float U = static_cast<float>(usdLimit);
     const float cur = op::Get(op::keys::MoneyCount);
-    const float min = aBManager.GetABState(abname::MinOutput);
-    const float base = aBManager.GetABState(abname::BaseDivisor);
-    float amount = 0;
-
-    if (_special) {
-        const float n = base + static_cast<float>(Ran());
-        amount = n > 0 ? SubsectionValue((U - cur) / n, cur) : min;  // a zero divisor pays the floor
-        if (amount < min || amount >= U) amount = min;
-    } else if (gift) {
-        amount = GiftRoundDown(SubsectionValue((U - cur) / 3.f, cur));
-        // At or above the ceiling the distance is negative: offer nothing rather than take money.
-        if (!(amount > 0)) return 0.f;
-        return PrecisionStep(amount);
-    } else {
-        const int spread = static_cast<int>(aBManager.GetABState(abname::Spread));
-        const int s = random.range(0, spread);
-        Ran(s);
-        const float n = base + static_cast<float>(s);
-        amount = n > 0 ? SubsectionValue((U - cur) / n, cur) : min;
-        if (amount < min) amount = min;
+    const reward::Tuning t = tuning();
+    if (_special) return PrecisionStep(reward::recoveryReward(U, cur, Ran(), t));
+    if (gift) {
+        const float amount = reward::giftReward(U, cur, t.levelSwitch);
+        // A zero gift must not switch the displays to seven decimals.
+        return amount > 0 ? PrecisionStep(amount) : 0.f;
     }
-    const float last = aBManager.GetABState(abname::LastWave);
-    if (cur + last * min > U) amount = min;
-    return PrecisionStep(amount);
+    const int s = random.range(0, static_cast<int>(t.spread));
+    Ran(s);
+    return PrecisionStep(reward::levelReward(U, cur, s, t));
 }
 
 float Data60::OutputBoxDollars(float _addExtra, bool) {
-    const float U = static_cast<float>(usdLimit);
-    const float c = op::Get(op::keys::MoneyCount) + _addExtra;
-    const float min = aBManager.GetABState(abname::MinOutput);
-    const float base = aBManager.GetABState(abname::BaseDivisor);
-    const float spread = aBManager.GetABState(abname::Spread);
-    const float last = aBManager.GetABState(abname::LastWave);
-    const float n = base + random.value(0.f, spread);
-    float amount = n > 0 ? SubsectionValue(m_boxDollarsMuti * (U - c) / n, c) : min;
-    if (amount < min) amount = min;
-    if (c + last * min > U) amount = min;
-    return PrecisionStep(amount);
+    const reward::Tuning t = tuning();
+    const float draw = random.value(0.f, t.spread);
+    return PrecisionStep(reward::boxDollars(static_cast<float>(usdLimit), op::Get(op::keys::MoneyCount),
+                                            _addExtra, draw, m_boxDollarsMuti, t));
 }
 
 float Data60::OutputBoxAmazon(float _addExtra, bool) {
-    const float p = op::Get(op::keys::AmazonCount) + _addExtra;
-    if (p < 1000000.f) return 10000.f;
-    if (p < 1199000.f) return 1000.f;
-    return 0.f;
+    return reward::boxPoints(op::Get(op::keys::AmazonCount), _addExtra);
 }
 
 void Data60::PayAndRecordStage(float amount, int stage) {
@@ -170,6 +101,20 @@ void Data60::PayAndRecordStage(float amount, int stage) {
     op::Set(op::keys::MoneyCount, op::Get(op::keys::MoneyCount) + amount);
     if (payoutProbe) payoutProbe();
     op::Set(op::keys::Stage, stage);
+    t.Commit();
+}
+
+float Data60::PaySettlement(float base, float multiplier) {
+    const float amount = reward::settlementPayout(base, multiplier, op::Get(op::keys::DecimalSwitchJ));
+    PayAndRecordStage(amount, 6);
+    return amount;
+}
+
+void Data60::RecordDrawnMultiplier(float multiplier) {
+    eng::Prefs::Transaction t(eng::Prefs::store());
+    op::Set(op::keys::Stage, 4);
+    if (payoutProbe) payoutProbe();
+    op::Set(op::keys::BillMult, multiplier);
     t.Commit();
 }
 

@@ -5,6 +5,9 @@
 // above 9999 dollars. Amounts are rounded to the precision they need, and that precision (with
 // the two display formats) is recorded for every screen that shows a balance.
 //
+// The arithmetic itself is in economy/RewardMath.h; this component reads the balance, the stored
+// precision and the A/B values, draws the random parts, and stores what the formulas return.
+//
 // Balance changes that pair with a progress record go through the operations at the end, which
 // commit both writes as one, so that a kill in between neither loses nor repeats a payment.
 
@@ -14,6 +17,7 @@
 
 #include "economy/ABManager60.h"
 #include "economy/EconomyRandom.h"
+#include "economy/RewardMath.h"
 #include "engine/core/Component.h"
 #include "engine/resources/ComponentRegistry.h"
 
@@ -68,10 +72,20 @@ public:
     int Ran();
     void Ran(int value);
 
+    // The A/B tuning values the amounts depend on, as they stand now.
+    op::reward::Tuning tuning();
+
     // --- Balance changes committed as one ---
 
-    // "MoneyCount" += amount and "Stage" := stage in one commit (the settlement's payout).
-    void PayAndRecordStage(float amount, int stage);
+    // "MoneyCount" += amount and "Stage" := stage in one commit: every level-end payout, at the
+    // settlement and at start-up recovery, goes through here.
+    static void PayAndRecordStage(float amount, int stage);
+    // The settlement's payout: `base` × `multiplier` rounded the way the balance shows it (the
+    // stored "DecimalSwitchJ"), credited with "Stage" := 6. Returns the amount paid.
+    static float PaySettlement(float base, float multiplier);
+    // The settlement drew `multiplier` before paying: "BillMult" := multiplier and "Stage" := 4 in
+    // one commit, so that a start-up after a kill pays the base × exactly that multiplier.
+    static void RecordDrawnMultiplier(float multiplier);
     // "LevelIndex" := currentLevel + 1 and "Stage" := 0 in one commit; returns the new level.
     int AdvanceLevel(int currentLevel);
     // Finishes a level ending interrupted by closing the app, from the stored "Stage": pays what

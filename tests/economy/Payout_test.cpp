@@ -103,6 +103,51 @@ TEST_F(EconomyTest, AKillBetweenTheWritesOfARecoveryCreditsTheBalanceExactlyOnce
     std::filesystem::remove_all(db);
 }
 
+// The settlement's stored steps: the drawn multiplier with its stage, and the payout with its
+// stage. Killed inside either commit, the store keeps the state from before it; otherwise both
+// writes land.
+TEST_F(EconomyTest, EachSettlementStepCommitsItsTwoWritesTogether) {
+    struct Step {
+        const char* name;
+        void (*run)();
+        int stage;
+        float mult, money;
+    };
+    const Step steps[] = {
+        {"drawn multiplier", [] { Data60::RecordDrawnMultiplier(2.5f); }, 4, 2.5f, 100.f},
+        {"payout of 0.05 x 2.5 as shown", [] { Data60::PaySettlement(0.05f, 2.5f); }, 6, 2.5f, 100.13f},
+    };
+    auto db = std::filesystem::temp_directory_path() / ("onepath_settle_" + std::to_string(getpid()));
+    std::filesystem::remove_all(db);
+    auto file = db / "prefs.db";
+    eng::Prefs::open(file);
+    Set(keys::MoneyCount, 100.f);
+    Set(keys::Stage, 3);
+    Set(keys::BillMult, 1.f);
+    Set(keys::DecimalSwitchJ, "0.##");
+    int stage = 3;
+    float mult = 1.f, money = 100.f;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        eng::Prefs::close();
+        ASSERT_TRUE(killedAtProbe(file, 1, s.run));
+        eng::Prefs::open(file);
+        EXPECT_EQ(Get(keys::Stage), stage);
+        EXPECT_EQ(Get(keys::BillMult), mult);
+        EXPECT_EQ(Get(keys::MoneyCount), money);
+
+        s.run();
+        stage = s.stage;
+        mult = s.mult;
+        money = s.money;
+        EXPECT_EQ(Get(keys::Stage), stage);
+        EXPECT_EQ(Get(keys::BillMult), mult);
+        EXPECT_FLOAT_EQ(Get(keys::MoneyCount), money);
+    }
+    eng::Prefs::close();
+    std::filesystem::remove_all(db);
+}
+
 TEST_F(EconomyTest, PayoutAndAdvanceCommitBothWrites) {
     Set(keys::MoneyCount, 10.f);
     data.PayAndRecordStage(2.5f, 6);

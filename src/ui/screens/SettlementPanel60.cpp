@@ -7,6 +7,7 @@
 #include "economy/ABManager60.h"
 #include "economy/ABSwitch60.h"
 #include "economy/Data60.h"
+#include "economy/RewardMath.h"
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -62,8 +63,7 @@ float money() {
 }  // namespace
 
 float SettlementPanel60::RoundForDisplay(float v) {
-    const std::string shown = op::FormatNumber(static_cast<double>(v), op::Get(op::keys::DecimalSwitchJ));
-    return op::ParseFloat(shown).value_or(v);
+    return op::reward::roundToFormat(v, op::Get(op::keys::DecimalSwitchJ));
 }
 
 float SettlementPanel60::StripTarget(int ran) const {
@@ -208,13 +208,12 @@ void SettlementPanel60::DoubleNoAD() {
 }
 
 void SettlementPanel60::Mode1() {
-    op::Set(op::keys::Stage, 4);
     hideLayout1Buttons();
     Data60* data = Data60::Instance;
     int i = data ? data->MutiIndex() : 0;
     if (i < 0 || i >= static_cast<int>(m_mults.size())) i = 0;
     m_mult = m_mults[static_cast<std::size_t>(i)];
-    op::Set(op::keys::BillMult, m_mult);
+    Data60::RecordDrawnMultiplier(m_mult);
     eng::Ref<SettlementPanel60> self(this);
     DoubleEvent(i, [self] {
         if (!self) return;
@@ -351,13 +350,8 @@ void SettlementPanel60::DoubleEvent(int _ran, std::function<void()> callBack) {
 
 void SettlementPanel60::GetMoney(bool isAni, std::function<void()> callBack) {
     if (GameManager60::Instance) GameManager60::Instance->btnClick = false;
-    m_addNum = RoundForDisplay(m_addBill * m_mult);
     eng::Log::info("美金：" + op::text(money()));
-    if (Data60::Instance) Data60::Instance->PayAndRecordStage(m_addNum, 6);
-    else {
-        op::Set(op::keys::MoneyCount, money() + m_addNum);
-        op::Set(op::keys::Stage, 6);
-    }
+    m_addNum = Data60::PaySettlement(m_addBill, m_mult);
     eng::Log::info("美金：" + op::text(money()));
     eng::Text* t = screens::LabelOf(text.get());
     if (isAni && t) {
