@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     }
     eng::LaunchOptions::setCurrent(opts);
 
+    eng::Application::setFolderName("onepath");
     eng::Application::configure(opts.dataDir, opts.assets);
     const auto data = eng::Application::persistentDataPath();
     eng::Log::openFile(data / "logs" / "onepath.log");
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     {
         eng::App::Options ao;
         ao.headless = opts.headless;
+        ao.title = "One Path";
         ao.width = opts.windowWidth;
         ao.height = opts.windowHeight;
         if (opts.headless && !opts.windowGiven) {

@@ -21,6 +21,7 @@ namespace {
 struct Folders {
     std::mutex mutex;
     fs::path dataDir, assetsDir;  // as configured (may be empty)
+    std::string folderName;       // of the default data folder; empty: the executable's name
     std::optional<fs::path> data, assets;  // resolved
 };
 
@@ -34,15 +35,28 @@ bool hasAssets(const fs::path& dir) {
     return fs::is_directory(dir / "Resources", ec) && fs::is_directory(dir / "StreamingAssets", ec);
 }
 
+std::string folderNameOf(const Folders& f) {
+    if (!f.folderName.empty()) return f.folderName;
+    const std::string exe = executablePath().filename().string();
+    return exe.empty() ? "eng-app" : exe;
+}
+
 }  // namespace
 
-fs::path defaultDataDir(const char* xdgDataHome, const char* home) {
+fs::path defaultDataDir(const char* xdgDataHome, const char* home, const std::string& name) {
     // XDG says relative values are to be ignored.
-    if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / "onepath";
-    if (home && *home) return fs::path(home) / ".local" / "share" / "onepath";
+    if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / name;
+    if (home && *home) return fs::path(home) / ".local" / "share" / name;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
-        return fs::path(pw->pw_dir) / ".local" / "share" / "onepath";
-    return fs::temp_directory_path() / "onepath";
+        return fs::path(pw->pw_dir) / ".local" / "share" / name;
+    return fs::temp_directory_path() / name;
+}
+
+void Application::setFolderName(std::string name) {
+    Folders& f = folders();
+    std::lock_guard lock(f.mutex);
+    f.folderName = std::move(name);
+    f.data.reset();
 }
 
 std::optional<fs::path> findAssetsRoot(const fs::path& start) {
@@ -76,7 +90,8 @@ fs::path Application::persistentDataPath() {
     Folders& f = folders();
     std::lock_guard lock(f.mutex);
     if (!f.data) {
-        fs::path dir = !f.dataDir.empty() ? f.dataDir : defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        fs::path dir = !f.dataDir.empty() ? f.dataDir : defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+                                                                   folderNameOf(f));
         std::error_code ec;
         dir = fs::absolute(dir, ec);
         fs::create_directories(dir, ec);

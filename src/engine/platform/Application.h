@@ -17,8 +17,12 @@ public:
     // to switch folders.
     static void configure(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir);
 
+    // The name of the default data folder (the program's own, e.g. "onepath"); unset, the
+    // executable's file name.
+    static void setFolderName(std::string name);
+
     // The player's data folder (created when first asked): the configured folder, else
-    // $XDG_DATA_HOME/onepath, else ~/.local/share/onepath.
+    // $XDG_DATA_HOME/NAME, else ~/.local/share/NAME, NAME as setFolderName says.
     static std::filesystem::path persistentDataPath();
     // The assets root (the folder holding Resources and StreamingAssets): the configured folder,
     // else an "assets" folder found next to the executable or in one of its parents.
@@ -34,7 +38,7 @@ public:
 };
 
 // The data folder the rules above give for these environment values (nullptr = unset).
-std::filesystem::path defaultDataDir(const char* xdgDataHome, const char* home);
+std::filesystem::path defaultDataDir(const char* xdgDataHome, const char* home, const std::string& name);
 
 // The first folder named "assets" holding both Resources and StreamingAssets, looked for in
 // `start` and then each of its parents.

@@ -57,7 +57,7 @@ public:
         int width = 750;
         int height = 1334;
         bool window = false;  // false: offscreen software renderer, no display needed
-        std::string title = "One Path";
+        std::string title{};  // of the window
         bool vsync = true;
         bool resizable = true;
     };
