@@ -5,7 +5,7 @@
 #include "common/NumberFormat.h"
 #include "economy/Data60.h"
 #include "engine/prefs/Prefs.h"
-#include "rewards/order/OrderMath.h"
+#include "orders/OrderMath.h"
 
 namespace {
 

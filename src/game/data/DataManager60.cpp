@@ -6,7 +6,7 @@
 #include "common/localization/Localization.h"
 #include "engine/log/Log.h"
 #include "state/PrefKey.h"
-#include "rewards/order/OrderManager60.h"
+#include "orders/OrderManager60.h"
 #include "sdk/bridge/Sdk.h"
 
 DataManager60* DataManager60::Instance = nullptr;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "e2e/GameClient.h"
-#include "ui/screens/MenuPanel60.h"
+#include "screens/MenuPanel60.h"
 
 namespace {
 

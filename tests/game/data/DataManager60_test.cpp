@@ -11,7 +11,7 @@
 #include "engine/prefs/Prefs.h"
 #include "state/PrefKey.h"
 #include "game/data/TimeTool60.h"
-#include "rewards/order/OrderManager60.h"
+#include "orders/OrderManager60.h"
 
 namespace {
 

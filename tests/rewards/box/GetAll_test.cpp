@@ -18,7 +18,7 @@
 #include "sdk/ads/AdsManager.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
-#include "ui/screens/TitlePanel60.h"
+#include "screens/TitlePanel60.h"
 
 namespace {
 

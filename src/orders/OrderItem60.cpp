@@ -1,4 +1,4 @@
-#include "rewards/order/OrderItem60.h"
+#include "orders/OrderItem60.h"
 
 float OrderItem60::ActivationProgress(int adCount) const {
     const int needed = activationTargetAD - activationStartAD;

@@ -16,7 +16,7 @@
 #include "sdk/bridge/ProxyChoice.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
-#include "ui/screens/TitlePanel60.h"
+#include "screens/TitlePanel60.h"
 
 namespace {
 

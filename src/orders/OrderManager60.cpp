@@ -1,4 +1,4 @@
-#include "rewards/order/OrderManager60.h"
+#include "orders/OrderManager60.h"
 
 #include <cmath>
 #include <filesystem>

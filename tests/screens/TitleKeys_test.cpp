@@ -7,7 +7,7 @@
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
 #include "state/PrefKey.h"
-#include "ui/screens/TitlePanel60.h"
+#include "screens/TitlePanel60.h"
 
 namespace {
 

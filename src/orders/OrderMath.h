@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "rewards/order/OrderItem60.h"
+#include "orders/OrderItem60.h"
 
 namespace order {
 

@@ -1,4 +1,4 @@
-#include "ui/screens/TitlePanel60.h"
+#include "screens/TitlePanel60.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/screens/RecordPanel60.h"
+#include "screens/RecordPanel60.h"
 
 #include <vector>
 

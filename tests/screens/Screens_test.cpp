@@ -11,9 +11,9 @@
 #include "engine/resources/Template.h"
 #include "app/GameComponents.h"
 #include "ui/PUIBase60.h"
-#include "ui/screens/MenuPanel60.h"
+#include "screens/MenuPanel60.h"
 #include "game/ScreenFlow.h"
-#include "ui/screens/TitlePanel60.h"
+#include "screens/TitlePanel60.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rewards/order/OrderManager60.h"
+#include "orders/OrderManager60.h"
 
 #include <gtest/gtest.h>
 

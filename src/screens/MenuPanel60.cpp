@@ -1,4 +1,4 @@
-#include "ui/screens/MenuPanel60.h"
+#include "screens/MenuPanel60.h"
 
 #include <functional>
 

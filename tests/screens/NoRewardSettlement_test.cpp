@@ -16,7 +16,7 @@
 #include "sdk/ads/AdsManager.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
-#include "ui/screens/NoRewardSettlementPanel60.h"
+#include "screens/NoRewardSettlementPanel60.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "state/PrefKey.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/AdsManager.h"
-#include "ui/screens/SettlementPanel60.h"
+#include "screens/SettlementPanel60.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "sdk/bridge/ProxyChoice.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
-#include "ui/screens/FiveStarPanel60.h"
-#include "ui/screens/RecordPanel60.h"
+#include "screens/FiveStarPanel60.h"
+#include "screens/RecordPanel60.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/screens/FiveStarPanel60.h"
+#include "screens/FiveStarPanel60.h"
 
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/Tween.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/NoRewardSettlementPanel60.h"
+#include "screens/NoRewardSettlementPanel60.h"
 
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "state/PrefKey.h"
-#include "ui/screens/TitlePanel60.h"
+#include "screens/TitlePanel60.h"
 
 namespace {
 

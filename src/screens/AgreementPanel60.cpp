@@ -1,4 +1,4 @@
-#include "ui/screens/AgreementPanel60.h"
+#include "screens/AgreementPanel60.h"
 
 #include "common/localization/Localization.h"
 #include "engine/log/Log.h"

@@ -1,4 +1,4 @@
-#include "rewards/order/OrderMath.h"
+#include "orders/OrderMath.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "common/data/JsonManager60.h"
 #include "economy/RewardTypes.h"
 #include "engine/core/Component.h"
-#include "rewards/order/OrderItem60.h"
+#include "orders/OrderItem60.h"
 
 class OrderManager60 : public eng::Component {
 public:

@@ -1,4 +1,4 @@
-#include "ui/screens/LoadPanel60.h"
+#include "screens/LoadPanel60.h"
 
 #include <array>
 
@@ -11,7 +11,7 @@
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
 #include "state/PrefKey.h"
-#include "rewards/order/OrderManager60.h"
+#include "orders/OrderManager60.h"
 #include "sdk/SDKManager.h"
 #include "sdk/track/BuryPoint60.h"
 #include "ui/PUIManager60.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/LocalizedLabel60.h"
+#include "screens/LocalizedLabel60.h"
 
 #include "common/localization/LocalizationText.h"
 #include "engine/core/Node.h"

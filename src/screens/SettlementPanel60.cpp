@@ -1,4 +1,4 @@
-#include "ui/screens/SettlementPanel60.h"
+#include "screens/SettlementPanel60.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "rewards/order/OrderMath.h"
+#include "orders/OrderMath.h"
 
 #include <algorithm>
 #include <cmath>
