@@ -88,6 +88,10 @@ void RegisterBoardAutomation() {
         if (!gm || !driver) throw CommandError("no game is running");
         if (!req.contains("ids") || !req["ids"].is_array() || req["ids"].empty())
             throw CommandError("ids: expected a non-empty list of cell ids");
+        // A drag over a 6 x 6 board, back and forth, is far shorter than this.
+        constexpr std::size_t kMaxIds = 256;
+        if (req["ids"].size() > kMaxIds)
+            throw CommandError("ids: at most " + std::to_string(kMaxIds) + " cells in one drag");
         std::vector<eng::Node*> nodes;
         for (const auto& v : req["ids"]) {
             if (!v.is_number_integer()) throw CommandError("ids: expected integers");

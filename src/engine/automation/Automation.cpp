@@ -306,7 +306,8 @@ void Automation::addTimeCommands() {
             DeviceClock::setMs(static_cast<std::int64_t>(v));
         }
         if (r.contains("advance_ms")) {
-            const double v = finiteArg(r, "advance_ms", -9e15, 9e15);
+            // The device clock only runs forward; set_ms moves it anywhere.
+            const double v = finiteArg(r, "advance_ms", 0, 9e15);
             DeviceClock::advanceMs(static_cast<std::int64_t>(v));
         }
         a["now_ms"] = DeviceClock::nowMs();
@@ -448,7 +449,8 @@ void Automation::addPrefsCommands() {
                 throw CommandError("value of an int pref must be a whole number in 32 bits");
             Prefs::SetInt(key, v.get<int>());
         } else if (type == "float") {
-            if (!v.is_number()) throw CommandError("value of a float pref must be a number");
+            if (!v.is_number() || !std::isfinite(static_cast<float>(v.get<double>())))
+                throw CommandError("value of a float pref must be a finite number in 32 bits");
             Prefs::SetFloat(key, static_cast<float>(v.get<double>()));
         } else if (type == "string") {
             if (!v.is_string()) throw CommandError("value of a string pref must be a string");

@@ -73,12 +73,41 @@ Json Driver::handleLine(std::string_view line) {
     return answer;
 }
 
+namespace {
+
+// One line of at most `max` bytes into `line`; false at end of input. `tooLong` tells that the
+// line went on past `max`: its rest was read and dropped.
+bool readLine(std::istream& in, std::string& line, std::size_t max, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < max)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    return any;
+}
+
+}  // namespace
+
 void Driver::run(std::istream& in, std::ostream& out, const std::function<bool()>& quitting) {
     std::string line;
-    while (!stopped_ && std::getline(in, line)) {
+    bool tooLong = false;
+    while (!stopped_ && readLine(in, line, maxLineBytes_, tooLong)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        Json a = handleLine(line);
+        Json a;
+        if (tooLong) {
+            a = {{"ok", false},
+                 {"error", "request too long: at most " + std::to_string(maxLineBytes_) + " bytes on one line"}};
+        } else if (line.find_first_not_of(" \t") == std::string::npos) {
+            a = {{"ok", false}, {"error", "empty line: send one JSON object per line"}};
+        } else {
+            a = handleLine(line);
+        }
         out << a.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
         out.flush();
         if (quitting && quitting()) stop();

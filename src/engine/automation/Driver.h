@@ -42,7 +42,8 @@ public:
     Json handleLine(std::string_view line);
 
     // Reads lines until end of input or stop(); writes one compact answer line each and
-    // flushes it. Blank lines are skipped without an answer.
+    // flushes it. A blank line, or one longer than maxLineBytes(), gets an error answer (the
+    // rest of a long line is read and dropped, never held).
     // `quitting`, when given, is asked after every answer: true (the game asked to quit, e.g.
     // the player declined the consent) ends the session as `quit` does.
     void run(std::istream& in, std::ostream& out, const std::function<bool()>& quitting = {});
@@ -51,7 +52,12 @@ public:
     void stop() { stopped_ = true; }
     bool stopped() const { return stopped_; }
 
+    static constexpr std::size_t kMaxLineBytes = 1 << 20;
+    std::size_t maxLineBytes() const { return maxLineBytes_; }
+    void setMaxLineBytes(std::size_t n) { maxLineBytes_ = n; }
+
 private:
+    std::size_t maxLineBytes_ = kMaxLineBytes;
     std::map<std::string, Handler, std::less<>> handlers_;
     bool stopped_ = false;
 };

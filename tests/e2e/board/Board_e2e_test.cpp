@@ -73,8 +73,10 @@ TEST(BoardE2E, RefusedMovesAndCutBacks) {
         cmd("state"),
         find("**/LineParent/*"),
         cmd("log", {{"since", 0}}),
+        cells(std::vector<int>(257, 2)),  // a drag the driver will not take
     });
     EXPECT_EQ(a[1]["path"], Json::array({2}));
+    EXPECT_EQ(a[10]["error"], "ids: at most 256 cells in one drag");
     EXPECT_EQ(a[3]["path"], Json::array({2, 8, 7}));
     EXPECT_EQ(a[5]["path"], Json::array({2, 8}));
     EXPECT_EQ(a[7]["path"], Json::array({2}));

@@ -37,7 +37,7 @@ TEST(Driver, AnswersEveryLineInOrderAndSurvivesBadInput) {
     std::vector<Json> answers;
     std::istringstream lines(out.str());
     for (std::string l; std::getline(lines, l);) answers.push_back(Json::parse(l));
-    ASSERT_EQ(answers.size(), 10u);  // blank line skipped, nothing after quit
+    ASSERT_EQ(answers.size(), 11u);  // nothing after quit
 
     EXPECT_EQ(answers[0], Json::parse(R"({"ok":true,"sum":5.0})"));
     struct Err {
@@ -45,20 +45,37 @@ TEST(Driver, AnswersEveryLineInOrderAndSurvivesBadInput) {
         const char* error;
     } errors[] = {
         {1, "not a JSON object: not json"},
-        {2, "not a JSON object: [1,2]"},
-        {3, "missing \"cmd\" (the command name)"},
-        {4, "unknown command 'fly'"},
-        {5, "argument 'a' must be a number"},
-        {6, "missing argument 'a'"},
-        {7, "boom failed: kaput"},
+        {2, "empty line: send one JSON object per line"},
+        {3, "not a JSON object: [1,2]"},
+        {4, "missing \"cmd\" (the command name)"},
+        {5, "unknown command 'fly'"},
+        {6, "argument 'a' must be a number"},
+        {7, "missing argument 'a'"},
+        {8, "boom failed: kaput"},
     };
     for (const auto& e : errors) {
         EXPECT_EQ(answers[e.i]["ok"], false) << e.i;
         EXPECT_EQ(answers[e.i]["error"], e.error) << e.i;
     }
-    EXPECT_EQ(answers[7]["id"], 7);
-    EXPECT_EQ(answers[8]["sum"], 2.0);
-    EXPECT_EQ(answers[9]["ok"], true);
+    EXPECT_EQ(answers[8]["id"], 7);
+    EXPECT_EQ(answers[9]["sum"], 2.0);
+    EXPECT_EQ(answers[10]["ok"], true);
+}
+
+TEST(Driver, ALineOverTheLimitIsRefusedWithoutBeingHeld) {
+    Driver d = makeDriver();
+    d.setMaxLineBytes(32);
+    const std::string big = "{\"cmd\":\"add\",\"a\":1,\"pad\":\"" + std::string(100, 'x') + "\"}";
+    std::istringstream in(big + "\n{\"cmd\":\"add\",\"a\":1}\n" + big);
+    std::ostringstream out;
+    d.run(in, out);
+    std::istringstream lines(out.str());
+    std::vector<Json> answers;
+    for (std::string l; std::getline(lines, l);) answers.push_back(Json::parse(l));
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0]["error"], "request too long: at most 32 bytes on one line");
+    EXPECT_EQ(answers[1]["sum"], 2.0);  // the next line is read whole again
+    EXPECT_EQ(answers[2]["ok"], false);  // also without a final newline
 }
 
 }  // namespace

@@ -156,6 +156,9 @@ TEST(DriverSession, BadRequestsFailPreciselyAndTheSessionGoesOn) {
         R"({"cmd":"find","path":"a//b"})",
         R"({"cmd":"advance","seconds":-1})",
         R"({"cmd":"setpref","key":"K","type":"int","value":1.5})",
+        R"({"cmd":"setpref","key":"K","type":"float","value":1e39})",
+        R"({"cmd":"clock","advance_ms":-5})",
+        "",
         R"({"cmd":"pointer","action":"move","x":1,"y":1})",
         R"({"cmd":"key","name":"Hyper","down":true})",
         R"({"cmd":"state"})",
@@ -163,7 +166,7 @@ TEST(DriverSession, BadRequestsFailPreciselyAndTheSessionGoesOn) {
         R"({"cmd":"find","path":"**/Nowhere"})",
     });
     ASSERT_EQ(s.exitCode, 0) << s.err;  // end of input quits normally
-    ASSERT_EQ(s.answers.size(), 14u) << s.err;
+    ASSERT_EQ(s.answers.size(), 17u) << s.err;
     const char* errors[] = {
         "not a JSON object: this is not json",
         "unknown command 'fly'",
@@ -176,6 +179,9 @@ TEST(DriverSession, BadRequestsFailPreciselyAndTheSessionGoesOn) {
         "empty name in path 'a//b'",
         "argument 'seconds' must be between 0 and 86400",
         "value of an int pref must be a whole number in 32 bits",
+        "value of a float pref must be a finite number in 32 bits",
+        "argument 'advance_ms' must be between 0 and 9000000000000000",
+        "empty line: send one JSON object per line",
         "pointer move needs a pointer down first",
         "unknown key 'Hyper' (e.g. LeftAlt, Return, A, Alpha1, F5)",
         "the game has not registered a state provider",
@@ -186,8 +192,8 @@ TEST(DriverSession, BadRequestsFailPreciselyAndTheSessionGoesOn) {
         EXPECT_EQ(s.answers[i]["error"], errors[i]) << i;
     }
     // Nothing found is an answer, not an error.
-    EXPECT_EQ(s.answers[13]["ok"], true);
-    EXPECT_EQ(s.answers[13]["nodes"], Json::array());
+    EXPECT_EQ(s.answers[16]["ok"], true);
+    EXPECT_EQ(s.answers[16]["nodes"], Json::array());
     EXPECT_NE(s.err.find("application quit"), std::string::npos);
 }
 
