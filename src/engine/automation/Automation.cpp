@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/automation/PathQuery.h"
+#include "engine/automation/Stats.h"
 #include "engine/core/Node.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Keyboard.h"
@@ -351,6 +352,7 @@ void Automation::registerBuiltins() {
         Keyboard::setKey(k, down);
         if (down) EventSystem::current().editKey(k);
     });
+    d.add("stats", automation::statsCommand);  // memory the engine holds: Stats.h
     d.add("state", [](const Json&, Json& a) {
         if (!registry().state) throw CommandError("the game has not registered a state provider");
         Json s = registry().state();

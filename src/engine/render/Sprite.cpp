@@ -52,6 +52,14 @@ bool readFile(const std::filesystem::path& file, std::string& out) {
 }
 
 std::atomic<std::uint64_t> g_rasterizations{0};
+std::atomic<std::size_t> g_rasterBytes{0};
+
+std::size_t surfaceBytes(const SDL_Surface* s) { return static_cast<std::size_t>(s->pitch) * s->h; }
+
+void freeRaster(SDL_Surface* s) {
+    g_rasterBytes -= surfaceBytes(s);
+    SDL_FreeSurface(s);
+}
 
 // The root element's opening tag, or empty when there is none.
 std::string_view svgRoot(const std::string& svg) {
@@ -186,7 +194,7 @@ bool looksLikeSvg(const std::filesystem::path& file, const std::string& bytes) {
 
 Sprite::~Sprite() {
     if (surface_) SDL_FreeSurface(surface_);
-    for (auto& r : rasters_) SDL_FreeSurface(r.second);
+    for (auto& r : rasters_) freeRaster(r.second);
 }
 
 std::uint64_t Sprite::nextId() {
@@ -274,7 +282,18 @@ std::shared_ptr<Sprite> Sprite::white() {
     return w;
 }
 
+void Sprite::releaseSurface(int w, int h) const {
+    const std::uint64_t key = (std::uint64_t(unsigned(std::max(1, w))) << 32) | unsigned(std::max(1, h));
+    for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
+        if (it->first == key) {
+            freeRaster(it->second);
+            rasters_.erase(it);
+            return;
+        }
+}
+
 std::uint64_t Sprite::rasterizations() { return g_rasterizations.load(std::memory_order_relaxed); }
+std::size_t Sprite::rasterBytes() { return g_rasterBytes.load(std::memory_order_relaxed); }
 
 int Sprite::sizeBucket(float px) {
     const int want = std::clamp(static_cast<int>(std::ceil(px)), 8, 4096);
@@ -307,9 +326,10 @@ SDL_Surface* Sprite::surfaceFor(int w, int h) const {
     // scale animation walks through the buckets.
     constexpr std::size_t kMaxRasters = 6;
     if (rasters_.size() >= kMaxRasters) {
-        SDL_FreeSurface(rasters_.front().second);
+        freeRaster(rasters_.front().second);
         rasters_.erase(rasters_.begin());
     }
+    g_rasterBytes += surfaceBytes(s);
     rasters_.emplace_back(key, s);
     return s;
 }
