@@ -76,7 +76,8 @@ int ourRenderer(const std::vector<std::filesystem::path>& files) {
     r->beginFrame();
     // Drawn at their own size, rounded to the size buckets as every draw is.
     for (const auto& s : sprites)
-        r->drawSprite(*s, eng::gfx::Quad::fromRect({0, 0, static_cast<float>(s->width()), static_cast<float>(s->height())}));
+        r->drawSprite(*s, eng::gfx::Quad::fromRect(
+                              {0, 0, static_cast<float>(s->width()), static_cast<float>(s->height())}));
     r->endFrame();
     return static_cast<int>(sprites.size());
 }
@@ -117,8 +118,12 @@ void measureInChild(benchmark::State& state, int (*work)(const std::vector<std::
     state.counters["textures"] = sums[3] / std::max(runs, 1);
 }
 
-void BM_Memory_BareSdlFloor_ShippedSvgs(benchmark::State& state) { measureInChild(state, bareSdlFloor); }
-void BM_Memory_OurRenderer_ShippedSvgs(benchmark::State& state) { measureInChild(state, ourRenderer); }
+void BM_Memory_BareSdlFloor_ShippedSvgs(benchmark::State& state) {
+    measureInChild(state, bareSdlFloor);
+}
+void BM_Memory_OurRenderer_ShippedSvgs(benchmark::State& state) {
+    measureInChild(state, ourRenderer);
+}
 
 }  // namespace
 

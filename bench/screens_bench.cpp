@@ -5,11 +5,11 @@
 // session up to the screen it asks for.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/GameComponents.h"
@@ -39,20 +39,28 @@ Json cmd(const char* name, Json args = Json::object()) {
     args["cmd"] = name;
     return args;
 }
-Json advance(double s) { return cmd("advance", {{"seconds", s}}); }
-Json tap(const std::string& path) { return cmd("tap", {{"path", path}}); }
+Json advance(double s) {
+    return cmd("advance", {{"seconds", s}});
+}
+Json tap(const std::string& path) {
+    return cmd("tap", {{"path", path}});
+}
 Json waitPanel(const char* kind, double timeout = 20) {
     return cmd("wait", {{"until", {{"panel", kind}}}, {"timeout", timeout}});
 }
-Json waitLevel(int level) { return cmd("wait", {{"until", {{"pref", "LevelIndex"}, {"equals", level}}}, {"timeout", 30}}); }
+Json waitLevel(int level) {
+    return cmd("wait", {{"until", {{"pref", "LevelIndex"}, {"equals", level}}}, {"timeout", 30}});
+}
 
 // The stored solution of a shipped level: start cell first, through "blockIndex" back to "destIndex".
 std::vector<int> solution(int level) {
-    const auto file = fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" / ("level" + std::to_string(level) + ".json");
+    const auto file = fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" /
+                      ("level" + std::to_string(level) + ".json");
     const Json j = Json::parse(std::ifstream(file), nullptr, false);
     std::vector<int> path;
     if (j.is_discarded()) return path;
-    for (auto it = j["blockIndex"].rbegin(); it != j["blockIndex"].rend(); ++it) path.push_back(it->get<int>());
+    for (auto it = j["blockIndex"].rbegin(); it != j["blockIndex"].rend(); ++it)
+        path.push_back(it->get<int>());
     path.push_back(j["destIndex"].get<int>());
     return path;
 }
@@ -77,7 +85,8 @@ std::vector<Json> script(Stage s) {
             std::vector<Json> c;
             for (int i = 0; i < 6; ++i) {
                 c.push_back(tap("**/FirstGuidancePanel60/@closeBtn"));
-                c.push_back(cmd("wait", {{"until", {{"gone", "**/FirstGuidancePanel60"}}}, {"timeout", 0.3}}));
+                c.push_back(
+                    cmd("wait", {{"until", {{"gone", "**/FirstGuidancePanel60"}}}, {"timeout", 0.3}}));
             }
             for (Json& j : solveAndSettle(1)) c.push_back(std::move(j));
             c.push_back(advance(3.0));
@@ -86,17 +95,19 @@ std::vector<Json> script(Stage s) {
         case Boxes: {
             std::vector<Json> c{tap("**/SettlementPanel60/@doubleNoADBtn")};
             for (Json& j : solveAndSettle(2)) c.push_back(std::move(j));
-            for (Json j : {advance(3.0), tap("**/SettlementPanel60/@doubleNoADBtn"), waitPanel("FiveStarPanel60"),
-                           advance(3.5), tap("**/FiveStarPanel60/@closeBtn")})
+            for (Json j : {advance(3.0), tap("**/SettlementPanel60/@doubleNoADBtn"),
+                           waitPanel("FiveStarPanel60"), advance(3.5), tap("**/FiveStarPanel60/@closeBtn")})
                 c.push_back(std::move(j));
             for (Json& j : solveAndSettle(3)) c.push_back(std::move(j));
-            for (Json j : {advance(3.0), tap("**/SettlementPanel60/@doubleNoADBtn"), waitPanel("BoxPanel60"), advance(1.5)})
+            for (Json j : {advance(3.0), tap("**/SettlementPanel60/@doubleNoADBtn"), waitPanel("BoxPanel60"),
+                           advance(1.5)})
                 c.push_back(std::move(j));
             return c;
         }
         case CollectAll:
             return {tap("**/BoxPanel60/@openBtn[0]"), waitPanel("GetAllPanel60", 5), advance(3.2)};
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -128,9 +139,10 @@ private:
     Session() {
         dir_ = fs::temp_directory_path() / ("onepath-screens-bench-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
-        const std::string data = (dir_ / "data").string(), assets = (fs::path(ONEPATH_SOURCE_DIR) / "assets").string();
-        const char* argv[] = {"onepath", "--headless", "--automation", "--seed", "1", "--data-dir", data.c_str(),
-                              "--assets", assets.c_str()};
+        const std::string data = (dir_ / "data").string(),
+                          assets = (fs::path(ONEPATH_SOURCE_DIR) / "assets").string();
+        const char* argv[] = {"onepath",    "--headless", "--automation", "--seed",      "1",
+                              "--data-dir", data.c_str(), "--assets",     assets.c_str()};
         eng::LaunchOptions opts;
         eng::parseLaunchOptions(static_cast<int>(std::size(argv)), argv, opts, "bench");
         eng::LaunchOptions::setCurrent(opts);
@@ -177,7 +189,8 @@ void BM_ScreenFrame(benchmark::State& state, Stage stage) {
     state.counters["draw_calls"] = r->stats().drawCalls;
     state.counters["textures"] = static_cast<double>(r->cacheStats().textures);
     state.counters["texture_MB"] = static_cast<double>(r->cacheStats().textureBytes) / (1024 * 1024);
-    state.counters["rasterizations_while_timed"] = static_cast<double>(eng::Sprite::rasterizations() - rasterized);
+    state.counters["rasterizations_while_timed"] =
+        static_cast<double>(eng::Sprite::rasterizations() - rasterized);
 }
 
 }  // namespace

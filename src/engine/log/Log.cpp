@@ -33,9 +33,9 @@ struct LogState {
     std::deque<LogLine> ring;
     std::size_t capacity = 20000;
     std::uint64_t nextLine = 1;
-    bool hooked = false;          // exit and fork hooks installed
-    bool flusherRunning = false;  // false again in a forked child: threads do not survive fork
-    bool exiting = false;  // after the exit flush, lines are written straight away
+    bool hooked = false;                    // exit and fork hooks installed
+    bool flusherRunning = false;            // false again in a forked child: threads do not survive fork
+    bool exiting = false;                   // after the exit flush, lines are written straight away
     std::atomic<std::thread::id> holder{};  // thread holding `mutex`, for the crash flush
 };
 
@@ -114,7 +114,6 @@ void startFlusherLocked(LogState& s) {
         s.exiting = true;  // no thread to flush later: write every line at once
     }
 }
-
 
 void appendLine(std::string& buffer, LogLevel level, std::string_view text) {
     buffer += '[';

@@ -231,7 +231,9 @@ Renderer::CacheStats Renderer::totalCacheStats() {
     return total;
 }
 
-void Renderer::setTextureBudget(std::size_t bytes) { textureBudget_ = bytes; }
+void Renderer::setTextureBudget(std::size_t bytes) {
+    textureBudget_ = bytes;
+}
 
 SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::weak_ptr<const void> owner,
                                       bool alwaysAlive) {
@@ -252,7 +254,8 @@ SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::w
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     ++stats_.textureUploads;
     const std::size_t bytes = static_cast<std::size_t>(surface->w) * surface->h * 4;
-    lru_.push_back(CacheEntry{key, tex, std::move(owner), alwaysAlive, surface->w, surface->h, bytes, frame_});
+    lru_.push_back(
+        CacheEntry{key, tex, std::move(owner), alwaysAlive, surface->w, surface->h, bytes, frame_});
     cache_[key] = std::prev(lru_.end());
     textureBytes_ += bytes;
     return tex;

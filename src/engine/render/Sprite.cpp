@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -54,7 +54,9 @@ bool readFile(const std::filesystem::path& file, std::string& out) {
 std::atomic<std::uint64_t> g_rasterizations{0};
 std::atomic<std::size_t> g_rasterBytes{0};
 
-std::size_t surfaceBytes(const SDL_Surface* s) { return static_cast<std::size_t>(s->pitch) * s->h; }
+std::size_t surfaceBytes(const SDL_Surface* s) {
+    return static_cast<std::size_t>(s->pitch) * s->h;
+}
 
 void freeRaster(SDL_Surface* s) {
     g_rasterBytes -= surfaceBytes(s);
@@ -292,8 +294,12 @@ void Sprite::releaseSurface(int w, int h) const {
         }
 }
 
-std::uint64_t Sprite::rasterizations() { return g_rasterizations.load(std::memory_order_relaxed); }
-std::size_t Sprite::rasterBytes() { return g_rasterBytes.load(std::memory_order_relaxed); }
+std::uint64_t Sprite::rasterizations() {
+    return g_rasterizations.load(std::memory_order_relaxed);
+}
+std::size_t Sprite::rasterBytes() {
+    return g_rasterBytes.load(std::memory_order_relaxed);
+}
 
 int Sprite::sizeBucket(float px) {
     const int want = std::clamp(static_cast<int>(std::ceil(px)), 8, 4096);

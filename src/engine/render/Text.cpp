@@ -329,7 +329,9 @@ bool TextEngine::available() {
 }
 
 std::size_t TextEngine::cacheSize() const { return impl_->lru.size(); }
-std::size_t TextEngine::cacheBytes() const { return impl_->bytes; }
+std::size_t TextEngine::cacheBytes() const {
+    return impl_->bytes;
+}
 void TextEngine::setCacheBudget(std::size_t bytes) {
     impl_->budget = bytes;
     impl_->trim();

@@ -139,7 +139,8 @@ TEST(LogBuffering, NoLineIsLostAtCloseOrAtExit) {
     fs::remove(closed);
 
     // A process that logs and exits without closing the file.
-    const fs::path exited = fs::temp_directory_path() / ("onepath_log_exit_" + std::to_string(getpid()) + ".log");
+    const fs::path exited =
+        fs::temp_directory_path() / ("onepath_log_exit_" + std::to_string(getpid()) + ".log");
     fs::remove(exited);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
