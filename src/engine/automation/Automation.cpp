@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/automation/PathQuery.h"
+#include "engine/automation/Stats.h"
 #include "engine/core/Node.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Keyboard.h"
@@ -385,6 +386,7 @@ void Automation::addSceneQueries() {
 
 // state, native, log, files: what the program reports and what it has written.
 void Automation::addRecordQueries() {
+    driver_.add("stats", automation::statsCommand);  // memory the engine holds: Stats.h
     driver_.add("state", [](const Json&, Json& a) {
         if (!registry().state) throw CommandError("the game has not registered a state provider");
         Json s = registry().state();

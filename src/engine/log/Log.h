@@ -2,7 +2,10 @@
 // The engine's log: levels, three sinks (standard error with a level filter, a file in the
 // data folder, an in-memory ring read by tests and the automation driver). Texts are written
 // exactly as given; the game's lines are UTF-8. Safe to call from any thread.
+// Standard error and the file are buffered: lines reach them within 100 ms, at once for
+// warnings and errors, and at exit.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -47,7 +50,16 @@ public:
     // File sink: appends to `file` (created with its folder). Returns false, with an error line
     // on the other sinks, when the file cannot be opened.
     static bool openFile(const std::filesystem::path& file);
+    // Flushes what waits first.
     static void closeFile();
+
+    // Writes the waiting lines to standard error and the file now.
+    static void flush();
+    // The same from a dying process (the crash reporter): does not wait long for a lock that
+    // the crashing thread may hold.
+    static void flushForCrash();
+    // How long a line may wait in memory (100 ms unless changed).
+    static void setFlushInterval(std::chrono::milliseconds interval);
 
     // Ring sink: the newest lines (capacity lines at most), oldest first, with n >= `from`.
     static std::vector<LogLine> since(std::uint64_t from);

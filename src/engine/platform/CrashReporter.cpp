@@ -56,6 +56,8 @@ void writeAll(int fd, const std::string& text) {
 // reads debug information): the process is going down anyway, and a best-effort stack is
 // worth far more than nothing.
 void writeReport(const std::string& reason, backward::StackTrace& st) {
+    // The log's last lines, still waiting in memory, are what explains the crash.
+    Log::flushForCrash();
     const CrashState& s = state();
     std::time_t now = std::time(nullptr);
     std::tm tm{};

@@ -16,6 +16,7 @@ namespace eng {
 namespace {
 
 Renderer* g_current = nullptr;
+std::vector<const Renderer*> g_live;  // main thread only, as drawing is
 
 SDL_Color toSdl(gfx::Color c) {
     auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
@@ -141,17 +142,20 @@ std::unique_ptr<Renderer> Renderer::create(const Options& options) {
     if (SDL_RendererInfo info; SDL_GetRendererInfo(r->renderer_, &info) == 0)
         r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     g_current = r.get();
+    g_live.push_back(r.get());
     return r;
 }
 
 Renderer::~Renderer() {
-    for (auto& [key, e] : cache_) SDL_DestroyTexture(e.texture);
+    for (auto& e : lru_) SDL_DestroyTexture(e.texture);
     cache_.clear();
+    lru_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
     if (window_) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (g_current == this) g_current = nullptr;
+    std::erase(g_live, this);
 }
 
 int Renderer::width() const {
@@ -183,19 +187,57 @@ void Renderer::endFrame() {
 }
 
 void Renderer::purge() {
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (!it->second.alwaysAlive && it->second.owner.expired()) {
-            SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
+    // Released owners: a few entries a frame, so a big cache costs a frame no more than a small one.
+    constexpr std::size_t kScanPerFrame = 32;
+    for (std::size_t i = 0, n = std::min(kScanPerFrame, lru_.size()); i < n; ++i) {
+        if (scan_ == lru_.end()) scan_ = lru_.begin();
+        const auto it = scan_++;
+        if (!it->alwaysAlive && it->owner.expired()) drop(it);
     }
+    while (textureBytes_ > textureBudget_ && !lru_.empty() && lru_.front().lastFrame + 1 < frame_) {
+        drop(lru_.begin());
+        ++evictions_;
+    }
+    ++frame_;
+}
+
+SDL_Texture* Renderer::touch(Lru::iterator it) {
+    it->lastFrame = frame_;
+    lru_.splice(lru_.end(), lru_, it);
+    return it->texture;
+}
+
+void Renderer::drop(Lru::iterator it) {
+    if (scan_ == it) ++scan_;
+    SDL_DestroyTexture(it->texture);
+    textureBytes_ -= it->bytes;
+    cache_.erase(it->key);
+    lru_.erase(it);
+}
+
+Renderer::CacheStats Renderer::cacheStats() const {
+    return {cache_.size(), textureBytes_, textureBudget_, evictions_};
+}
+
+Renderer::CacheStats Renderer::totalCacheStats() {
+    CacheStats total;
+    for (const Renderer* r : g_live) {
+        const CacheStats c = r->cacheStats();
+        total.textures += c.textures;
+        total.textureBytes += c.textureBytes;
+        total.budget += c.budget;
+        total.evictions += c.evictions;
+    }
+    return total;
+}
+
+void Renderer::setTextureBudget(std::size_t bytes) {
+    textureBudget_ = bytes;
 }
 
 SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::weak_ptr<const void> owner,
                                       bool alwaysAlive) {
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second.texture;
+    if (auto it = cache_.find(key); it != cache_.end()) return touch(it->second);
     if (!surface) return nullptr;
     // Upload in the output's own pixel order (ARGB8888): SDL's blended blits and triangle
     // fills have fast paths only between matching formats.
@@ -211,7 +253,11 @@ SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::w
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     ++stats_.textureUploads;
-    cache_[key] = CacheEntry{tex, std::move(owner), alwaysAlive, surface->w, surface->h};
+    const std::size_t bytes = static_cast<std::size_t>(surface->w) * surface->h * 4;
+    lru_.push_back(
+        CacheEntry{key, tex, std::move(owner), alwaysAlive, surface->w, surface->h, bytes, frame_});
+    cache_[key] = std::prev(lru_.end());
+    textureBytes_ += bytes;
     return tex;
 }
 
@@ -225,15 +271,17 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float drawW, float dr
         key.h = rh;
     }
     if (auto it = cache_.find(key); it != cache_.end()) {
-        if (texW) *texW = it->second.texW;
-        if (texH) *texH = it->second.texH;
-        return it->second.texture;
+        if (texW) *texW = it->second->texW;
+        if (texH) *texH = it->second->texH;
+        return touch(it->second);
     }
     SDL_Surface* s = sprite.surfaceFor(rw, rh);
     std::weak_ptr<const void> owner = sprite.weak_from_this();
     SDL_Texture* tex = surfaceTexture(s, key, owner, owner.expired());
     if (tex && texW) *texW = s->w;
     if (tex && texH) *texH = s->h;
+    // The texture holds the pixels now; drawn again after eviction, the vector rasterizes again.
+    if (tex && sprite.kind() == Sprite::Kind::Vector) sprite.releaseSurface(rw, rh);
     return tex;
 }
 

@@ -4,11 +4,15 @@
 // Everything is drawn as textured triangles (SDL_RenderGeometry), so quads may be rotated and
 // scaled freely and tinted with alpha. Coordinates are output pixels, origin top-left, y down.
 //
-// Textures for sprites and text blocks are uploaded on first draw and cached per renderer; an
-// entry is dropped at the end of the frame once its sprite or text block is gone.
+// Textures for sprites and text blocks are uploaded on first draw and cached per renderer, least
+// recently drawn first. A vector sprite's raster is released once uploaded (the texture holds
+// the pixels). At the end of each frame a few entries are checked for a sprite or text block
+// that is gone, and while the cache is over its byte budget the least recently drawn textures
+// go (never one drawn in this frame or the one before, so a busy screen cannot thrash).
 
 #include <cstdint>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <span>
 #include <string>
@@ -122,6 +126,19 @@ public:
     const Stats& stats() const { return stats_; }
     std::size_t cachedTextures() const { return cache_.size(); }
 
+    // --- the texture cache
+    struct CacheStats {
+        std::size_t textures = 0;
+        std::size_t textureBytes = 0;  // width x height x 4 of every live texture
+        std::size_t budget = 0;
+        std::uint64_t evictions = 0;  // textures dropped for the budget since creation
+    };
+    CacheStats cacheStats() const;
+    // The sum over every live renderer (a window and the screenshot renderer, say).
+    static CacheStats totalCacheStats();
+    // Bytes of textures kept beyond the last two frames' needs (default 32 MiB).
+    void setTextureBudget(std::size_t bytes);
+
     // The renderer most recently created and still alive (null if none): for code that draws
     // but has no renderer handed to it.
     static Renderer* current();
@@ -140,11 +157,15 @@ private:
         }
     };
     struct CacheEntry {
+        CacheKey key;
         SDL_Texture* texture = nullptr;
-        std::weak_ptr<const void> owner;  // expired: entry dies at end of frame
+        std::weak_ptr<const void> owner;  // expired: the entry goes when the scan reaches it
         bool alwaysAlive = false;
         int texW = 0, texH = 0;
+        std::size_t bytes = 0;
+        std::uint64_t lastFrame = 0;
     };
+    using Lru = std::list<CacheEntry>;
 
     SDL_Texture* spriteTexture(const Sprite& sprite, float drawW, float drawH, int* texW, int* texH);
     SDL_Texture* surfaceTexture(SDL_Surface* surface, CacheKey key, std::weak_ptr<const void> owner, bool alwaysAlive);
@@ -152,6 +173,8 @@ private:
     void texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, gfx::Color tint);
     void applyClip();
     void purge();
+    SDL_Texture* touch(Lru::iterator it);
+    void drop(Lru::iterator it);
 
     struct Scratch;  // vertex and index buffers reused by every draw (no allocation per draw)
     std::unique_ptr<Scratch> scratch_;
@@ -159,7 +182,13 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // offscreen pixels
     std::vector<gfx::Rect> clips_;
-    std::unordered_map<CacheKey, CacheEntry, CacheKeyHash> cache_;
+    Lru lru_;  // least recently drawn first
+    std::unordered_map<CacheKey, Lru::iterator, CacheKeyHash> cache_;
+    Lru::iterator scan_ = lru_.end();  // where the next frame's expiry check starts
+    std::size_t textureBytes_ = 0;
+    std::size_t textureBudget_ = std::size_t(32) << 20;
+    std::uint64_t frame_ = 0;
+    std::uint64_t evictions_ = 0;
     Stats stats_;
     bool ownsVideo_ = false;
     bool software_ = false;  // SDL's software renderer (offscreen, or a window without a GPU)

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "engine/log/Log.h"
 
@@ -47,34 +51,113 @@ bool readFile(const std::filesystem::path& file, std::string& out) {
     return !in.bad();
 }
 
-// The root element names a size (width and height, or a viewBox). SDL_image leaks the parsed
-// image of an SVG without one, so such files are turned away before it sees them.
-bool svgHasSize(const std::string& svg) {
-    const auto start = svg.find("<svg");
-    if (start == std::string::npos) return false;
-    const auto end = svg.find('>', start);
-    if (end == std::string::npos) return false;
-    const std::string root = svg.substr(start, end - start);
-    auto has = [&root](const char* attr) {
-        for (auto at = root.find(attr); at != std::string::npos; at = root.find(attr, at + 1)) {
-            const char before = root[at - 1];
-            if (before == ' ' || before == '\n' || before == '\t' || before == '\r') return true;
-        }
-        return false;
-    };
-    return has("viewBox=") || (has("width=") && has("height="));
+std::atomic<std::uint64_t> g_rasterizations{0};
+std::atomic<std::size_t> g_rasterBytes{0};
+
+std::size_t surfaceBytes(const SDL_Surface* s) {
+    return static_cast<std::size_t>(s->pitch) * s->h;
 }
 
-// Intrinsic size of an SVG: rasterize once at its own size (SDL_image reads width/height/viewBox).
+void freeRaster(SDL_Surface* s) {
+    g_rasterBytes -= surfaceBytes(s);
+    SDL_FreeSurface(s);
+}
+
+// The root element's opening tag, or empty when there is none.
+std::string_view svgRoot(const std::string& svg) {
+    const auto start = svg.find("<svg");
+    if (start == std::string::npos) return {};
+    const auto end = svg.find('>', start);
+    if (end == std::string::npos) return {};
+    return std::string_view(svg).substr(start, end - start);
+}
+
+// Value of attribute `name` on the root tag (either quote), or nullopt when absent.
+std::optional<std::string_view> rootAttribute(std::string_view root, std::string_view name) {
+    for (auto at = root.find(name); at != std::string_view::npos; at = root.find(name, at + 1)) {
+        const char before = at > 0 ? root[at - 1] : '\0';
+        if (before != ' ' && before != '\n' && before != '\t' && before != '\r') continue;
+        auto p = at + name.size();
+        while (p < root.size() && (root[p] == ' ' || root[p] == '\t')) ++p;
+        if (p >= root.size() || root[p] != '=') continue;
+        ++p;
+        while (p < root.size() && (root[p] == ' ' || root[p] == '\t')) ++p;
+        if (p >= root.size() || (root[p] != '"' && root[p] != '\'')) continue;
+        const auto close = root.find(root[p], p + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        return root.substr(p + 1, close - p - 1);
+    }
+    return std::nullopt;
+}
+
+// A length in pixels: a plain number, optionally with "px". Anything else (other units,
+// percentages, garbage) is left to the rasterizer to interpret.
+std::optional<double> pixelLength(std::string_view v) {
+    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
+    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
+    if (v.size() >= 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
+    if (v.empty()) return std::nullopt;
+    double x = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(x)) return std::nullopt;
+    return x;
+}
+
+// The viewBox's width and height ("min-x min-y width height", spaces or commas).
+std::optional<std::pair<double, double>> viewBoxSize(std::string_view v) {
+    double n[4];
+    const char* p = v.data();
+    const char* end = v.data() + v.size();
+    for (double& x : n) {
+        while (p < end && (std::isspace(static_cast<unsigned char>(*p)) || *p == ',')) ++p;
+        const auto r = std::from_chars(p, end, x);
+        if (r.ec != std::errc() || !std::isfinite(x)) return std::nullopt;
+        p = r.ptr;
+    }
+    return std::pair{n[2], n[3]};
+}
+
+// The size the rasterizer gives an SVG drawn at its own size: width and height where they are
+// pixel lengths, the viewBox's for the ones missing (or zero), rounded up. Nullopt when the
+// text alone cannot tell.
+std::optional<std::pair<int, int>> parsedSvgSize(std::string_view root) {
+    const auto vb = rootAttribute(root, "viewBox");
+    const auto box = vb ? viewBoxSize(*vb) : std::nullopt;
+    auto side = [&](std::string_view name, double fromBox) -> std::optional<double> {
+        if (const auto a = rootAttribute(root, name)) {
+            const auto px = pixelLength(*a);
+            if (!px) return std::nullopt;
+            if (*px > 0) return px;
+        }
+        if (box && fromBox > 0) return fromBox;
+        return std::nullopt;
+    };
+    const auto w = side("width", box ? box->first : 0);
+    const auto h = side("height", box ? box->second : 0);
+    if (!w || !h || *w > 16384 || *h > 16384) return std::nullopt;
+    return std::pair{static_cast<int>(std::ceil(*w)), static_cast<int>(std::ceil(*h))};
+}
+
+// Intrinsic size of an SVG, read from its root element. Only a size the text cannot tell
+// (lengths in other units) costs a rasterization at its own size.
 bool svgSize(const std::string& svg, int& w, int& h) {
-    if (!svgHasSize(svg)) {
+    const std::string_view root = svgRoot(svg);
+    // SDL_image leaks the parsed image of an SVG without a size, so such files are turned
+    // away before it sees them.
+    if (!rootAttribute(root, "viewBox") && !(rootAttribute(root, "width") && rootAttribute(root, "height"))) {
         SDL_SetError("SVG has no size (width/height or viewBox)");
         return false;
+    }
+    if (const auto size = parsedSvgSize(root)) {
+        w = size->first;
+        h = size->second;
+        return w > 0 && h > 0;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return false;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 0, 0);
     SDL_RWclose(rw);
+    ++g_rasterizations;
     if (!s) return false;
     w = s->w;
     h = s->h;
@@ -113,7 +196,7 @@ bool looksLikeSvg(const std::filesystem::path& file, const std::string& bytes) {
 
 Sprite::~Sprite() {
     if (surface_) SDL_FreeSurface(surface_);
-    for (auto& r : rasters_) SDL_FreeSurface(r.second);
+    for (auto& r : rasters_) freeRaster(r.second);
 }
 
 std::uint64_t Sprite::nextId() {
@@ -201,6 +284,23 @@ std::shared_ptr<Sprite> Sprite::white() {
     return w;
 }
 
+void Sprite::releaseSurface(int w, int h) const {
+    const std::uint64_t key = (std::uint64_t(unsigned(std::max(1, w))) << 32) | unsigned(std::max(1, h));
+    for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
+        if (it->first == key) {
+            freeRaster(it->second);
+            rasters_.erase(it);
+            return;
+        }
+}
+
+std::uint64_t Sprite::rasterizations() {
+    return g_rasterizations.load(std::memory_order_relaxed);
+}
+std::size_t Sprite::rasterBytes() {
+    return g_rasterBytes.load(std::memory_order_relaxed);
+}
+
 int Sprite::sizeBucket(float px) {
     const int want = std::clamp(static_cast<int>(std::ceil(px)), 8, 4096);
     int p = 8;
@@ -222,6 +322,7 @@ SDL_Surface* Sprite::surfaceFor(int w, int h) const {
     SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
     SDL_Surface* s = rw ? toRgba(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
     if (rw) SDL_RWclose(rw);
+    ++g_rasterizations;
     if (!s) {
         Log::errorf("Sprite: cannot rasterize {} at {}x{}: {}", name_, w, h, IMG_GetError());
         if (!surface_) const_cast<Sprite*>(this)->surface_ = makePlaceholderSurface();
@@ -231,9 +332,10 @@ SDL_Surface* Sprite::surfaceFor(int w, int h) const {
     // scale animation walks through the buckets.
     constexpr std::size_t kMaxRasters = 6;
     if (rasters_.size() >= kMaxRasters) {
-        SDL_FreeSurface(rasters_.front().second);
+        freeRaster(rasters_.front().second);
         rasters_.erase(rasters_.begin());
     }
+    g_rasterBytes += surfaceBytes(s);
     rasters_.emplace_back(key, s);
     return s;
 }

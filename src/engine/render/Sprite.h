@@ -42,7 +42,7 @@ public:
     Kind kind() const { return kind_; }
     bool isPlaceholder() const { return kind_ == Kind::Placeholder; }
     const std::string& name() const { return name_; }
-    // Native size in pixels (an SVG's own width/height).
+    // Native size in pixels (an SVG's own width/height, read from its text).
     int width() const { return width_; }
     int height() const { return height_; }
     gfx::Vec2 nativeSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
@@ -57,9 +57,17 @@ public:
     // rasters and placeholders return their one surface). Owned by the sprite; null only if
     // even the placeholder could not be made (out of memory).
     SDL_Surface* surfaceFor(int w, int h) const;
+    // Frees the raster surfaceFor(w, h) made (a renderer calls it once the pixels are uploaded).
+    void releaseSurface(int w, int h) const;
     // The size a vector is rasterized at when drawn `px` pixels wide/high: the next bucket up
     // (powers of two and 1.5 times powers of two, at least 8, at most 4096).
     static int sizeBucket(float px);
+
+    // SVG rasterizations done by this process so far (every size, every sprite): tests watch it
+    // stay still while screens that were drawn before are drawn again.
+    static std::uint64_t rasterizations();
+    // Bytes of SVG rasters alive in memory, all sprites together (uploaded ones are released).
+    static std::size_t rasterBytes();
 
 private:
     Sprite() = default;

@@ -99,6 +99,12 @@ void compose(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, float alpha) {
     if (s != src) SDL_FreeSurface(s);
 }
 
+// What a cached block costs: its pixels, plus a little for the layout and the key.
+std::size_t blockBytes(const TextBlock& b) {
+    const SDL_Surface* s = b.surface();
+    return 256 + (s ? static_cast<std::size_t>(s->pitch) * s->h : 0);
+}
+
 }  // namespace
 
 struct TextEngine::Impl {
@@ -113,9 +119,19 @@ struct TextEngine::Impl {
     // Content cache, least recently used first.
     std::list<std::pair<std::string, TextBlockPtr>> lru;
     std::unordered_map<std::string, decltype(lru)::iterator> index;
-    std::size_t capacity = 512;
+    std::size_t budget = std::size_t(4) << 20;  // bytes of pixels kept beyond what labels hold
+    std::size_t bytes = 0;
     std::uint64_t computed = 0;
     std::uint64_t nextId = 1;
+
+    // Oldest first until the cache fits its budget; the newest block always stays.
+    void trim() {
+        while (bytes > budget && lru.size() > 1) {
+            bytes -= blockBytes(*lru.front().second);
+            index.erase(lru.front().first);
+            lru.pop_front();
+        }
+    }
 
     ~Impl() {
         lru.clear();
@@ -284,12 +300,10 @@ TextBlockPtr TextEngine::layout(std::span<const TextRun> runs, const TextParams&
     }
     TextBlockPtr block = m.compute(runs, params);
     ++m.computed;
+    m.bytes += blockBytes(*block);
     m.lru.emplace_back(key, block);
     m.index[std::move(key)] = std::prev(m.lru.end());
-    while (m.lru.size() > m.capacity) {
-        m.index.erase(m.lru.front().first);
-        m.lru.pop_front();
-    }
+    m.trim();
     return block;
 }
 
@@ -315,16 +329,17 @@ bool TextEngine::available() {
 }
 
 std::size_t TextEngine::cacheSize() const { return impl_->lru.size(); }
-void TextEngine::setCacheCapacity(std::size_t blocks) {
-    impl_->capacity = std::max<std::size_t>(1, blocks);
-    while (impl_->lru.size() > impl_->capacity) {
-        impl_->index.erase(impl_->lru.front().first);
-        impl_->lru.pop_front();
-    }
+std::size_t TextEngine::cacheBytes() const {
+    return impl_->bytes;
+}
+void TextEngine::setCacheBudget(std::size_t bytes) {
+    impl_->budget = bytes;
+    impl_->trim();
 }
 void TextEngine::clearCache() {
     impl_->lru.clear();
     impl_->index.clear();
+    impl_->bytes = 0;
 }
 std::uint64_t TextEngine::layoutsComputed() const { return impl_->computed; }
 void TextEngine::addFontDirectory(const std::string& dir) {

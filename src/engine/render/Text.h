@@ -117,9 +117,11 @@ public:
     // True once at least the Latin font was found.
     bool available();
 
-    // Cache of laid out blocks, by content. Entries also stay while a label holds its block.
+    // Cache of laid out blocks, by content, bounded by the bytes of their pixels (4 MiB unless
+    // changed). Blocks also stay alive while a label holds them.
     std::size_t cacheSize() const;
-    void setCacheCapacity(std::size_t blocks);
+    std::size_t cacheBytes() const;
+    void setCacheBudget(std::size_t bytes);
     void clearCache();
     // Layouts computed (cache misses) since start; tests and benchmarks read it.
     std::uint64_t layoutsComputed() const;

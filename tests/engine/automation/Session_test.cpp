@@ -197,6 +197,27 @@ TEST(DriverSession, BadRequestsFailPreciselyAndTheSessionGoesOn) {
     EXPECT_NE(s.err.find("application quit"), std::string::npos);
 }
 
+TEST(DriverSession, StatsCountTheDrawnTexturesAndRedrawsAddNone) {
+    Session s("stats");
+    s.run({
+        R"({"cmd":"stats"})",
+        R"({"cmd":"screenshot","file":"SHOT"})",
+        R"({"cmd":"stats"})",
+        R"({"cmd":"advance","seconds":1})",
+        R"({"cmd":"screenshot","file":"SHOT"})",
+        R"({"cmd":"stats"})",
+    });
+    ASSERT_EQ(s.answers.size(), 6u) << s.err;
+    const Json &before = s.answers[0], &drawn = s.answers[2], &again = s.answers[5];
+    EXPECT_EQ(before["textures"], 0) << "headless draws nothing until a screenshot";
+    EXPECT_GT(drawn["textures"].get<int>(), 0) << drawn;
+    EXPECT_GT(drawn["textureBytes"].get<long long>(), 0) << drawn;
+    EXPECT_GT(drawn["residentBytes"].get<long long>(), 0) << drawn;
+    EXPECT_EQ(drawn["rasterBytes"], 0) << "uploaded rasters are released";
+    for (const char* field : {"textures", "textureBytes", "rasterizations", "textBlocks"})
+        EXPECT_EQ(again[field], drawn[field]) << field << ": the same screen drawn again";
+}
+
 TEST(DriverSession, StoredStateSurvivesTheNextStart) {
     Session s("restart");
     s.run({R"({"cmd":"setpref","key":"Stage","type":"int","value":3})"});

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/log/Log.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -58,7 +60,10 @@ TEST(CrashReporter, FatalEndsLeaveAReportWithTheStackAndAppId) {
         if (child == 0) {
             int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(fd, STDERR_FILENO);
+            eng::Log::openFile(dir / "game.log");
+            eng::Log::setFlushInterval(std::chrono::hours(1));  // only the reporter can flush it
             eng::CrashReporter::start("a1b2c3d4e5", dir / "reports");
+            eng::Log::info("the board is about to break");  // still in the log's buffer at the crash
             // noexcept: the test framework would otherwise catch the exception itself.
             [&]() noexcept { c.crash(); }();
             _exit(0);
@@ -77,6 +82,7 @@ TEST(CrashReporter, FatalEndsLeaveAReportWithTheStackAndAppId) {
         EXPECT_NE(report.find(c.reason), std::string::npos) << report;
         EXPECT_NE(report.find(c.frame), std::string::npos) << report;
         EXPECT_NE(slurp(errFile).find("app id: a1b2c3d4e5"), std::string::npos);
+        EXPECT_NE(slurp(dir / "game.log").find("[info] the board is about to break\n"), std::string::npos);
         fs::remove_all(dir);
     }
 }

@@ -225,6 +225,82 @@ TEST(Renderer, TexturesOfReleasedSpritesAreDroppedAtFrameEnd) {
     EXPECT_EQ(r->cachedTextures(), before - 1);
 }
 
+namespace {
+
+SpritePtr disc(const char* name) {
+    return Sprite::fromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                           R"(<circle cx="5" cy="5" r="5" fill="#3C9"/></svg>)",
+                           name);
+}
+
+}  // namespace
+
+TEST(RendererCache, VectorRastersAreReleasedOnceUploadedAndTheBytesCounted) {
+    auto r = Renderer::createOffscreen(64, 64);
+    ASSERT_TRUE(r);
+    auto vector = disc("disc");
+    auto raster = halves();
+    const auto rasters = Sprite::rasterBytes();
+    r->beginFrame();
+    r->drawSprite(*vector, Quad::fromRect({0, 0, 40, 40}));  // the 48 px bucket
+    r->drawSprite(*raster, Quad::fromRect({44, 44, 20, 20}));
+    EXPECT_EQ(Sprite::rasterBytes(), rasters) << "the texture holds the pixels; the raster is gone";
+    EXPECT_TRUE(near(r->readPixels().at(20, 20), {0.2f, 0.8f, 0.6f, 1}, 0.1f)) << "and it was drawn";
+    const auto stats = r->cacheStats();
+    EXPECT_EQ(stats.textures, 2u);
+    EXPECT_EQ(stats.textureBytes, 48u * 48 * 4 + 2 * 1 * 4);
+}
+
+TEST(RendererCache, OverBudgetTheLeastRecentlyDrawnGoButNeverLastFramesOnes) {
+    auto r = Renderer::createOffscreen(64, 64);
+    ASSERT_TRUE(r);
+    r->setTextureBudget(0);
+    auto a = disc("a"), b = disc("b");
+    auto frame = [&](std::initializer_list<const Sprite*> sprites) {
+        r->beginFrame();
+        for (const Sprite* s : sprites) r->drawSprite(*s, Quad::fromRect({0, 0, 20, 20}));
+        r->endFrame();
+        return r->cacheStats();
+    };
+    EXPECT_EQ(frame({a.get(), b.get()}).textures, 2u);
+    EXPECT_EQ(frame({b.get()}).textures, 2u) << "a was drawn in the frame before";
+    const auto stats = frame({b.get()});
+    EXPECT_EQ(stats.textures, 1u);
+    EXPECT_EQ(stats.evictions, 1u);
+    EXPECT_EQ(stats.textureBytes, 24u * 24 * 4);
+
+    const auto rasterized = Sprite::rasterizations();
+    r->beginFrame();
+    r->drawSprite(*a, Quad::fromRect({0, 0, 20, 20}));
+    EXPECT_EQ(r->stats().textureUploads, 1);
+    EXPECT_EQ(Sprite::rasterizations(), rasterized + 1) << "an evicted vector rasterizes again";
+}
+
+TEST(RendererCache, TexturesOfManyReleasedSpritesAllGoWithinAFewFrames) {
+    auto r = Renderer::createOffscreen(64, 64);
+    ASSERT_TRUE(r);
+    std::vector<SpritePtr> sprites;
+    r->beginFrame();
+    for (int i = 0; i < 200; ++i) {
+        sprites.push_back(halves());
+        r->drawSprite(*sprites.back(), Quad::fromRect({0, 0, 2, 1}));
+    }
+    auto keep = halves();
+    r->drawSprite(*keep, Quad::fromRect({0, 0, 2, 1}));
+    r->endFrame();
+    sprites.clear();
+    int frames = 0;
+    while (r->cachedTextures() > 1 && frames < 50) {
+        r->beginFrame();
+        r->drawSprite(*keep, Quad::fromRect({0, 0, 2, 1}));
+        r->endFrame();
+        ++frames;
+    }
+    EXPECT_EQ(r->cachedTextures(), 1u);
+    EXPECT_LE(frames, 8) << "every entry is checked within a few frames";
+    EXPECT_EQ(r->cacheStats().textureBytes, 8u);
+}
+
 TEST(Renderer, WindowRendererScreenshotsThroughReadPixels) {
     // The dummy video driver gives a window without a display, as on a build machine.
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,22 @@ std::filesystem::path write(const std::string& name, const std::string& bytes) {
 const char* kCircle =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20" viewBox="0 0 10 20">)"
     R"(<ellipse cx="5" cy="10" rx="5" ry="10" fill="#FFC93C"/></svg>)";
+
+// The size SDL_image gives the SVG drawn at its own size: what a parsed size must agree with.
+std::pair<int, int> renderedSize(const std::string& svg) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 0, 0);
+    SDL_RWclose(rw);
+    if (!s) return {0, 0};
+    const std::pair<int, int> size{s->w, s->h};
+    SDL_FreeSurface(s);
+    return size;
+}
+
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 bool magentaish(const Pixels& p, int x, int y) {
     const auto c = p.at(x, y);
@@ -120,4 +137,67 @@ TEST(Sprite, SizeBuckets) {
         int bucket;
     } cases[] = {{0, 8}, {8, 8}, {9, 12}, {12, 12}, {13, 16}, {100, 128}, {96, 96}, {97, 128}, {5000, 4096}};
     for (const auto& c : cases) EXPECT_EQ(Sprite::sizeBucket(c.px), c.bucket) << c.px;
+}
+
+TEST(Sprite, SvgSizeIsReadFromItsTextAsTheRasterizerWouldDrawIt) {
+    struct Case {
+        const char* what;
+        const char* root;
+        bool parsed;  // false: the text cannot tell, so the size costs one rasterization
+    } cases[] = {
+        {"width and height", R"(width="10" height="20")", true},
+        {"px units, fractions round up", R"(width="10.2px" height="19.5px")", true},
+        {"viewBox only", R"(viewBox="0 0 30 40")", true},
+        {"viewBox with commas", R"(viewBox="5,5,30,40")", true},
+        {"width wins over viewBox", R"(width="60" height="80" viewBox="0 0 30 40")", true},
+        {"missing height from viewBox", R"(width="60" viewBox="0 0 30 40")", true},
+        {"zero width from viewBox", R"(width="0" height="12" viewBox="0 0 30 40")", true},
+        {"single quotes, spaces", R"(width = '14' height='9')", true},
+        {"not fooled by stroke-width", R"(stroke-width="3" viewBox="0 0 30 40")", true},
+        {"millimetres", R"(width="10mm" height="5mm")", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string svg = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + c.root +
+                                R"(><rect x="1" y="1" width="4" height="4"/></svg>)";
+        const auto before = Sprite::rasterizations();
+        SpritePtr s = Sprite::fromSvg(svg, c.what);
+        ASSERT_EQ(s->kind(), Sprite::Kind::Vector);
+        EXPECT_EQ(Sprite::rasterizations() - before, c.parsed ? 0u : 1u);
+        const auto want = renderedSize(svg);
+        EXPECT_EQ(s->width(), want.first);
+        EXPECT_EQ(s->height(), want.second);
+    }
+}
+
+TEST(Sprite, EveryShippedSvgGetsItsSizeWithoutRasterizing) {
+    int count = 0;
+    const auto root = std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets";
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        if (e.path().extension() != ".svg") continue;
+        SCOPED_TRACE(e.path().string());
+        ++count;
+        const auto before = Sprite::rasterizations();
+        SpritePtr s = Sprite::load(e.path());
+        ASSERT_EQ(s->kind(), Sprite::Kind::Vector);
+        EXPECT_EQ(Sprite::rasterizations(), before);
+        const auto want = renderedSize(readAll(e.path()));
+        EXPECT_EQ(s->width(), want.first);
+        EXPECT_EQ(s->height(), want.second);
+    }
+    EXPECT_GT(count, 100);
+}
+
+TEST(Sprite, DrawingAgainAtASizeAlreadyDrawnRasterizesNothing) {
+    SpritePtr s = Sprite::fromSvg(kCircle, "coin");
+    auto r = Renderer::createOffscreen(64, 64);
+    ASSERT_TRUE(r);
+    const auto before = Sprite::rasterizations();
+    for (int frame = 0; frame < 3; ++frame) {
+        r->beginFrame();
+        r->drawSprite(*s, gfx::Quad::fromRect({0, 0, 40, 40}));
+        r->drawSprite(*s, gfx::Quad::fromRect({0, 0, 10, 20}));
+        r->endFrame();
+    }
+    EXPECT_EQ(Sprite::rasterizations() - before, 2u) << "one per size bucket, in the first frame only";
 }

@@ -201,3 +201,24 @@ TEST_F(TextLayout, UnchangedLabelsAreServedFromTheCache) {
     r->drawText(*first, gfx::Quad::fromRect({0, 0, 400, first->boxSize.y}));
     EXPECT_EQ(r->stats().textureUploads, 0);
 }
+
+TEST_F(TextLayout, TheCacheIsBoundedByBytes) {
+    engine.clearCache();
+    TextParams p;
+    const auto one = engine.layout("Coins 1", 40, {1, 1, 1, 1}, p);
+    ASSERT_NE(one->surface(), nullptr);
+    const std::size_t perBlock = engine.cacheBytes();
+    EXPECT_GE(perBlock, static_cast<std::size_t>(one->pixelWidth()) * one->pixelHeight() * 4);
+    // Room for about three blocks like it: the oldest go first, the newest always stays.
+    engine.setCacheBudget(perBlock * 3 + perBlock / 2);
+    for (const char* t : {"Coins 2", "Coins 3", "Coins 4", "Coins 5"}) engine.layout(t, 40, {1, 1, 1, 1}, p);
+    EXPECT_EQ(engine.cacheSize(), 3u);
+    EXPECT_LE(engine.cacheBytes(), perBlock * 3 + perBlock / 2);
+    const auto computed = engine.layoutsComputed();
+    engine.layout("Coins 5", 40, {1, 1, 1, 1}, p);
+    EXPECT_EQ(engine.layoutsComputed(), computed) << "the newest is still cached";
+    engine.layout("Coins 1", 40, {1, 1, 1, 1}, p);
+    EXPECT_EQ(engine.layoutsComputed(), computed + 1) << "the oldest was dropped";
+    engine.setCacheBudget(std::size_t(4) << 20);
+    engine.clearCache();
+}

@@ -1,0 +1,36 @@
+#include "engine/automation/Stats.h"
+
+#include <fstream>
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Text.h"
+
+namespace eng::automation {
+
+namespace {
+
+std::size_t residentBytes() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;  // "VmRSS:  1234 kB"
+    return 0;
+}
+
+}  // namespace
+
+void statsCommand(const Json&, Json& a) {
+    const Renderer::CacheStats cache = Renderer::totalCacheStats();
+    a["textures"] = cache.textures;
+    a["textureBytes"] = cache.textureBytes;
+    a["textureBudget"] = cache.budget;
+    a["textureEvictions"] = cache.evictions;
+    a["rasterizations"] = Sprite::rasterizations();
+    a["rasterBytes"] = Sprite::rasterBytes();
+    a["textBlocks"] = text::TextEngine::instance().cacheSize();
+    a["textBytes"] = text::TextEngine::instance().cacheBytes();
+    a["residentBytes"] = residentBytes();
+}
+
+}  // namespace eng::automation

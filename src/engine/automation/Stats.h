@@ -1,0 +1,17 @@
+#pragma once
+// The driver's `stats` command: what the engine holds in memory right now, for tests and
+// benchmarks that watch it stay bounded. {"cmd":"stats"} answers
+//   textures, textureBytes, textureBudget, textureEvictions  the texture caches of every live
+//                    renderer together (0 before anything was drawn: headless draws only screenshots)
+//   rasterizations   SVG rasterizations since start-up (Sprite::rasterizations)
+//   rasterBytes      SVG rasters still in memory, not yet uploaded
+//   textBlocks, textBytes  the text layout cache
+//   residentBytes    the process's resident memory (0 where the system does not say)
+
+#include "engine/automation/Driver.h"
+
+namespace eng::automation {
+
+void statsCommand(const Json& request, Json& answer);
+
+}  // namespace eng::automation
