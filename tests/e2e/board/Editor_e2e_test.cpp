@@ -10,6 +10,8 @@
 #include "e2e/GameClient.h"
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelDataMsg.h"
+#include "game/level/LevelSolver.h"
+#include "game/level/LevelValidator.h"
 
 namespace {
 
@@ -123,18 +125,37 @@ TEST_F(EditorE2E, SavingOnlyTheStartBlockWritesNothing) {
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
-TEST_F(EditorE2E, ReadingAShippedLevelShowsItsPathAndNewRefusesIt) {
+TEST_F(EditorE2E, ReadingAShippedLevelShowsItsPathAndFigures) {
     // The shipped Map folder: only read, never written.
-    auto a =
-        run("editor_read", join({chooseLevel(7, "newLevelBtn"),
-                                 chooseLevel(7, "insertLevelBtn"),
-                                 {tap(std::string(kPanel) + "/@readLevelBtn"), advance(0.3), cmd("state"),
-                                  find("**/EditManager60/@levelText"), cmd("log", {{"since", 0}})}}));
-    EXPECT_EQ(a[14]["path"], Json(solution(7)));
-    EXPECT_EQ(firstNode(a[15]).value("text", ""), "Level 7");
-    EXPECT_TRUE(logHas(a[16], "编辑关卡>>>此关卡已存在不可新建，请选择读取！！"));
-    EXPECT_TRUE(logHas(a[16], "编辑关卡>>>插入成功！！"));
-    EXPECT_TRUE(logHas(a[16], "编辑关卡>>>读取成功！！"));
+    GameClient c("editor_read");
+    c.args = {"--mode", "edit"};
+    auto a = c.runFromStart(
+        join({chooseLevel(60, "newLevelBtn"),
+              chooseLevel(60, "insertLevelBtn"),
+              {tap(std::string(kPanel) + "/@readLevelBtn"), advance(0.3), cmd("state"),
+               find("**/EditManager60/@levelText"), find("**/EditManager60/@checkText"),
+               cmd("log", {{"since", 0}}), cmd("screenshot", {{"file", c.screenshot("editor.png")}})}}));
+    EXPECT_EQ(a[14]["path"], Json(solution(60)));
+    EXPECT_EQ(firstNode(a[15]).value("text", ""), "Level 60");
+    EXPECT_TRUE(logHas(a[17], "编辑关卡>>>此关卡已存在不可新建，请选择读取！！"));
+    EXPECT_TRUE(logHas(a[17], "编辑关卡>>>插入成功！！"));
+    EXPECT_TRUE(logHas(a[17], "编辑关卡>>>读取成功！！"));
+
+    // The figures of the level tool, from the same solver.
+    LevelDataMsg msg;
+    const fs::path file = fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map/level60.json";
+    ASSERT_TRUE(op::level::parseLevel(readFile(file), msg).ok());
+    const auto board = op::level::Board::fromLevel(msg);
+    ASSERT_TRUE(board);
+    const auto f = op::level::rate(*board, op::level::storedSolution(msg), op::level::kRateCap, 1'000'000);
+    const std::string check = firstNode(a[16]).value("text", "");
+    EXPECT_NE(check.find("Covering path from the start: yes, " + std::to_string(f.solutions)),
+              std::string::npos)
+        << check;
+    EXPECT_NE(check.find("Decision points " + std::to_string(f.decisionPoints) + ", search nodes " +
+                         std::to_string(f.searchNodes) + ", naive nodes " + std::to_string(f.naiveNodes)),
+              std::string::npos)
+        << check;
 }
 
 // Saving into `dir` fails with the error on screen and in the log, and writes nothing.
