@@ -62,7 +62,7 @@ std::string writeFile(const fs::path& file, const std::string& text) {
         out << text;
         out.flush();
         if (!out) {
-            const std::string why = std::strerror(errno);
+            std::string why = std::strerror(errno);
             out.close();
             fs::remove(tmp, ec);
             return why;
@@ -70,7 +70,7 @@ std::string writeFile(const fs::path& file, const std::string& text) {
     }
     fs::rename(tmp, file, ec);
     if (ec) {
-        const std::string why = ec.message();
+        std::string why = ec.message();
         fs::remove(tmp, ec);
         return why;
     }

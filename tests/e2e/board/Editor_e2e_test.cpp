@@ -58,8 +58,7 @@ protected:
         return c.runFromStart(commands);
     }
     fs::path scratch(const std::string& name) {
-        const fs::path d =
-            fs::temp_directory_path() / ("op_e2e_levels_" + std::to_string(::getpid()) + "_" + name);
+        fs::path d = fs::temp_directory_path() / ("op_e2e_levels_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(d);
         fs::create_directories(d);
         made_.push_back(d);
