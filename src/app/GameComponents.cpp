@@ -3,13 +3,15 @@
 #include "app/SdkWiring.h"
 #include "board/BlockInfo60.h"
 #include "board/BoardAutomation.h"
+#include "board/EditManager60.h"
 #include "board/GamePanel60.h"
+#include "board/SetLevelPanel60.h"
 #include "board/StartArea60.h"
 #include "board/guide/EmojiPanel60.h"
 #include "board/guide/FingerAni60.h"
 #include "board/guide/FirstGuidancePanel60.h"
-#include "board/guide/GuideMask.h"
 #include "board/guide/GuidancePanel60.h"
+#include "board/guide/GuideMask.h"
 #include "economy/AwardGameTypes60.h"
 #include "economy/Data60.h"
 #include "engine/audio/Audio.h"
@@ -68,6 +70,8 @@ void registerBoard() {
     ComponentRegistry::add<DestinationBlock60>("DestinationBlock60");
     ComponentRegistry::add<StartArea60>("StartArea60");
     ComponentRegistry::add<GamePanel60>("GamePanel60");
+    ComponentRegistry::add<EditManager60>("EditManager60");
+    ComponentRegistry::add<SetLevelPanel60>("SetLevelPanel60");
 }
 
 // Every screen the panel manager opens by kind, and the pieces their templates use.

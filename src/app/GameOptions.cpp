@@ -7,6 +7,8 @@ namespace {
 constexpr const char* kProxy = "proxy";
 constexpr const char* kAb = "ab";
 constexpr const char* kLang = "lang";
+constexpr const char* kMode = "mode";
+constexpr const char* kLevels = "levels";
 
 // KEY=VALUE with a non-empty key; the value may be empty.
 std::optional<std::pair<std::string, std::string>> splitOverride(const std::string& kv) {
@@ -28,6 +30,8 @@ GameOptions GameOptions::From(const eng::LaunchOptions& launch) {
     GameOptions o;
     if (std::string p = launch.value(kProxy); !p.empty()) o.proxy = std::move(p);
     o.lang = launch.value(kLang);
+    if (std::string m = launch.value(kMode); !m.empty()) o.mode = std::move(m);
+    o.levels = launch.value(kLevels);
     for (const auto& kv : launch.values(kAb))
         if (auto pair = splitOverride(kv)) o.ab.push_back(std::move(*pair));
     return o;
@@ -39,6 +43,11 @@ void RegisterGameOptions() {
         kProxy, "Native layer: default (simulating) or empty (do-nothing)", "default", {"default", "empty"}));
     eng::LaunchOptions::addOption(eng::ExtraOption::value(
         kLang, "Play in this language (en, th, vi, in, ms, pt) instead of the system's, for this run"));
+    eng::LaunchOptions::addOption(
+        eng::ExtraOption::value(kMode, "game, or edit: the level editor", "game", {"game", "edit"}));
+    eng::LaunchOptions::addOption(eng::ExtraOption::value(
+        kLevels,
+        "Folder of level files the level editor reads and writes (default: the Map folder of --assets)"));
     eng::LaunchOptions::addOption(eng::ExtraOption::list(
         kAb, "Override one A/B key: KEY=VALUE (repeatable)", [](const std::string& kv) {
             return splitOverride(kv) ? std::string() : "expected KEY=VALUE, got '" + kv + "'";

@@ -5,12 +5,15 @@
 #include <iostream>
 
 #include "app/GameAutomation.h"
+#include "app/GameComponents.h"
 #include "app/GameOptions.h"
+#include "board/EditManager60.h"
 #include "engine/audio/Audio.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/LaunchOptions.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CrashReporter.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -18,8 +21,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/App.h"
 #include "engine/ui/UIComponents.h"
-#include "app/GameComponents.h"
-#include "engine/platform/CrashReporter.h"
+#include "game/GameManager60.h"
 #include "sdk/bridge/SdkLaunch.h"
 #include "sdk/bridge/SystemLanguage.h"
 
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
     const GameOptions game = GameOptions::From(opts);
     SdkLaunch::Apply(game.proxy, game.ab);
     system_language::SetOverride(game.lang);
+    GameManager60::launchMode = game.mode == "edit" ? Mode::Edit : Mode::Game;
+    if (!game.levels.empty()) EditManager60::levelFolderOverride = std::filesystem::absolute(game.levels);
     SdkLaunch::RegisterNativeProvider();
     RegisterGameAutomation();
 

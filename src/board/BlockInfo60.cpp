@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/EditManager60.h"
 #include "board/Hub.h"
 #include "common/events/CommonEvent60.h"
 #include "engine/input/Keyboard.h"
@@ -40,6 +41,9 @@ void BlockInfo60::OnPointerEnter(eng::PointerEventData&) {
     if (!gm) return;
     const bool game = gm->mode == Mode::Game;
     if (game ? !gm->isStart : !eng::Keyboard::GetKey(eng::KeyCode::LeftAlt)) return;
+    // On the editor's empty grid the first block drawn over becomes the start.
+    if (!game && gm->pathState.empty())
+        if (EditManager60* editor = EditManager60::Instance) editor->StartPathAt(blockId);
 
     const op::level::PathStep step = gm->pathState.enter(blockId);
     if (step.event == op::level::PathEvent::Refused) {

@@ -45,6 +45,8 @@ public:
     void ReturnBlock();
     void ReturnAllBlock();
     void ZoomAni();
+    // Shows one step of the path rules on this block (the block the step is about).
+    void Play(const op::level::PathStep& step);
 
     // Child 0: the face; child 2: the start marker; child 3: the start block's coloured base.
     eng::Node* Face() const { return node() ? node()->child(0) : nullptr; }
@@ -54,7 +56,6 @@ public:
     std::string typeName() const override { return "BlockInfo60"; }
 
 private:
-    void Play(const op::level::PathStep& step);
     void PlayStart();
     void PlayExtend(const op::level::PathStep& step);
     void PlayCutBack(const op::level::PathStep& step);

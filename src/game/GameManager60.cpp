@@ -21,6 +21,7 @@
 #include "ui/PUIManager60.h"
 
 GameManager60* GameManager60::Instance = nullptr;
+std::optional<Mode> GameManager60::launchMode;
 
 namespace {
 // Used when nothing else has created the reward calculator yet.
@@ -57,6 +58,7 @@ const std::vector<std::string>& GameManager60::InitTemplates() {
 
 void GameManager60::Awake() {
     Instance = this;
+    if (launchMode) mode = *launchMode;
     eng::DontDestroyOnLoad(node());
     for (const auto& p : InitTemplates()) {
         if (auto t = eng::Resources::load<eng::Template>(p)) t->instantiate(nullptr);

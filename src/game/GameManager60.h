@@ -3,6 +3,7 @@
 // interrupted level ending from the stored "Stage", loads levels, picks the level colour and
 // moves from one level to the next. Screens plug into the level flow through the hooks.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ class GameManager60 : public eng::Component {
 public:
     static void describe(eng::Fields<GameManager60>& f);
     static GameManager60* Instance;
+    // The mode the program was started in (its command line); the scene's `mode` when unset.
+    static std::optional<Mode> launchMode;
 
     // ---- configuration from the scene
     Mode mode = Mode::Game;

@@ -43,6 +43,14 @@ TEST_F(GameCommandLine, ReadsTheProxyAndTheAbOverridesInOrder) {
     const GameOptions dg = GameOptions::From(d);
     EXPECT_EQ(dg.proxy, "default");
     EXPECT_TRUE(dg.ab.empty());
+    EXPECT_EQ(dg.mode, "game");
+    EXPECT_EQ(dg.levels, "");
+
+    LaunchOptions e;
+    ASSERT_EQ(parse({"--mode", "edit", "--levels", "/lv"}, e).action, ParseResult::Action::Run);
+    const GameOptions eg = GameOptions::From(e);
+    EXPECT_EQ(eg.mode, "edit");
+    EXPECT_EQ(eg.levels, "/lv");
 }
 
 TEST_F(GameCommandLine, HelpListsEveryOptionAndBadOnesExit) {
@@ -53,14 +61,13 @@ TEST_F(GameCommandLine, HelpListsEveryOptionAndBadOnesExit) {
     } cases[] = {
         {{"--help"},
          0,
-         {"One Path", "--headless", "--automation", "--scene", "--proxy", "--ab", "KEY=VALUE"}},
+         {"One Path", "--headless", "--automation", "--scene", "--proxy", "--ab", "KEY=VALUE", "--mode",
+          "--levels"}},
         {{"--version"}, 0, {"onepath 1.2.3"}},
         {{"--ab", "novalue"}, 2, {"--ab", "KEY=VALUE", "novalue"}},
         {{"--ab", "=1"}, 2, {"--ab", "KEY=VALUE"}},
         {{"--proxy", "android"}, 2, {"proxy", "android"}},
-        // The level editor's options are not offered until the editor exists.
-        {{"--mode", "edit"}, 2, {"mode"}},
-        {{"--levels", "/lv"}, 2, {"levels"}},
+        {{"--mode", "play"}, 2, {"mode", "play"}},
     };
     for (auto& c : cases) {
         LaunchOptions o;

@@ -56,6 +56,27 @@ PathStep PathState::start() {
     return s;
 }
 
+std::vector<PathStep> PathState::restore(const std::vector<int>& cells) {
+    path_.clear();
+    dirs_.clear();
+    if (cells.empty() || cells.front() != start_) return {};
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        if (!onBoard(cells[k]) || std::find(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(k),
+                                            cells[k]) != cells.begin() + static_cast<std::ptrdiff_t>(k))
+            return {};
+    std::vector<PathStep> steps{start()};
+    for (std::size_t k = 1; k < cells.size(); ++k) {
+        PathStep s = stepOf(PathEvent::Extended, cells[k]);
+        s.dir = directionFromEnd(cells[k]);
+        path_.push_back(cells[k]);
+        dirs_.push_back(s.dir);
+        s.position = size() - 1;
+        s.completed = complete();
+        steps.push_back(std::move(s));
+    }
+    return steps;
+}
+
 PathStep PathState::extend(int cell) {
     PathStep s = stepOf(PathEvent::Refused, cell);
     const Dir d = directionFromEnd(cell);

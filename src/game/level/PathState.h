@@ -51,6 +51,12 @@ public:
     PathStep resetAll();
     // Keeps only the start cell, removing the others from the end down (the hint does this).
     PathStep cutBackToStart();
+    // Replaces the path with `cells` (start cell first), as a stored path is shown again. A step
+    // between cells that are not edge-neighbours is kept with direction None, so a broken stored
+    // path can be seen and mended. Returns the steps to play: Started, then one Extended per
+    // further cell. A cell off the level, a repeat or a first cell other than the start cell
+    // leaves the path empty and returns nothing.
+    std::vector<PathStep> restore(const std::vector<int>& cells);
 
     // Direction of `cell` relative to the end of the path, or None when the path is empty or
     // the two are not edge-neighbours. Says nothing about whether `cell` may be entered.

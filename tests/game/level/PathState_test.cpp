@@ -195,3 +195,55 @@ TEST(PathState, StoredSolutionsOfShippedLevelsComplete) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored path shown again: kept whole (broken steps included), or refused whole.
+TEST(PathStateRestore, KeepsStoredPathsAndRefusesImpossibleOnes) {
+    struct Case {
+        const char* name;
+        std::vector<int> cells;
+        std::vector<int> path;  // afterwards; empty when refused
+        std::vector<Dir> dirs;  // of the steps played
+        bool completed;         // the last step covers the board
+    } cases[] = {
+        {"joined path", {0, 1, 4}, {0, 1, 4}, {Dir::None, Dir::Right, Dir::Up}, false},
+        {"covering path",
+         {0, 1, 2, 5, 4, 3, 6, 7, 8},
+         {0, 1, 2, 5, 4, 3, 6, 7, 8},
+         {Dir::None, Dir::Right, Dir::Right, Dir::Up, Dir::Left, Dir::Left, Dir::Up, Dir::Right, Dir::Right},
+         true},
+        {"broken step kept", {0, 8, 7}, {0, 8, 7}, {Dir::None, Dir::None, Dir::Left}, false},
+        {"start alone", {0}, {0}, {Dir::None}, false},
+        {"not from the start", {1, 0}, {}, {}, false},
+        {"repeat", {0, 1, 0}, {}, {}, false},
+        {"off the board", {0, 9}, {}, {}, false},
+        {"nothing", {}, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathState p = square();
+        p.enter(0);
+        p.enter(3);
+        const auto steps = p.restore(c.cells);
+        EXPECT_EQ(p.cells(), c.path);
+        ASSERT_EQ(steps.size(), c.dirs.size());
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            EXPECT_EQ(steps[k].event, k == 0 ? PathEvent::Started : PathEvent::Extended);
+            EXPECT_EQ(steps[k].cell, c.cells[k]);
+            EXPECT_EQ(steps[k].position, static_cast<int>(k));
+            EXPECT_EQ(steps[k].dir, c.dirs[k]);
+        }
+        if (!steps.empty()) {
+            EXPECT_EQ(steps.back().completed, c.completed);
+        }
+    }
+    // After a restore the path grows and shrinks by the usual rules.
+    PathState p = square();
+    p.restore({0, 8, 7});
+    EXPECT_EQ(p.enter(4).event, PathEvent::Extended);
+    EXPECT_EQ(p.enter(8).event, PathEvent::CutBack);
+    EXPECT_THAT(p.cells(), ElementsAre(0, 8));
+}
+
+}  // namespace
