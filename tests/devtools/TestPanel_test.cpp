@@ -255,6 +255,16 @@ TEST_F(TestPanelTest, EntriesStoreLevelBalancesAndTuning) {
     EXPECT_EQ(p->boxIntervalIndex->text(), "宝箱间隔:6");
 }
 
+TEST_F(TestPanelTest, FoldButtonPutsTheControlsAwayAndBack) {
+    TestPanel65* p = create();
+    ASSERT_TRUE(p && p->foldBtn && p->content);
+    for (auto [shown, label] : {std::pair{false, "展开"}, {true, "收起"}}) {
+        press(p->foldBtn);
+        EXPECT_EQ(p->content->activeSelf(), shown);
+        EXPECT_EQ(labelOf(p->foldBtn), label);
+    }
+}
+
 TEST_F(TestPanelTest, LanguageButtonWalksTheRing) {
     TestPanel65* p = create();
     ASSERT_TRUE(p);
