@@ -12,6 +12,8 @@
 #include "board/guide/FirstGuidancePanel60.h"
 #include "board/guide/GuidancePanel60.h"
 #include "board/guide/GuideMask.h"
+#include "devtools/DemoPanel60.h"
+#include "devtools/TestPanel65.h"
 #include "economy/AwardGameTypes60.h"
 #include "economy/Data60.h"
 #include "engine/audio/Audio.h"
@@ -94,6 +96,12 @@ void registerScreens() {
     ComponentRegistry::add<FingerAni60>("FingerAni60");
 }
 
+// The developer screens.
+void registerDevTools() {
+    ComponentRegistry::add<TestPanel65>("TestPanel65");
+    ComponentRegistry::add<DemoPanel60>("DemoPanel60");
+}
+
 }  // namespace
 
 void RegisterGameComponents() {
@@ -103,6 +111,7 @@ void RegisterGameComponents() {
     registerServices();
     registerBoard();
     registerScreens();
+    registerDevTools();
     PClient60::RegisterComponents();
     WireTrackingToEconomy();
     GameServices::get().attachAutomation = RegisterBoardAutomation;

@@ -5,6 +5,7 @@
 
 Data60* Data60::Instance = nullptr;
 std::function<void()> Data60::payoutProbe;
+std::function<void(float, float)> Data60::outputSink;
 
 namespace reward = op::reward;
 
@@ -49,7 +50,14 @@ reward::Tuning Data60::tuning() {
 }
 
 float Data60::SubsectionValue(float ret, float _curDollar) {
-    return reward::damped(ret, _curDollar, aBManager.GetABState(abname::LevelWithdraw));
+    const float factor = reward::dampingFactor(_curDollar, aBManager.GetABState(abname::LevelWithdraw));
+    if (outputSink) outputSink(ret, factor);
+    return factor * ret;
+}
+
+void Data60::traceShare(float distance, float divisor, float balance, float levelSwitch) {
+    if (outputSink && divisor > 0)
+        outputSink(distance / divisor, reward::dampingFactor(balance, levelSwitch));
 }
 
 int Data60::ReturnWeight(std::span<const int> _nums) {
@@ -74,22 +82,28 @@ float Data60::OutputDollars(bool _special, bool gift) {
     const float U = static_cast<float>(usdLimit);
     const float cur = op::Get(op::keys::MoneyCount);
     const reward::Tuning t = tuning();
-    if (_special) return PrecisionStep(reward::recoveryReward(U, cur, Ran(), t));
+    if (_special) {
+        traceShare(U - cur, t.base + static_cast<float>(Ran()), cur, t.levelSwitch);
+        return PrecisionStep(reward::recoveryReward(U, cur, Ran(), t));
+    }
     if (gift) {
+        traceShare(U - cur, reward::kGiftDivisor, cur, t.levelSwitch);
         const float amount = reward::giftReward(U, cur, t.levelSwitch);
         // A zero gift must not switch the displays to seven decimals.
         return amount > 0 ? PrecisionStep(amount) : 0.f;
     }
     const int s = random.range(0, static_cast<int>(t.spread));
     Ran(s);
+    traceShare(U - cur, t.base + static_cast<float>(s), cur, t.levelSwitch);
     return PrecisionStep(reward::levelReward(U, cur, s, t));
 }
 
 float Data60::OutputBoxDollars(float _addExtra, bool) {
     const reward::Tuning t = tuning();
     const float draw = random.value(0.f, t.spread);
-    return PrecisionStep(reward::boxDollars(static_cast<float>(usdLimit), op::Get(op::keys::MoneyCount),
-                                            _addExtra, draw, m_boxDollarsMuti, t));
+    const float U = static_cast<float>(usdLimit), cur = op::Get(op::keys::MoneyCount);
+    traceShare(m_boxDollarsMuti * (U - cur - _addExtra), t.base + draw, cur + _addExtra, t.levelSwitch);
+    return PrecisionStep(reward::boxDollars(U, cur, _addExtra, draw, m_boxDollarsMuti, t));
 }
 
 float Data60::OutputBoxAmazon(float _addExtra, bool) {

@@ -93,11 +93,17 @@ public:
     // the floor) and advances the stored level. Returns the level number to play.
     int RecoverInterruptedLevel(bool gameCurrencyOn);
 
+    // Told every raw share before damping and the damping factor applied to it (the developer
+    // panel shows the last pair); empty in normal play.
+    static std::function<void(float output, float multiplier)> outputSink;
+
     // Runs between the two writes of a payout or a level advance, inside their commit (crash
     // tests stop the process here).
     static std::function<void()> payoutProbe;
 
 private:
+    // Tells `outputSink` the raw share distance / divisor and the damping at `balance`.
+    static void traceShare(float distance, float divisor, float balance, float levelSwitch);
     int _ran = 0;
     int level();
 };

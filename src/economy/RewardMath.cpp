@@ -34,10 +34,13 @@ float floored(float amount, float balance, float ceiling, const Tuning& t) {
 
 }  // namespace
 
+float dampingFactor(float balance, float levelSwitch) {
+    if (balance > 9999.f) return levelSwitch == 1.f ? 0.22f : 0.4f;
+    return 1.f;
+}
+
 float damped(float amount, float balance, float levelSwitch) {
-    float factor = 1.f;
-    if (balance > 9999.f) factor = levelSwitch == 1.f ? 0.22f : 0.4f;
-    return factor * amount;
+    return dampingFactor(balance, levelSwitch) * amount;
 }
 
 float levelReward(float ceiling, float balance, int spreadCount, const Tuning& t) {

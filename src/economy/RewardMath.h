@@ -35,6 +35,8 @@ inline constexpr std::array<int, 9> kMultiplierWeights{0, 2, 5, 6, 8, 7, 5, 0, 0
 // Late-game damping: `amount` as it is, or × 0.4 (× 0.22 in level-withdrawal variant 1) once the
 // balance is above 9999.
 float damped(float amount, float balance, float levelSwitch);
+// The factor `damped` applies: 1, 0.4 or 0.22.
+float dampingFactor(float balance, float levelSwitch);
 
 // Normal level reward before rounding: the distance to `ceiling` over base + `spreadCount` (the
 // drawn spread), damped, at least the floor, and only the floor in the last wave.

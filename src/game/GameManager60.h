@@ -109,6 +109,7 @@ public:
     Hook<FlyObj, float, const PiecesSkin60::PiecesInfo*, float, float, bool> flyAct;
     Hook<BtnType, std::function<void()>> titleReturnAct;
     Hook<bool> gameCurrencyAct;
+    Hook<> balanceAct;  // the stored balances changed outside a reward flow: the title bar re-reads them
     Hook<InsufficientType> insufficientAct;
     Hook<InsufficientType, eng::Node*, int, int> productAct;
     Hook<FlyObj, float, float, float> exchangeRoll;

@@ -88,6 +88,9 @@ void TitlePanel60::OnEnter() {
         gm->TitleAct = [self] {
             if (self) self->SetTitle();
         };
+        gm->balanceAct = [self] {
+            if (self) self->SetTopPanelValue();
+        };
         gm->flyAct = [self](FlyObj o, float v, const PiecesSkin60::PiecesInfo* p, float t, float pause, bool bury) {
             if (self) self->Fly(o, v, p, t, pause, bury);
         };

@@ -1,0 +1,71 @@
+#include "devtools/DemoPanel60.h"
+
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/tween/Tween.h"
+#include "game/AdaptiveScreen60.h"
+#include "game/ScreenFlow.h"
+#include "ui/PUIAni60.h"
+#include "ui/PUIManager60.h"
+
+void DemoPanel60::describe(eng::Fields<DemoPanel60>& f) {
+    f.base<PUIBase60>();
+    f.field("maskImg", &DemoPanel60::maskImg).required();
+    f.field("closeBtn", &DemoPanel60::closeBtn);
+    f.field("contentTra", &DemoPanel60::contentTra).required();
+}
+
+void DemoPanel60::OnEnter() {
+    PUIBase60::OnEnter();
+    OpenAni();
+}
+
+void DemoPanel60::OpenAni() {
+    if (auto* a = AdaptiveScreen60::Instance) {
+        if (closeBtn) a->adaptiveTras.push_back(eng::Ref<eng::Node>(closeBtn->node()));
+        a->AdaptiveBangScreen();
+    }
+    eng::Ref<DemoPanel60> self(this);
+    auto monitor = [self] {
+        if (self) self->AddMonitor();
+    };
+    if (PUIAni60::Instance)
+        PUIAni60::Instance->OpenAni1(maskImg.get(), closeBtn ? closeBtn->node() : nullptr, contentTra.get(),
+                                     monitor);
+    else
+        monitor();
+}
+
+void DemoPanel60::AddMonitor() {
+    if (handlers_.empty()) handlers_.on(closeBtn, this, &DemoPanel60::Close);
+}
+
+void DemoPanel60::RemoveMonitor() {
+    handlers_.clear();
+}
+
+void DemoPanel60::OnExit() {
+    RemoveMonitor();
+    PUIBase60::OnExit();
+}
+
+void DemoPanel60::Close() {
+    screens::Click();
+    CloseAni();
+}
+
+void DemoPanel60::CloseAni() {
+    if (closing_) return;
+    closing_ = true;
+    RemoveMonitor();
+    eng::Ref<eng::Node> mask = maskImg, content = contentTra;
+    eng::Ref<eng::Node> close(closeBtn ? closeBtn->node() : nullptr);
+    auto done = [mask, content, close] {
+        for (const auto& n : {mask, close, content})
+            if (n) eng::tween::kill(n.get());
+        if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::DemoPanel60);
+    };
+    if (PUIAni60::Instance)
+        PUIAni60::Instance->CloseAni1(maskImg.get(), close.get(), contentTra.get(), done, 0.3f, 0.4f);
+    else
+        done();
+}
