@@ -39,6 +39,9 @@ eng::automation::Json stateOf(const GameManager60& gm) {
     for (const auto& b : gm.selectBlock)
         if (b) path.push_back(b->blockId);
     a["path"] = path;
+    Json tips = Json::array();
+    for (const auto& [block, other] : gm.tipSelectCells) tips.push_back(Json::array({block, other}));
+    a["tipLines"] = tips;
     a["level"] = {{"file", gm.fileNumber},         {"row", gm.dataMsg.row},
                   {"col", gm.dataMsg.col},         {"destIndex", gm.dataMsg.destIndex},
                   {"blockIndex", gm.dataMsg.blockIndex}, {"xOffset", gm.dataMsg.xOffset},

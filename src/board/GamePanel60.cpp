@@ -13,6 +13,7 @@
 #include "game/AudioManager60.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
+#include "game/level/PathState.h"
 #include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
 
@@ -55,6 +56,12 @@ void GamePanel60::AddMonitor() {
     };
     gm->StarAct += [self] {
         if (self) self->StarMovePanel();
+    };
+    gm->tipCutBackAct = [self](const op::level::PathStep& step) {
+        if (self) self->TipCutBack(step);
+    };
+    gm->tipStepAct = [self](int k) {
+        if (self) self->TipStep(k);
     };
     gm->lineParent = lineParent;
     gm->tipLineParent = tipLineParent;
@@ -200,4 +207,57 @@ void GamePanel60::showGift() {
     eng::Node* parent = gm->titleBill ? gm->titleBill->parent() : nullptr;
     m_gift = eng::InstantiateBound(*gm->gift, parent);
     gm->m_gift = m_gift;
+}
+
+void GamePanel60::TipCutBack(const op::level::PathStep& step) {
+    GameManager60* gm = GameManager60::Instance;
+    if (!gm) return;
+    auto& path = gm->selectBlock;
+    eng::Color faint = gm->blockColor;
+    faint.a = gm->tipDiaphaneity;
+    for (std::size_t k = 0; k < step.removed.size() && path.size() > 1; ++k) {
+        const int p = static_cast<int>(path.size()) - 1;
+        BlockInfo60* b = path.back().get();
+        if (b) {
+            // A hub already joined by an earlier hint keeps its joins.
+            if (b->blockTip && !b->blockTip->activeSelf()) {
+                hub::setAllFree(b->blockTip.get());
+                hub::tint(b->blockTip.get(), faint);
+                b->blockTip->setActive(true);
+            }
+            b->isSelect = false;
+            b->ZoomAni();
+        }
+        gm->RemoveLine(p, b ? b->m_dir : 0);
+        if (b && b->point) b->point->setActive(false);
+        path.pop_back();
+    }
+    if (!path.empty() && path.front()) hub::setAllFree(path.front()->point.get());
+}
+
+void GamePanel60::TipStep(int k) {
+    GameManager60* gm = GameManager60::Instance;
+    eng::Node* parent = blockParent.get();
+    const int n = gm ? static_cast<int>(gm->dataMsg.blockIndex.size()) : 0;
+    if (!parent || k < 1 || k > n) return;
+    auto blockAt = [parent](int i) -> BlockInfo60* {
+        eng::Node* c = parent->child(i);
+        return c ? c->GetComponent<BlockInfo60>() : nullptr;
+    };
+    BlockInfo60* a = blockAt(k);
+    BlockInfo60* b = blockAt(k == n ? 0 : k + 1);
+    if (!a || !b) return;
+    if (a->blockTip) a->blockTip->setActive(true);
+    const eng::Vec3 pa = a->node()->localPosition(), pb = b->node()->localPosition();
+    const float dx = pa.x - pb.x, dy = pa.y - pb.y;
+    int dir = 0;
+    if (dy > 0)
+        dir = 1;
+    else if (dy < 0)
+        dir = 2;
+    else if (dx < 0)
+        dir = 3;
+    else if (dx > 0)
+        dir = 4;
+    gm->CreationLine(pb, pa, a, b, dir, false);
 }

@@ -16,6 +16,9 @@ class Image;
 }  // namespace eng
 
 class BlockInfo60;
+namespace op::level {
+struct PathStep;
+}  // namespace op::level
 
 class GamePanel60 : public PUIBase60 {
 public:
@@ -39,6 +42,10 @@ public:
     void AdaptiveNotchScreen();
     void SetBlocks();
     void StarMovePanel();
+    // The board's half of a hint: unjoins the blocks the path cut back to its start block took
+    // off (their hint hubs stay shown), and draws solution step k as a faint piece.
+    void TipCutBack(const op::level::PathStep& step);
+    void TipStep(int k);
 
     int AppearIndex();
     void AppearIndex(int value);

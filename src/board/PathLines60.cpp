@@ -58,6 +58,9 @@ void GameManager60::CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockI
         hub::setSide(hp, hub::sideFacingNext(dir), true);
     }
     (isReal ? selectLine : tipSelectLine).emplace_back(piece);
+    if (!isReal)
+        tipSelectCells.emplace_back(originObj ? originObj->blockId : -1,
+                                    destinationObj ? destinationObj->blockId : -1);
 }
 
 void GameManager60::RemoveLine(int removeBlockIndex, int m_dir) {

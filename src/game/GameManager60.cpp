@@ -199,6 +199,7 @@ void GameManager60::ClearLevelCycle() {
         }
         list->clear();
     }
+    tipSelectCells.clear();
     ReadData(levelIndex);
     GetBlockColor();
     StarAct();

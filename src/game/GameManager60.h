@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "economy/BoxInfo.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "game/Hook.h"
+#include "game/level/Hint.h"
 #include "game/level/LevelDataMsg.h"
 #include "game/level/PathState.h"
 
@@ -27,7 +29,6 @@ class BlockInfo60;  // the board's block; the manager holds blocks by reference 
 enum class Mode { Game = 0, Edit = 1 };
 enum class PanelType { None = 0, Start = 1, Game = 2 };
 enum class EmojiType { Happy = 0, Sad = 1 };
-enum class TipType { None = 0, Half = 1, All = 2 };
 enum class BtnType { Setting = 0, Return = 1 };
 
 // The level palette.
@@ -70,6 +71,8 @@ public:
     std::vector<eng::Ref<BlockInfo60>> selectBlock;
     std::vector<eng::Ref<eng::Node>> selectLine;
     std::vector<eng::Ref<eng::Node>> tipSelectLine;
+    // The cells each hint piece joins (its block, the other end), in step with tipSelectLine.
+    std::vector<std::pair<int, int>> tipSelectCells;
     std::vector<eng::Ref<eng::Node>> blocks;
     eng::Ref<eng::Node> blockOrigin;
     std::vector<eng::Ref<eng::Node>> cycleBlocks, cycleLine;
@@ -113,6 +116,10 @@ public:
     Hook<InsufficientType> insufficientAct;
     Hook<InsufficientType, eng::Node*, int, int> productAct;
     Hook<FlyObj, float, float, float> exchangeRoll;
+    // The board's half of a hint (installed by the board): play the cut back of the path to the
+    // start block, and draw one solution step as a faint piece.
+    Hook<const op::level::PathStep&> tipCutBackAct;
+    Hook<int> tipStepAct;
 
     // ---- lifecycle
     void Awake() override;

@@ -22,6 +22,7 @@
 #include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "sdk/ab/SdkAb.h"
+#include "sdk/ads/AdsManager.h"
 #include "sdk/track/BuryPoint60.h"
 #include "ui/PUIManager60.h"
 #include "game/ScreenFlow.h"
@@ -169,22 +170,26 @@ void TitlePanel60::Init() {
     Adaptive();
     GameCurrencySwitch(false);
     KeysInit();
-    // Hints arrive with their own flow; until then the button stays out of sight.
-    if (tipBtn) tipBtn->node()->setActive(false);
 }
 
 void TitlePanel60::SetMode() {
     const GameManager60* gm = GameManager60::Instance;
     const PanelType t = gm ? gm->panelType : PanelType::None;
     switch (t) {
-        case PanelType::Game:
+        case PanelType::Game: {
+            // Every touch of the board lands here; the hint offer is reported when it comes into
+            // sight, and never while hidden.
+            const bool tipWasShown = TipShown();
             if (startPanel) startPanel->setActive(false);
             if (gamePanel) {
                 gamePanel->setActive(true);
                 if (eng::Node* c = gamePanel->child(0)) c->setActive(true);
             }
-            SDKManager::OnUIShow(RewardAdsType::employProp);
+            // The hint is offered until the whole solution is shown.
+            if (tipBtn) tipBtn->node()->setActive(gm->tipType != TipType::All);
+            if (!tipWasShown && TipShown()) SDKManager::OnUIShow(RewardAdsType::employProp);
             break;
+        }
         case PanelType::Start:
             if (ABSwitch60::GameCurrencySwitch() && startPanel)
                 if (eng::Node* c = startPanel->child(1)) c->setActive(op::Get(op::keys::FirstGreenGift) != 0);
@@ -413,8 +418,45 @@ void TitlePanel60::AwardExplain() {
     screens::Click();
     if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::AwardExplainPanel60);
 }
+bool TitlePanel60::TipShown() const {
+    return tipBtn && tipBtn->node()->activeInHierarchy();
+}
+
 void TitlePanel60::Tip() {
-    // The hint flow is not part of this build yet; the button is hidden in Init.
+    const GameManager60* gm = GameManager60::Instance;
+    if (!gm || !gm->isStart) return;
+    screens::Click();
+    eng::Ref<TitlePanel60> self(this);
+    const int level = gm->levelIndex;
+    SDKManager::OnAdClick(RewardAdsType::employProp, [self, level] {
+        if (self) self->OnTipReward(level);
+    });
+}
+
+void TitlePanel60::OnTipReward(int level) {
+    GameManager60* gm = GameManager60::Instance;
+    // A reward that arrives after the level was solved or left has no board to show it on.
+    if (!gm || !gm->isStart || gm->levelIndex != level) return;
+    gm->TriggerShake(true);
+    const int n = static_cast<int>(gm->dataMsg.blockIndex.size());
+    const op::level::HintGrant g = op::level::grantHint(gm->tipType, n, gm->pathState.size());
+    if (!g.granted) return;
+    gm->tipType = g.shown;
+    if (g.hideButton && tipBtn) tipBtn->node()->setActive(false);
+    TipBlock(g.range);
+    if (g.offerAgain && TipShown()) AdsManager::OnUIShow(RewardAdsType::employProp);
+    BuryPoint60::Instance().use_props(g.useProps, gm->levelIndex);
+}
+
+void TitlePanel60::TipBlock(TipRange _tipRange) {
+    GameManager60* gm = GameManager60::Instance;
+    if (!gm) return;
+    gm->tipCutBackAct(gm->pathState.cutBackToStart());
+    eng::Log::info("选中：" + std::to_string(gm->selectBlock.size()));
+    for (int k : op::level::hintSteps(_tipRange, static_cast<int>(gm->dataMsg.blockIndex.size())))
+        gm->tipStepAct(k);
+    gm->tipCount -= 1;
+    op::Set(op::keys::TipCount, gm->tipCount);
 }
 
 const std::vector<std::shared_ptr<eng::Sprite>>& TitlePanel60::skinPictures() {

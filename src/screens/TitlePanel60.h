@@ -74,6 +74,8 @@ public:
     void Collection();
     void AwardExplain();
     void Tip();
+    // Cuts the path back to the start block and draws one part of the stored solution faintly.
+    void TipBlock(TipRange _tipRange);
 
     // Label texts as the panel shows them.
     static std::string MoneyText(float money, const std::string& format);
@@ -88,6 +90,8 @@ private:
     void OnAddKey(const std::any& d) { AddKey(d); }
     void OnShowKey(const std::any& d) { ShowKey(d); }
     void decorativeLoops();
+    void OnTipReward(int level);
+    bool TipShown() const;
     const std::vector<std::shared_ptr<eng::Sprite>>& skinPictures();
     eng::Text* label(eng::Button* btn) const;
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/automation/Automation.h"
+#include "engine/automation/Driver.h"
 #include "engine/log/Log.h"
 #include "sdk/bridge/NativeCallLog.h"
 #include "sdk/bridge/ProxyChoice.h"
@@ -26,5 +27,16 @@ void SdkLaunch::RegisterNativeProvider() {
         for (const auto& c : NativeCallLog::Since(since))
             calls.push_back({{"n", c.n}, {"method", c.method}, {"args", c.args}});
         return eng::automation::Json{{"calls", std::move(calls)}, {"next", NativeCallLog::Next()}};
+    });
+    // {"cmd":"ads","rewarded":"refuse"}: the simulating layer fails every rewarded ad until
+    // {"cmd":"ads","rewarded":"pay"}.
+    eng::Automation::addCommand("ads", [](const eng::automation::Json& req, eng::automation::Json& answer) {
+        if (req.contains("rewarded")) {
+            const std::string v = eng::automation::stringArg(req, "rewarded");
+            if (v != "pay" && v != "refuse")
+                throw eng::automation::CommandError("rewarded must be pay or refuse, not '" + v + "'");
+            SimulatedProxy::RefuseRewardAds(v == "refuse");
+        }
+        answer["rewarded"] = SimulatedProxy::RefusesRewardAds() ? "refuse" : "pay";
     });
 }

@@ -28,7 +28,19 @@ std::map<std::string, std::string>& overrides() {
     return o;
 }
 
+std::atomic<bool>& refuseRewarded() {
+    static std::atomic<bool> r{false};
+    return r;
+}
+
 }  // namespace
+
+void SimulatedProxy::RefuseRewardAds(bool refuse) {
+    refuseRewarded() = refuse;
+}
+bool SimulatedProxy::RefusesRewardAds() {
+    return refuseRewarded();
+}
 
 void SimulatedProxy::On(const std::string& key) { record("On", {key}); }
 void SimulatedProxy::LoadAd(int position) { record("LoadAd", {std::to_string(position)}); }
@@ -42,8 +54,10 @@ bool SimulatedProxy::Load2ShowAd(int position, const AdEvent* adEvent, Action sd
 
 void SimulatedProxy::LoadRewardAd(int position) { record("LoadRewardAd", {std::to_string(position)}); }
 
-void SimulatedProxy::Load2ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback, Action) {
+void SimulatedProxy::Load2ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback,
+                                       Action sdkFailCallback) {
     record("Load2ShowRewardAd", {std::to_string(position), adEventText(adEvent)});
+    if (RefusesRewardAds()) return run(sdkFailCallback);
     run(sdkCallback);
     ++rewardAdTimes;
 }
@@ -60,8 +74,13 @@ bool SimulatedProxy::ShowAd(int position, const AdEvent* adEvent, Action sdkCall
     return false;
 }
 
-bool SimulatedProxy::ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback, Action) {
+bool SimulatedProxy::ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback,
+                                  Action sdkFailCallback) {
     record("ShowRewardAd", {std::to_string(position), adEventText(adEvent)});
+    if (RefusesRewardAds()) {
+        run(sdkFailCallback);
+        return false;
+    }
     run(sdkCallback);
     ++rewardAdTimes;
     return true;

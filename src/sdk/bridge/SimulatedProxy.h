@@ -4,6 +4,7 @@
 // layer fails to start. Ads "show" at once and pay synchronously, network time is the device
 // clock, and every call is recorded in NativeCallLog.
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,6 +16,11 @@ class SimulatedProxy : public IBridge {
 public:
     int fullAdTimes = 0;
     int rewardAdTimes = 0;
+
+    // While set, every rewarded ad fails (as when none could be loaded or the player closed it
+    // early): the fail action runs instead of the reward. Off at start (the driver's `ads`).
+    static void RefuseRewardAds(bool refuse);
+    static bool RefusesRewardAds();
 
     void On(const std::string& key) override;
     void LoadAd(int position) override;
