@@ -20,7 +20,8 @@ struct Record {
 
 Record tenKb() {
     Record r;
-    while (eng::json::dump(r).size() < 10 * 1024) r.entries.push_back("order-entry-" + std::to_string(r.entries.size()));
+    while (eng::json::dump(r).size() < std::size_t{10} * 1024)
+        r.entries.push_back("order-entry-" + std::to_string(r.entries.size()));
     return r;
 }
 

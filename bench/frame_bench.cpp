@@ -41,14 +41,14 @@ void BM_Frame_2000Nodes_500Tweens_100Routines(benchmark::State& state) {
         }
     }
     for (int i = 0; i < 500; ++i) {
-        eng::Node* n = nodes[static_cast<std::size_t>(i * 3)];
+        eng::Node* n = nodes[static_cast<std::size_t>(i) * 3];
         if (i % 2)
             eng::tween::localMoveY(n, 300, 0.5f + i * 0.001f).setLoops(-1, eng::LoopType::Yoyo);
         else
             eng::tween::scale(n, 1.2f, 0.4f).setEase(eng::Ease::OutBack).setLoops(-1, eng::LoopType::Yoyo);
     }
     for (int i = 0; i < 100; ++i) {
-        auto* t = nodes[static_cast<std::size_t>(i * 7 + 1)]->AddComponent<Ticker>();
+        auto* t = nodes[static_cast<std::size_t>(i) * 7 + 1]->AddComponent<Ticker>();
         t->startRoutine(pulse(t, 0.05f * static_cast<float>(i % 10)));
     }
     engine.runFrames(2);

@@ -62,6 +62,7 @@ void BM_BusyScreenFrame(benchmark::State& state) {
     text::TextParams tp;
     tp.width = 300;
     tp.hAlign = text::HAlign::Center;
+    labels.reserve(60);
     for (int i = 0; i < 60; ++i)
         labels.push_back(text::TextEngine::instance().layout("Level " + std::to_string(i + 1) + " $0.25", 30,
                                                              {0.23f, 0.1f, 0.42f, 1}, tp, i % 2 == 0));

@@ -17,6 +17,7 @@ namespace {
 
 std::vector<std::string> labelTexts() {
     std::vector<std::string> t;
+    t.reserve(60);
     for (int i = 0; i < 60; ++i) t.push_back("Withdraw $" + std::to_string(10 + i) + " now, level " + std::to_string(i));
     return t;
 }
@@ -36,6 +37,7 @@ void BM_SixtyStaticLabels_CacheHit(benchmark::State& state) {
     const auto texts = labelTexts();
     const TextParams p = params();
     std::vector<TextBlockPtr> keep;
+    keep.reserve(texts.size());
     for (const auto& t : texts) keep.push_back(e.layout(t, 30, {1, 1, 1, 1}, p));
     for (auto _ : state) {
         for (const auto& t : texts) benchmark::DoNotOptimize(e.layout(t, 30, {1, 1, 1, 1}, p));
@@ -53,6 +55,7 @@ void BM_SixtyStaticLabels_Draw(benchmark::State& state) {
     auto& e = TextEngine::instance();
     const auto texts = labelTexts();
     std::vector<TextBlockPtr> blocks;
+    blocks.reserve(texts.size());
     for (const auto& t : texts) blocks.push_back(e.layout(t, 30, {1, 1, 1, 1}, params()));
     for (auto _ : state) {
         r->beginFrame();

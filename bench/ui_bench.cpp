@@ -28,9 +28,10 @@ struct BusyScreen {
             "dot");
         for (int i = 0; i < 300; ++i) {
             Node* n = root->addChild("Image" + std::to_string(i));
+            const int row = i / 15, column = i % 15;
             n->setAnchors({0, 1}, {0, 1});
             n->setSizeDelta({60, 60});
-            n->setAnchoredPosition({40.f + (i % 15) * 45.f, -60.f - (i / 15) * 60.f});
+            n->setAnchoredPosition({40.f + column * 45.f, -60.f - row * 60.f});
             n->setLocalRotationZ(static_cast<float>(i * 7 % 90));
             auto* img = n->AddComponent<Image>();
             img->sprite = i % 3 ? star : nullptr;
@@ -43,9 +44,10 @@ struct BusyScreen {
         const char* texts[] = {"Level 12", "$37.50", "ไทย", "中文标签", "<b>Claim</b> <color=#FFC93C>x2</color>"};
         for (int i = 0; i < 60; ++i) {
             Node* n = root->addChild("Text" + std::to_string(i));
+            const int row = i / 3, column = i % 3;
             n->setAnchors({0, 1}, {0, 1});
             n->setSizeDelta({220, 40});
-            n->setAnchoredPosition({130.f + (i % 3) * 240.f, -40.f - (i / 3) * 62.f});
+            n->setAnchoredPosition({130.f + column * 240.f, -40.f - row * 62.f});
             auto* t = n->AddComponent<Text>();
             t->text = std::string(texts[i % 5]) + " " + std::to_string(i);
             t->fontSize = 28;

@@ -26,8 +26,10 @@ class Delegate<R(A...)> {
 public:
     Delegate() = default;
 
-    // A free callable: gets an identity of its own, shared by its copies.
+    // A free callable: gets an identity of its own, shared by its copies. The requires clause leaves
+    // a Delegate argument to the copy and move constructors (clang-tidy 14 does not read it).
     template <class F>
+    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): constrained, see above
     requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, A...>) Delegate(F&& f)
         : fn_(std::forward<F>(f)), target_(nullptr), method_(nextFreeId()) {}
 

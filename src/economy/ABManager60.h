@@ -29,6 +29,8 @@ public:
     ABManager60();
     // A copy has its own entries; its last lookup starts empty.
     ABManager60(const ABManager60& o) : abDatas(o.abDatas) {}
+    // Safe onto itself: the vector copies onto itself and the last lookup only starts empty.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     ABManager60& operator=(const ABManager60& o) {
         abDatas = o.abDatas;
         abData = nullptr;

@@ -17,7 +17,8 @@ void commit(short src, const char* label, const std::string& name, const std::op
             const std::optional<std::string>& value2, const TrackParams& param) {
     std::string message = std::string(label) + name + "  ***参数1:[" + value1.value_or("") + "]  ***参数2:[" +
                           value2.value_or("") + "]";
-    for (const auto& [k, v] : param) message += "\n额外参数Key:" + k + "***额外参数Value:" + v;
+    for (const auto& [k, v] : param)
+        message.append("\n额外参数Key:").append(k).append("***额外参数Value:").append(v);
     Track t(src, name);
     t.Put12(value1, value2).Put(param);
     t.Commit();

@@ -11,14 +11,14 @@ void PUIRoot60::describe(eng::Fields<PUIRoot60>& f) { (void)f; }
 
 void PUIRoot60::Init() {
     _rootGroup.clear();
-    _UICamera = nullptr;
+    _uiCamera = nullptr;
     eng::Node* n = node();
     eng::Node* camera = n ? n->findChild("UICamera") : nullptr;
     if (!camera) {
         eng::Log::error("找不到UI相机");
         return;
     }
-    _UICamera = camera;
+    _uiCamera = camera;
     static const std::pair<const char*, PUILEVELTYPE60> kRoots[] = {
         {"HideRoot", PUILEVELTYPE60::Hide},     {"MainRoot", PUILEVELTYPE60::Main},
         {"MiddleRoot", PUILEVELTYPE60::Middle}, {"PopRoot", PUILEVELTYPE60::Pop},

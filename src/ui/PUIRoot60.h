@@ -22,12 +22,12 @@ public:
     static void describe(eng::Fields<PUIRoot60>& f);
 
     // The node that draws the UI (the child "UICamera").
-    eng::Ref<eng::Node> _UICamera;
+    eng::Ref<eng::Node> _uiCamera;
     std::map<PUILEVELTYPE60, eng::Ref<eng::Node>> _rootGroup;
 
     // Registers the camera and the layer roots; without a camera no layer is registered.
     void Init();
-    eng::Node* GetUICamera() const { return _UICamera.get(); }
+    eng::Node* GetUICamera() const { return _uiCamera.get(); }
     // The root of a layer, or null when the UI has none for it.
     eng::Node* LayerRoot(PUILEVELTYPE60 layer) const;
 

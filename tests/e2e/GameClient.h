@@ -148,6 +148,7 @@ public:
         if (!lang.empty()) words.insert(words.end(), {"--lang", lang});
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (auto& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
         const pid_t pid = ::fork();
@@ -200,6 +201,7 @@ public:
     }
     std::vector<Json> send(const std::vector<Json>& commands) {
         std::vector<Json> answers;
+        answers.reserve(commands.size());
         for (const auto& c : commands) answers.push_back(send(c));
         return answers;
     }

@@ -49,8 +49,9 @@ bool writeFile(const fs::path& file, const std::string& text) {
 // files are the same as from one series.
 std::vector<std::optional<LevelDataMsg>> makeLevels(std::uint64_t seed, int from, int to,
                                                     std::vector<std::string>& whys) {
-    std::vector<std::optional<LevelDataMsg>> made(static_cast<std::size_t>(to + 1));
-    whys.assign(static_cast<std::size_t>(to + 1), {});
+    const auto count = static_cast<std::size_t>(to) + 1;
+    std::vector<std::optional<LevelDataMsg>> made(count);
+    whys.assign(count, {});
     auto work = [&](int cls) {
         LevelSeries series(seed);
         for (int n = from; n <= to; ++n) {
@@ -61,6 +62,7 @@ std::vector<std::optional<LevelDataMsg>> makeLevels(std::uint64_t seed, int from
         }
     };
     std::vector<std::thread> threads;
+    threads.reserve(kClasses);
     for (int cls = 0; cls < kClasses; ++cls) threads.emplace_back(work, cls);
     for (auto& t : threads) t.join();
     return made;
@@ -150,9 +152,7 @@ int report(const fs::path& dir, const fs::path& out, int total) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App app{"One Path level tool: generate, solve and validate level files"};
     app.require_subcommand(1);
 
@@ -186,5 +186,18 @@ int main(int argc, char** argv) {
     if (*gen) return generate(seed, out, level, total);
     if (*sol) return solve(files, cap, naiveCap);
     if (*val) return validate(dir, total);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // What the subcommands do not handle themselves (a full disk, an unreadable folder) ends the
+    // run with its message instead of an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+    }
     return 1;
 }

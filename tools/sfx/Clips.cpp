@@ -351,8 +351,9 @@ void addDrums(Track& drums, size_t bar) {
     drums.add(at16(bar, beat * 4 + 2),
               filteredNoise(500 + static_cast<uint32_t>(bar * 4 + beat), env(0.0005, 0.015, 0.05), 0.2, 0, 6000));
     for (int s = 1; s < 4; s += 2)
-      drums.add(at16(bar, beat * 4 + s), filteredNoise(700 + static_cast<uint32_t>(bar * 16 + beat * 4 + s),
-                                                       env(0.0005, 0.008, 0.03), 0.07, 0, 7000));
+      drums.add(at16(bar, beat * 4 + s),
+                filteredNoise(700 + static_cast<uint32_t>(bar * 16 + static_cast<size_t>(beat) * 4 + s),
+                              env(0.0005, 0.008, 0.03), 0.07, 0, 7000));
   }
   // A little fill into the next section.
   if (bar % 4 == 3)

@@ -57,7 +57,7 @@ double waveAt(Wave w, double ph, double f, int maxHarmonics) {
 }  // namespace
 
 Signal tone(const Tone& t) {
-  const size_t n = static_cast<size_t>(t.env.length * kRate + 0.5);
+  const auto n = static_cast<size_t>(std::lround(t.env.length * kRate));
   Signal out(n);
   double phase = 0.0;
   for (size_t i = 0; i < n; ++i) {
@@ -73,7 +73,7 @@ Signal tone(const Tone& t) {
 }
 
 Signal noise(Rng& rng, const Env& env, double amp) {
-  const size_t n = static_cast<size_t>(env.length * kRate + 0.5);
+  const auto n = static_cast<size_t>(std::lround(env.length * kRate));
   Signal out(n);
   for (size_t i = 0; i < n; ++i) out[i] = amp * envelopeAt(env, static_cast<double>(i) / kRate) * rng.bipolar();
   return out;

@@ -2,6 +2,7 @@
 // A tiny deterministic synthesizer: band-limited oscillators with pitch glides,
 // attack/decay envelopes, seeded noise, one-pole filters and a mixing track that can
 // wrap around its end (for music that loops without a seam).
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -58,10 +59,10 @@ void softClip(Signal& s, double drive);
 class Track {
  public:
   Track(size_t samples, bool loop) : data_(samples, 0.0), loop_(loop) {}
-  static Track seconds(double s) { return Track(static_cast<size_t>(s * kRate + 0.5), false); }
+  static Track seconds(double s) { return Track(static_cast<size_t>(std::lround(s * kRate)), false); }
   void add(size_t at, const Signal& s, double gain = 1.0);
   void addAt(double seconds, const Signal& s, double gain = 1.0) {
-    add(static_cast<size_t>(seconds * kRate + 0.5), s, gain);
+    add(static_cast<size_t>(std::lround(seconds * kRate)), s, gain);
   }
   // Copies of the whole track delayed by k*delay, k = 1..taps, each fb^k as loud.
   void echo(size_t delay, double fb, int taps);

@@ -11,10 +11,12 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-constexpr std::array<signed char, 256> makeDecodeTable() {
-    std::array<signed char, 256> t{};
-    for (auto& v : t) v = -1;
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+constexpr unsigned char kNotBase64 = 0xFF;
+
+constexpr std::array<unsigned char, 256> makeDecodeTable() {
+    std::array<unsigned char, 256> t{};
+    for (auto& v : t) v = kNotBase64;
+    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<unsigned char>(i);
     return t;
 }
 constexpr auto kDecode = makeDecodeTable();
@@ -40,7 +42,7 @@ std::optional<std::string> runCipher(std::string_view key, std::string_view in, 
                          static_cast<int>(in.size())) != 1)
         return std::nullopt;
     if (EVP_CipherFinal_ex(ctx.get(), o + n1, &n2) != 1) return std::nullopt;
-    out.resize(static_cast<std::size_t>(n1 + n2));
+    out.resize(static_cast<std::size_t>(n1) + static_cast<std::size_t>(n2));
     return out;
 }
 
@@ -83,9 +85,9 @@ std::optional<std::string> base64Decode(std::string_view text) {
                 v <<= 6;
                 continue;
             }
-            const int d = kDecode[c];
-            if (d < 0) return std::nullopt;
-            v = (v << 6) | static_cast<unsigned>(d);
+            const unsigned char d = kDecode[c];
+            if (d == kNotBase64) return std::nullopt;
+            v = (v << 6) | d;
         }
         out += static_cast<char>((v >> 16) & 0xFF);
         if (pad < 2) out += static_cast<char>((v >> 8) & 0xFF);

@@ -42,6 +42,56 @@ struct Slot {
     std::vector<std::string> list;
 };
 
+// Registers each option of the registry with CLI11, one slot each.
+void addExtraOptions(CLI::App& app, const std::vector<ExtraOption>& options, std::deque<Slot>& slots) {
+    for (const auto& spec : options) {
+        Slot& s = slots.emplace_back();
+        s.spec = &spec;
+        const std::string flag = "--" + spec.name;
+        switch (spec.kind) {
+            case ExtraOption::Kind::Flag:
+                s.option = app.add_flag(flag, spec.help);
+                break;
+            case ExtraOption::Kind::Value:
+                s.option = app.add_option(flag, s.value, spec.help);
+                break;
+            case ExtraOption::Kind::List:
+                s.option = app.add_option(flag, s.list, spec.help)->allow_extra_args(false);
+                break;
+        }
+        if (!spec.choices.empty()) s.option->check(CLI::IsMember(spec.choices));
+    }
+}
+
+// Moves what CLI11 read into out.extra, in registration order. Returns the first complaint of
+// an option's check ("--name: why"), or "" when every value passed.
+std::string readExtraOptions(std::deque<Slot>& slots, LaunchOptions& out) {
+    for (auto& s : slots) {
+        const ExtraOption& spec = *s.spec;
+        const bool given = s.option->count() > 0;
+        std::vector<std::string> values;
+        switch (spec.kind) {
+            case ExtraOption::Kind::Flag:
+                if (given) values.push_back("true");
+                break;
+            case ExtraOption::Kind::Value:
+                if (given)
+                    values.push_back(s.value);
+                else if (!spec.fallback.empty())
+                    values.push_back(spec.fallback);
+                break;
+            case ExtraOption::Kind::List:
+                values = std::move(s.list);
+                break;
+        }
+        if (spec.check)
+            for (const auto& v : values)
+                if (std::string why = spec.check(v); !why.empty()) return "--" + spec.name + ": " + why;
+        if (given || !values.empty()) out.extra[spec.name] = std::move(values);
+    }
+    return {};
+}
+
 }  // namespace
 
 ExtraOption ExtraOption::flag(std::string name, std::string help) {
@@ -131,23 +181,7 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     app.add_option("--scene", out.scene, "Start scene template");
 
     std::deque<Slot> slots;
-    for (const auto& spec : reg.options) {
-        Slot& s = slots.emplace_back();
-        s.spec = &spec;
-        const std::string flag = "--" + spec.name;
-        switch (spec.kind) {
-            case ExtraOption::Kind::Flag:
-                s.option = app.add_flag(flag, spec.help);
-                break;
-            case ExtraOption::Kind::Value:
-                s.option = app.add_option(flag, s.value, spec.help);
-                break;
-            case ExtraOption::Kind::List:
-                s.option = app.add_option(flag, s.list, spec.help)->allow_extra_args(false);
-                break;
-        }
-        if (!spec.choices.empty()) s.option->check(CLI::IsMember(spec.choices));
-    }
+    addExtraOptions(app, reg.options, slots);
 
     ParseResult r;
     try {
@@ -191,29 +225,7 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
         out.clockMs = v;
     }
 
-    for (auto& s : slots) {
-        const ExtraOption& spec = *s.spec;
-        const bool given = s.option->count() > 0;
-        std::vector<std::string> values;
-        switch (spec.kind) {
-            case ExtraOption::Kind::Flag:
-                if (given) values.push_back("true");
-                break;
-            case ExtraOption::Kind::Value:
-                if (given)
-                    values.push_back(s.value);
-                else if (!spec.fallback.empty())
-                    values.push_back(spec.fallback);
-                break;
-            case ExtraOption::Kind::List:
-                values = std::move(s.list);
-                break;
-        }
-        if (spec.check)
-            for (const auto& v : values)
-                if (std::string why = spec.check(v); !why.empty()) return fail("--" + spec.name + ": " + why);
-        if (given || !values.empty()) out.extra[spec.name] = std::move(values);
-    }
+    if (std::string why = readExtraOptions(slots, out); !why.empty()) return fail(std::move(why));
     return r;
 }
 

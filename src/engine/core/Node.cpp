@@ -59,7 +59,7 @@ Node* Node::adoptChild(std::unique_ptr<Node> tree, bool worldPositionStays) {
     if (!tree) return nullptr;
     if (tree->parent_ || tree->scene_) {
         Log::error("Node::adoptChild: the node already has a place; use setParent to move it");
-        tree.release();  // still owned by its tree
+        (void)tree.release();  // still owned by its tree
         return nullptr;
     }
     Vec3 wp;
@@ -420,7 +420,7 @@ Component* Node::addComponent(std::unique_ptr<Component> c) {
     if (!c) return nullptr;
     if (c->node_) {
         Log::error("Node::addComponent: the component is already attached");
-        c.release();
+        (void)c.release();  // still owned by the node it is attached to
         return nullptr;
     }
     Component* raw = c.get();

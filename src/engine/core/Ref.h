@@ -26,6 +26,8 @@ public:
     Ref(const Ref<U>& o) : block_(o.block_) { retain(); }
     ~Ref() { release(); }
 
+    // Assigning itself (or another Ref to the same object) is caught by the block test.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     Ref& operator=(const Ref& o) {
         if (block_ != o.block_) {
             auto* b = o.block_;

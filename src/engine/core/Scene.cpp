@@ -12,7 +12,7 @@ Node* Scene::adoptRoot(std::unique_ptr<Node> tree) {
     if (!tree) return nullptr;
     if (tree->parent_ || tree->scene_) {
         Log::error("Scene::adoptRoot: the node already has a place; use setParent(nullptr) to move it");
-        tree.release();  // still owned by its tree
+        (void)tree.release();  // still owned by its tree
         return nullptr;
     }
     Node* n = tree.get();

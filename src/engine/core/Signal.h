@@ -97,6 +97,11 @@ template <class... Args>
 struct Slot final : SlotBase {
     template <class F>
     explicit Slot(F&& f) : fn(std::forward<F>(f)) {}
+    // Shared by reference count between a signal and its connections; never copied or moved.
+    Slot(const Slot&) = delete;
+    Slot(Slot&&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    Slot& operator=(Slot&&) = delete;
     void clear() override { fn.reset(); }
     SmallFunction<void(Args...), 32> fn;
 };

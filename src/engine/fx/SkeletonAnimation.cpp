@@ -96,6 +96,7 @@ std::shared_ptr<AnimationSet> AnimationSet::parse(std::string_view text, std::st
                 track.node = t.value("node", std::string());
                 const std::string prop = t.value("property", std::string());
                 if (!propertyByName(prop, track.property))
+                    // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
                     return fail("\"" + animName + "\": unknown property \"" + prop + "\"");
                 const auto keys = t.find("keys");
                 if (keys == t.end() || !keys->is_array()) return fail("\"" + animName + "\": a track has no keys");

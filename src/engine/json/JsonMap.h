@@ -126,8 +126,10 @@ std::optional<I> integerFrom(const Json& j) {
     }
     if (j.is_number_float()) {
         double d = std::trunc(j.get<double>());
-        // max() + 1 is a power of two and min() is 0 or minus one: both exact as doubles.
-        constexpr double hi = static_cast<double>(L::max() / 2 + 1) * 2.0;
+        // max() + 1 is a power of two and min() is 0 or minus one: both exact as doubles. Half of
+        // max() + 1 is formed in I, where max() + 1 itself would overflow.
+        constexpr I half = L::max() / 2 + 1;
+        constexpr double hi = static_cast<double>(half) * 2.0;
         constexpr double lo = static_cast<double>(L::min());
         if (!(d >= lo && d < hi)) return std::nullopt;  // also refuses NaN
         return static_cast<I>(d);

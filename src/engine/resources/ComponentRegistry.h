@@ -280,6 +280,7 @@ public:
                 const M& value = static_cast<const T&>(c).*m;
                 if constexpr (fields::IsList<M>::value) {
                     std::vector<Node*> out;
+                    out.reserve(value.size());
                     for (const auto& e : value) out.push_back(fields::nodeOf(e));
                     return out;
                 } else {

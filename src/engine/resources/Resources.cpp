@@ -97,6 +97,7 @@ std::vector<std::string> stemsIn(const fs::path& dir, const std::vector<std::str
         if (!inserted) pos->second = std::min(pos->second, rank);
     }
     std::vector<std::string> out;
+    out.reserve(best.size());
     for (auto& [stem, rank] : best) out.push_back(stem);
     return out;
 }

@@ -255,7 +255,7 @@ private:
             for (auto it = p.json->begin(); it != p.json->end(); ++it) {
                 const std::string& k = it.key();
                 if (k == "type" || k == "enabled") continue;
-                at(*p.node, "/" + type + "." + k);
+                at(*p.node, std::string("/").append(type).append(".").append(k));
                 const FieldSpec* declared = p.entry->field(k);
                 if (!declared) {
                     error("unknown field");

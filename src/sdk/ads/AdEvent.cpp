@@ -19,6 +19,6 @@ AdEvent& AdEvent::Put(const std::map<std::string, std::string>& keyValues) {
 
 std::string AdEvent::ToString() const {
     std::string out;
-    for (const auto& [k, v] : _dictionary) out += k + SplitKey + v + SplitArray;
+    for (const auto& [k, v] : _dictionary) out.append(k).append(SplitKey).append(v).append(SplitArray);
     return out;
 }

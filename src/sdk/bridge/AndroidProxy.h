@@ -14,6 +14,9 @@
 #include "sdk/bridge/JavaBridge.h"
 
 // The class names the native layer publishes: the activity's "toString" is a JSON object.
+// The implicit move constructor reaches nlohmann::json's noexcept constructors, which the library
+// itself marks NOLINT for this check (they allocate only for values they never make).
+// NOLINTNEXTLINE(bugprone-exception-escape)
 class AndroidClass {
 public:
     eng::json::Json jObject;  // parsed once, by Discover

@@ -33,7 +33,7 @@ Track& Track::Put12(const std::optional<std::string>& value1, const std::optiona
 
 std::string Track::Text() const {
     std::string out;
-    for (const auto& [k, v] : _dictionary) out += k + SplitKey + v + SplitArray;
+    for (const auto& [k, v] : _dictionary) out.append(k).append(SplitKey).append(v).append(SplitArray);
     return out;
 }
 

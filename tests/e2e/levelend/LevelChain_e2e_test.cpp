@@ -245,6 +245,7 @@ TEST(LevelChainE2E, ABoxLevelSkipsTheRatingAndFourBoxesCloseTheBoxScreen) {
     boxAt5 = sc.add(waitPanel("BoxPanel60", kPanelWait));
     sc.add(advance(1.5));
     native5 = sc.add(cmd("native", {{"since", 0}}));
+    boxes.reserve(4);
     for (int box = 0; box < 4; ++box) boxes.push_back(chain.openBox(box));
     const std::size_t next = sc.add(waitLevel(6));
     sc.add(advance(1.0));

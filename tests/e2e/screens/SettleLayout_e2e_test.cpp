@@ -64,8 +64,9 @@ TEST(SettleLayoutE2E, EachLayoutAsksForTheRightAdAndPaysItsChoice) {
         }
         const char* button = c.decline ? no.c_str() : dbl.c_str();
         const std::size_t choice = play.size();
-        for (Json j : {tap(std::string("**/SettlementPanel60/") + button), waitPref("Stage", 6, 8),
-                       cmd("prefs"), cmd("native", {{"since", 0}}), waitPref("Stage", 0, 10), cmd("prefs")})
+        for (const Json& j :
+             {tap(std::string("**/SettlementPanel60/") + button), waitPref("Stage", 6, 8), cmd("prefs"),
+              cmd("native", {{"since", 0}}), waitPref("Stage", 0, 10), cmd("prefs")})
             play.push_back(j);
         auto a = s.runOnBoard(play);
 

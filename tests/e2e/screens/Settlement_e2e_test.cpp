@@ -22,7 +22,7 @@ TEST(SettlementE2E, EarlyDoublingPaysTheBaseTimesTenAndMovesOn) {
         setInt("GuidanceScoreState", 1),
     };
     const std::size_t f = cmds.size();
-    for (Json j :
+    for (const Json& j :
          {waitPanel("TitlePanel60"), waitNode("**/BlockParent/*", 5), advance(1.0), cells({0, 1, 7, 6}),
           waitPanel("SettlementPanel60", 10), advance(3.0), find("**/SettlementPanel60/@noThanksBtn"),
           tap("**/SettlementPanel60/@doubleNoADBtn"), cmd("prefs"), advance(2.0),

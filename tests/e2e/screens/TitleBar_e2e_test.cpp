@@ -30,13 +30,14 @@ TEST(TitleBarE2E, BalancesFollowTheStoredFormatsAndTheSwitch) {
         SCOPED_TRACE(c.name);
         GameClient s(std::string("balances_") + c.name);
         std::vector<Json> cmds = economy(c.on);
-        for (Json j : {setInt("FirstGreenGift", c.firstGreenGift), setPref("MoneyCount", "float", 12.5),
-                       setPref("AmazonCount", "float", 123.9), setPref("DecimalSwitchJ", "string", "0.##")})
+        for (const Json& j :
+             {setInt("FirstGreenGift", c.firstGreenGift), setPref("MoneyCount", "float", 12.5),
+              setPref("AmazonCount", "float", 123.9), setPref("DecimalSwitchJ", "string", "0.##")})
             cmds.push_back(j);
         const std::size_t first = cmds.size();
-        for (Json j : {waitPanel("TitlePanel60"), advance(0.5), find("**/TitlePanel60/@moneyBtn"),
-                       find("**/TitlePanel60/@moneyBtn/*"), find("**/TitlePanel60/@cardBtn/*"),
-                       find("**/TitlePanel60/@cashOutBtn"), cmd("prefs")})
+        for (const Json& j : {waitPanel("TitlePanel60"), advance(0.5), find("**/TitlePanel60/@moneyBtn"),
+                              find("**/TitlePanel60/@moneyBtn/*"), find("**/TitlePanel60/@cardBtn/*"),
+                              find("**/TitlePanel60/@cashOutBtn"), cmd("prefs")})
             cmds.push_back(j);
         const std::size_t preview = cmds.size();
         cmds.push_back(find("**/TitlePanel60/@skinPra"));
@@ -71,7 +72,7 @@ TEST(TitleBarE2E, SolvedLevelWithTheEconomyOffOpensTheNoRewardSettlement) {
     std::vector<Json> cmds = economy(false);
     cmds.push_back(setInt("FirstGreenGift", 1));
     const std::size_t f = cmds.size();
-    for (Json j :
+    for (const Json& j :
          {waitPanel("TitlePanel60"), waitNode("**/BlockParent/*", 5), advance(1.0), cells({0, 1, 7, 6}),
           waitPanel("NoRewardSettlementPanel60", 5), cmd("state"), find("**/TitlePanel60/@titleText")})
         cmds.push_back(j);

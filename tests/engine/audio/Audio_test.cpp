@@ -19,7 +19,7 @@ std::filesystem::path writeWav(const std::string& name, float seconds) {
     const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds), bytes = samples * 2;
     auto le32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
     auto le16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto p = kTmp / name;
+    auto p = kTmp / name;
     std::ofstream o(p, std::ios::binary);
     o.write("RIFF", 4);
     le32(o, 36 + bytes);
@@ -75,7 +75,9 @@ TEST(Audio, HeadlessSourcesKeepTheirStateWithoutADevice) {
 TEST(Audio, UnreadableSoundsAreNullWithAnErrorNamingThem) {
     std::filesystem::create_directories(kTmp);
     std::ofstream(kTmp / "notes.wav") << "definitely not audio";
-    std::ofstream(kTmp / "cut.wav") << "RIFF\x10\0\0\0WAVE";
+    // A RIFF header promising 16 bytes, cut right after "WAVE".
+    constexpr char kCut[] = "RIFF\x10\0\0\0WAVE";
+    std::ofstream(kTmp / "cut.wav", std::ios::binary).write(kCut, sizeof kCut - 1);
     for (const auto& f : {kTmp / "missing.wav", kTmp / "notes.wav", kTmp / "cut.wav"}) {
         const auto from = Log::next();
         EXPECT_EQ(AudioClip::load(f), nullptr) << f;

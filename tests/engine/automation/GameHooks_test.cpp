@@ -23,7 +23,9 @@ TEST(GameHooks, RegisteredCommandsDragThroughNodesAndPredicatesFeedWait) {
     // Cells 0..5 in two rows of three, 100 units each.
     std::vector<Node*> cells;
     for (int i = 0; i < 6; ++i) {
-        Node* c = uitest::UiFixture::box(board, "Cell" + std::to_string(i), (i % 3) * 100.f, (i / 3) * 100.f, 100, 100);
+        const int row = i / 3, column = i % 3;
+        Node* c =
+            uitest::UiFixture::box(board, "Cell" + std::to_string(i), column * 100.f, row * 100.f, 100, 100);
         uitest::record(c, log);
         cells.push_back(c);
     }

@@ -171,7 +171,8 @@ TEST(DriverSession, BadRequestsFailPreciselyAndTheSessionGoesOn) {
         "not a JSON object: this is not json",
         "unknown command 'fly'",
         "no visible node matches '**/Item*'",
-        // Only the items inside the scroll view's clip count as visible.
+        // Only the items inside the scroll view's clip count as visible. One message on two lines:
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         "4 visible nodes match 'UIRoot/List/Viewport/Content/*': UIRoot/List/Viewport/Content/Item0, "
         "UIRoot/List/Viewport/Content/Item1, UIRoot/List/Viewport/Content/Item2, UIRoot/List/Viewport/Content/Item3",
         "no visible node matches '**/Ghost'",

@@ -58,7 +58,7 @@ TEST(Signal, ConnectionsDecideWhoIsCalled) {
          [](Signal<int>& s, Log& l, std::vector<Connection>& keep) {
              Connection a = s.connect(tagged(l, "a"));
              keep.push_back(std::move(a));
-             a.disconnect();  // moved from: nothing to do
+             a.disconnect();  // NOLINT(bugprone-use-after-move): moved from: nothing to do
              Connection b = s.connect(tagged(l, "b"));
              keep[0] = std::move(b);  // drops "a"
          },
@@ -100,7 +100,7 @@ TEST(Signal, ConnectedReportsWhetherTheHandlerWouldRun) {
     Connection c = s->connect([] {});
     EXPECT_TRUE(c.connected());
     Connection moved = std::move(c);
-    EXPECT_FALSE(c.connected());
+    EXPECT_FALSE(c.connected());  // NOLINT(bugprone-use-after-move): what a moved-from one reports
     EXPECT_TRUE(moved.connected());
     s.reset();
     EXPECT_FALSE(moved.connected()) << "the signal is gone";
@@ -219,7 +219,7 @@ TEST(Signal, MovingTheSignalKeepsItsConnections) {
     Signal<int> a;
     Connection c = a.connect(tagged(log, "a"));
     Signal<int> b = std::move(a);
-    a.emit(0);  // moved from: nothing connected
+    a.emit(0);  // NOLINT(bugprone-use-after-move): moved from: nothing connected
     b.emit(1);
     EXPECT_EQ(log, (Log{"a1"}));
     c.disconnect();

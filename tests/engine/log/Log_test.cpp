@@ -84,6 +84,7 @@ TEST(Log, FileSinkAppendsAndUnopenableFileIsReported) {
 TEST(Log, ConcurrentWritersGetDistinctNumbers) {
     const auto from = eng::Log::next();
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([] { for (int i = 0; i < 100; ++i) eng::Log::debug("x"); });
     for (auto& th : threads) th.join();

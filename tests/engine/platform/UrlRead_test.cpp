@@ -45,7 +45,7 @@ TEST(UrlRead, ReadsWholeFilesAndReportsFailures) {
     fs::create_directories(dir / "folder");
     const std::string body = std::string("{\"level\":1}\n\0tail", 17) + std::string(70000, 'x');
     std::ofstream(dir / "level1.json", std::ios::binary) << body;
-    std::ofstream(dir / "empty.json");
+    std::ofstream(dir / "empty.json").close();
 
     auto ok = eng::readUrlText("file:///" + (dir / "level1.json").string());
     EXPECT_TRUE(ok.ok) << ok.error;
@@ -54,8 +54,9 @@ TEST(UrlRead, ReadsWholeFilesAndReportsFailures) {
     EXPECT_TRUE(empty.ok);
     EXPECT_EQ(empty.text, "");
 
-    for (std::string url : {"file:///" + (dir / "missing.json").string(), "file://" + (dir / "folder").string(),
-                            std::string("http://127.0.0.1/level1.json")}) {
+    for (const std::string& url :
+         {"file:///" + (dir / "missing.json").string(), "file://" + (dir / "folder").string(),
+          std::string("http://127.0.0.1/level1.json")}) {
         auto r = eng::readUrlText(url);
         EXPECT_FALSE(r.ok) << url;
         EXPECT_EQ(r.text, "") << url;

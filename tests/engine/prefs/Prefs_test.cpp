@@ -78,6 +78,7 @@ TEST_F(PrefsTest, TypedValuesPersistAndForeignTypesReadAsDefault) {
 
     auto all = s.All();
     std::vector<std::string> keys;
+    keys.reserve(all.size());
     for (const auto& e : all) keys.push_back(e.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"Empty", "LevelIndex", "MoneyCount", "Name", "Retyped", "Tiny"}));
     EXPECT_EQ(all[1].type, PrefType::Int);
@@ -110,13 +111,14 @@ TEST_F(PrefsTest, DeleteAllIsDurable) {
 
 TEST_F(PrefsTest, KeysAndValuesAreDataNotSql) {
     const std::string nasty[] = {"'", "a'); DROP TABLE prefs; --", "\"quoted\"", "?1", "ключ 键 🔑", "%_*"};
+    auto valueOf = [](const std::string& k) { return std::string(k).append("=").append(k); };
     {
         PrefStore s(file);
-        for (const auto& k : nasty) s.SetString(k, k + "=" + k);
+        for (const auto& k : nasty) s.SetString(k, valueOf(k));
     }
     PrefStore s(file);
     ASSERT_EQ(s.All().size(), std::size(nasty));
-    for (const auto& k : nasty) EXPECT_EQ(s.GetString(k), k + "=" + k) << k;
+    for (const auto& k : nasty) EXPECT_EQ(s.GetString(k), valueOf(k)) << k;
 }
 
 TEST_F(PrefsTest, TransactionsCommitTogetherRollBackAndNest) {

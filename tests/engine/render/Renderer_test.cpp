@@ -73,8 +73,9 @@ TEST(Renderer, ScreenshotOfRotatedTintedQuadsAndFilledBar) {
     p.width = s->w;
     p.height = s->h;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-        p.rgba.insert(p.rgba.end(), row, row + s->w * 4);
+        const auto* row =
+            static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        p.rgba.insert(p.rgba.end(), row, row + static_cast<std::ptrdiff_t>(s->w) * 4);
     }
     SDL_FreeSurface(s);
     EXPECT_EQ(p.width, 300);
@@ -152,9 +153,9 @@ TEST(Renderer, UvOutsideTheImageRepeatsIt) {
 
 TEST(Renderer, NineSliceKeepsBordersAndClipHidesOutside) {
     // 30x30: a 10 px red frame around a blue centre.
-    std::vector<std::uint8_t> px(30 * 30 * 4);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 30; ++x) {
+    std::vector<std::uint8_t> px(std::size_t{30} * 30 * 4);
+    for (std::size_t y = 0; y < 30; ++y)
+        for (std::size_t x = 0; x < 30; ++x) {
             const bool frame = x < 10 || x >= 20 || y < 10 || y >= 20;
             std::uint8_t* d = &px[(y * 30 + x) * 4];
             d[0] = frame ? 255 : 0;
@@ -327,7 +328,7 @@ TEST(Renderer, WindowRendererScreenshotsThroughReadPixels) {
 TEST(Renderer, LargeTurnedTextureDrawsWhole) {
     auto r = Renderer::createOffscreen(750, 1334);
     ASSERT_TRUE(r);
-    std::vector<std::uint8_t> px(1024 * 1024 * 4);
+    std::vector<std::uint8_t> px(std::size_t{1024} * 1024 * 4);
     for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 3] = 255;  // opaque red
     auto big = Sprite::fromPixels(1024, 1024, px.data(), "big");
     r->beginFrame(kBg);

@@ -18,7 +18,7 @@ const std::filesystem::path kTmp = std::filesystem::path(ONEPATH_BINARY_DIR) / "
 
 std::filesystem::path write(const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories(kTmp);
-    const auto p = kTmp / name;
+    auto p = kTmp / name;
     std::ofstream(p, std::ios::binary) << bytes;
     return p;
 }

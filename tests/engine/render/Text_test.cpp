@@ -22,7 +22,8 @@ int inkPixels(const TextBlock& b) {
     if (!s) return 0;
     int n = 0;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        const auto* row =
+            static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
         for (int x = 0; x < s->w; ++x) n += row[x * 4 + 3] > 128;
     }
     return n;

@@ -72,6 +72,7 @@ TEST(DeviceClockTest, RealModeIsTheSystemClockPlusAnOffset) {
 TEST(RandomTest, SeedReplaysAndRangesKeepTheirBounds) {
     Random::seed(42);
     std::vector<int> first;
+    first.reserve(20);
     for (int i = 0; i < 20; ++i) first.push_back(Random::range(0, 1000));
     Random::seed(42);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::range(0, 1000), first[i]);

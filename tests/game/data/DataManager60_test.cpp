@@ -61,7 +61,7 @@ protected:
     fs::path dir;
     std::unique_ptr<DataManager60> manager;
     std::unique_ptr<OrderManager60> orders;
-    std::int64_t clock = kJan31 + 10 * 3600000;
+    std::int64_t clock = kJan31 + std::int64_t{10} * 3600000;
 };
 
 TEST_F(StoredStateTest, SettingsReadTheirKeysWithDefaults) {

@@ -26,6 +26,7 @@ protected:
     }
     std::vector<bool> checks(IAdFilter& f, int n) {
         std::vector<bool> out;
+        out.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) out.push_back(f.Filter(probe));
         return out;
     }
