@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/GameComponents.h"
 #include "board/BlockInfo60.h"
 #include "board/GamePanel60.h"
 #include "engine/core/Engine.h"
@@ -14,7 +15,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
-#include "app/GameComponents.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
 
@@ -39,7 +39,9 @@ struct World {
         gm->cycleLineParent = gm->node()->addChild("CycleLines");
         gm->cycleBlocksParent->setActive(false);
         gm->cycleLineParent->setActive(false);
-        panel = eng::Resources::load<eng::Template>("UIPrefabs/GamePanel60")->instantiate(nullptr)->GetComponent<GamePanel60>();
+        panel = eng::Resources::load<eng::Template>("UIPrefabs/GamePanel60")
+                    ->instantiate(nullptr)
+                    ->GetComponent<GamePanel60>();
         panel->OnEnter();
         gm->StarAct = [this] { panel->SetBlocks(); };
         gm->moveParent = nullptr;  // no slides: measure the work, not the animation

@@ -20,7 +20,8 @@ namespace {
 
 fs::path benchDir(const char* name) {
     const char* base = std::getenv("ONEPATH_BENCH_DIR");
-    fs::path dir = fs::path(base ? base : ".") / (std::string("onepath-bench-") + name + "-" + std::to_string(getpid()));
+    fs::path dir =
+        fs::path(base ? base : ".") / (std::string("onepath-bench-") + name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -32,7 +33,8 @@ void BM_RawWrite64Fdatasync(benchmark::State& state) {
     char buf[64] = {};
     for (auto _ : state) {
         ++buf[0];
-        if (::pwrite(fd, buf, sizeof buf, 0) != static_cast<ssize_t>(sizeof buf)) state.SkipWithError("write failed");
+        if (::pwrite(fd, buf, sizeof buf, 0) != static_cast<ssize_t>(sizeof buf))
+            state.SkipWithError("write failed");
         ::fdatasync(fd);
     }
     ::close(fd);

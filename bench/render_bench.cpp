@@ -55,7 +55,8 @@ void BM_BusyScreenFrame(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) {
         const float x = Random::range(40.f, 710.f), y = Random::range(40.f, 1290.f);
         const float size = i % 3 == 0 ? 48.f : 96.f;
-        images.push_back({i % 3 == 0 ? coin.get() : block.get(), rotated(x, y, size, size, i % 5 == 0 ? 15.f * i : 0.f),
+        images.push_back({i % 3 == 0 ? coin.get() : block.get(),
+                          rotated(x, y, size, size, i % 5 == 0 ? 15.f * i : 0.f),
                           {1, 1, 1, i % 4 == 0 ? 0.7f : 1.f}});
     }
     std::vector<text::TextBlockPtr> labels;
@@ -95,6 +96,13 @@ void BM_BusyScreenFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = r->stats().drawCalls;
 }
-BENCHMARK(BM_BusyScreenFrame)->ArgName("parts")->Arg(7)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyScreenFrame)
+    ->ArgName("parts")
+    ->Arg(7)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,7 +18,8 @@ namespace {
 std::vector<std::string> labelTexts() {
     std::vector<std::string> t;
     t.reserve(60);
-    for (int i = 0; i < 60; ++i) t.push_back("Withdraw $" + std::to_string(10 + i) + " now, level " + std::to_string(i));
+    for (int i = 0; i < 60; ++i)
+        t.push_back("Withdraw $" + std::to_string(10 + i) + " now, level " + std::to_string(i));
     return t;
 }
 
@@ -59,7 +60,8 @@ void BM_SixtyStaticLabels_Draw(benchmark::State& state) {
     for (const auto& t : texts) blocks.push_back(e.layout(t, 30, {1, 1, 1, 1}, params()));
     for (auto _ : state) {
         r->beginFrame();
-        for (int i = 0; i < 60; ++i) r->drawText(*blocks[i], gfx::Quad::fromRect({175, 20.f + i * 21.f, 400, 60}));
+        for (int i = 0; i < 60; ++i)
+            r->drawText(*blocks[i], gfx::Quad::fromRect({175, 20.f + i * 21.f, 400, 60}));
         r->endFrame();
     }
     state.counters["uploads_last_frame"] = r->stats().textureUploads;
@@ -73,19 +75,23 @@ void BM_LabelLayoutUncached(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         e.clearCache();
-        benchmark::DoNotOptimize(e.layout("Withdraw $" + std::to_string(n++ % 1000) + " now", 30, {1, 1, 1, 1}, p));
+        benchmark::DoNotOptimize(
+            e.layout("Withdraw $" + std::to_string(n++ % 1000) + " now", 30, {1, 1, 1, 1}, p));
     }
 }
 BENCHMARK(BM_LabelLayoutUncached)->Unit(benchmark::kMicrosecond);
 
 void BM_FixRTL_Arabic(benchmark::State& state) {
-    const std::string s = "<size=30>اقرأ <link=\"privacy\">سياسة الخصوصية</link> و <color=#FFB020>شروط الاستخدام</color></size>";
+    const std::string s =
+        "<size=30>اقرأ <link=\"privacy\">سياسة الخصوصية</link> و <color=#FFB020>شروط "
+        "الاستخدام</color></size>";
     for (auto _ : state) benchmark::DoNotOptimize(FixRTL(s));
 }
 BENCHMARK(BM_FixRTL_Arabic);
 
 void BM_FixRTL_LatinPassThrough(benchmark::State& state) {
-    const std::string s = "<size=30>Read the <link=\"privacy\">Privacy Policy</link> and <color=#FFB020>Terms</color></size>";
+    const std::string s =
+        "<size=30>Read the <link=\"privacy\">Privacy Policy</link> and <color=#FFB020>Terms</color></size>";
     for (auto _ : state) benchmark::DoNotOptimize(FixRTL(s));
 }
 BENCHMARK(BM_FixRTL_LatinPassThrough);

@@ -18,7 +18,8 @@ void BM_TweenStep_Ours(benchmark::State& state) {
     std::vector<float> sink(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         float* out = &sink[static_cast<std::size_t>(i)];
-        eng::tween::to([out] { return *out; }, [out](float v) { *out = v; }, 1.f, 1e6f).setEase(eng::Ease::OutQuad);
+        eng::tween::to([out] { return *out; }, [out](float v) { *out = v; }, 1.f, 1e6f)
+            .setEase(eng::Ease::OutQuad);
     }
     auto& runner = engine.tweens();
     runner.update(0, 0);  // start them
@@ -27,9 +28,8 @@ void BM_TweenStep_Ours(benchmark::State& state) {
         benchmark::DoNotOptimize(sink.data());
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_tween"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_TweenStep_Tweeny(benchmark::State& state) {
@@ -40,13 +40,13 @@ void BM_TweenStep_Tweeny(benchmark::State& state) {
     for (int i = 0; i < n; ++i)
         tweens.push_back(tweeny::from(0.f).to(1.f).during(1000000000).via(tweeny::easing::quadraticOut));
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i) sink[static_cast<std::size_t>(i)] = tweens[static_cast<std::size_t>(i)].step(16);
+        for (int i = 0; i < n; ++i)
+            sink[static_cast<std::size_t>(i)] = tweens[static_cast<std::size_t>(i)].step(16);
         benchmark::DoNotOptimize(sink.data());
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_tween"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ struct BusyScreen {
                 img->fillAmount = 0.6f;
             }
         }
-        const char* texts[] = {"Level 12", "$37.50", "ไทย", "中文标签", "<b>Claim</b> <color=#FFC93C>x2</color>"};
+        const char* texts[] = {"Level 12", "$37.50", "ไทย", "中文标签",
+                               "<b>Claim</b> <color=#FFC93C>x2</color>"};
         for (int i = 0; i < 60; ++i) {
             Node* n = root->addChild("Text" + std::to_string(i));
             const int row = i / 3, column = i % 3;

@@ -28,13 +28,9 @@
 #include "game/LogicManager60.h"
 #include "game/data/DataManager60.h"
 #include "game/data/TimeTool60.h"
+#include "orders/OrderManager60.h"
 #include "rewards/box/BoxPanel60.h"
 #include "rewards/box/GetAllPanel60.h"
-#include "orders/OrderManager60.h"
-#include "sdk/PClient60.h"
-#include "ui/PUIAni60.h"
-#include "ui/PUIManager60.h"
-#include "ui/PUIRoot60.h"
 #include "screens/AgreementPanel60.h"
 #include "screens/FiveStarPanel60.h"
 #include "screens/LoadPanel60.h"
@@ -44,6 +40,10 @@
 #include "screens/RecordPanel60.h"
 #include "screens/SettlementPanel60.h"
 #include "screens/TitlePanel60.h"
+#include "sdk/PClient60.h"
+#include "ui/PUIAni60.h"
+#include "ui/PUIManager60.h"
+#include "ui/PUIRoot60.h"
 
 namespace {
 

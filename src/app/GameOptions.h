@@ -15,7 +15,7 @@ struct LaunchOptions;
 struct GameOptions {
     std::string proxy = "default";                        // "default" (simulating) or "empty" (do-nothing)
     std::vector<std::pair<std::string, std::string>> ab;  // --ab KEY=VALUE, in the order given
-    std::string lang;  // --lang CODE: the system language this run reports; empty: the user's own
+    std::string lang;           // --lang CODE: the system language this run reports; empty: the user's own
     std::string mode = "game";  // "game" or "edit" (the level editor)
     std::string levels;  // --levels DIR: the editor's level folder; empty: the Map folder of the assets
 

@@ -14,7 +14,8 @@ void WireTrackingToEconomy() {
             return ABManager60().GetABState(name);
         },
         [] {
-            return DataManager60::Instance ? DataManager60::Instance->piecesSkin.mlPiecesSkin : std::vector<float>{};
+            return DataManager60::Instance ? DataManager60::Instance->piecesSkin.mlPiecesSkin
+                                           : std::vector<float>{};
         },
     });
 }

@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
     eng::Application::configure(opts.dataDir, opts.assets);
     const auto data = eng::Application::persistentDataPath();
     eng::Log::openFile(data / "logs" / "onepath.log");
-    eng::Log::infof("One Path {} starting ({}, data in {})", ONEPATH_VERSION, opts.headless ? "headless" : "window",
-                    data.string());
+    eng::Log::infof("One Path {} starting ({}, data in {})", ONEPATH_VERSION,
+                    opts.headless ? "headless" : "window", data.string());
     eng::CrashReporter::start();
     eng::Prefs::open(data / "prefs.db");
     if (opts.seed) eng::Random::seed(*opts.seed);

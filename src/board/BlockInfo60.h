@@ -26,11 +26,11 @@ public:
 
     eng::Ref<eng::Node> blockTip;  // hint hub
     BlockType blockType = BlockType::Normal;
-    eng::Ref<eng::Node> objImg;    // decoration of an unvisited block
+    eng::Ref<eng::Node> objImg;  // decoration of an unvisited block
     int blockId = 0;
     int blockIndex = 0;
     bool isSelect = false;
-    eng::Ref<eng::Node> point;     // path hub
+    eng::Ref<eng::Node> point;  // path hub
     bool isKey = false;
     eng::Ref<eng::Node> KeyObj;
     bool m_isSlide = true;

@@ -13,17 +13,23 @@ namespace {
 
 const char* panelTypeName(PanelType t) {
     switch (t) {
-        case PanelType::Start: return "Start";
-        case PanelType::Game: return "Game";
-        default: return "None";
+        case PanelType::Start:
+            return "Start";
+        case PanelType::Game:
+            return "Game";
+        default:
+            return "None";
     }
 }
 
 const char* tipTypeName(TipType t) {
     switch (t) {
-        case TipType::Half: return "Half";
-        case TipType::All: return "All";
-        default: return "None";
+        case TipType::Half:
+            return "Half";
+        case TipType::All:
+            return "All";
+        default:
+            return "None";
     }
 }
 
@@ -42,9 +48,12 @@ eng::automation::Json stateOf(const GameManager60& gm) {
     Json tips = Json::array();
     for (const auto& [block, other] : gm.tipSelectCells) tips.push_back(Json::array({block, other}));
     a["tipLines"] = tips;
-    a["level"] = {{"file", gm.fileNumber},         {"row", gm.dataMsg.row},
-                  {"col", gm.dataMsg.col},         {"destIndex", gm.dataMsg.destIndex},
-                  {"blockIndex", gm.dataMsg.blockIndex}, {"xOffset", gm.dataMsg.xOffset},
+    a["level"] = {{"file", gm.fileNumber},
+                  {"row", gm.dataMsg.row},
+                  {"col", gm.dataMsg.col},
+                  {"destIndex", gm.dataMsg.destIndex},
+                  {"blockIndex", gm.dataMsg.blockIndex},
+                  {"xOffset", gm.dataMsg.xOffset},
                   {"yOffset", gm.dataMsg.yOffset}};
     Json panels = Json::array();
     Json current = nullptr;
@@ -52,7 +61,8 @@ eng::automation::Json stateOf(const GameManager60& gm) {
         PUIBase60* cur = mgr->CurrentUI();
         for (int l = kPUILEVELTYPE60Count - 1; l >= 0; --l) {
             for (PUIBase60* p : mgr->Visible(static_cast<PUILEVELTYPE60>(l))) {
-                const std::string kind = p->node() ? p->node()->name() : std::string(PUITYPE60Name(p->UIType));
+                const std::string kind =
+                    p->node() ? p->node()->name() : std::string(PUITYPE60Name(p->UIType));
                 panels.push_back({{"kind", kind},
                                   {"layer", std::string(PUILEVELTYPE60Name(p->UILevelType))},
                                   {"current", p == cur}});
@@ -68,7 +78,8 @@ eng::automation::Json stateOf(const GameManager60& gm) {
 // The block of a cell id on the current board, or null.
 eng::Node* blockOfCell(const GameManager60& gm, int id) {
     if (gm.blockOrigin) {
-        if (auto* b = gm.blockOrigin->GetComponent<BlockInfo60>(); b && b->blockId == id) return gm.blockOrigin.get();
+        if (auto* b = gm.blockOrigin->GetComponent<BlockInfo60>(); b && b->blockId == id)
+            return gm.blockOrigin.get();
     }
     for (const auto& n : gm.blocks) {
         if (!n) continue;
@@ -81,9 +92,8 @@ eng::Node* blockOfCell(const GameManager60& gm, int id) {
 
 void RegisterBoardAutomation() {
     using eng::automation::Json;
-    eng::Automation::setStateProvider([] {
-        return GameManager60::Instance ? stateOf(*GameManager60::Instance) : Json::object();
-    });
+    eng::Automation::setStateProvider(
+        [] { return GameManager60::Instance ? stateOf(*GameManager60::Instance) : Json::object(); });
     eng::Automation::addCommand("cells", [](const Json& req, Json& answer) {
         using eng::automation::CommandError;
         auto* gm = GameManager60::Instance;
@@ -107,4 +117,3 @@ void RegisterBoardAutomation() {
         answer["hit"] = hit;
     });
 }
-

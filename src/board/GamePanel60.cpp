@@ -74,10 +74,18 @@ void GamePanel60::Close() {
     if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::GamePanel60);
 }
 
-int GamePanel60::AppearIndex() { return appearIndex = op::Get(op::keys::AppearIndex, appearIndex); }
-void GamePanel60::AppearIndex(int value) { op::Set(op::keys::AppearIndex, value); }
-int GamePanel60::AppearIndex2() { return appearIndex2 = op::Get(op::keys::AppearIndex2, appearIndex2); }
-void GamePanel60::AppearIndex2(int value) { op::Set(op::keys::AppearIndex2, value); }
+int GamePanel60::AppearIndex() {
+    return appearIndex = op::Get(op::keys::AppearIndex, appearIndex);
+}
+void GamePanel60::AppearIndex(int value) {
+    op::Set(op::keys::AppearIndex, value);
+}
+int GamePanel60::AppearIndex2() {
+    return appearIndex2 = op::Get(op::keys::AppearIndex2, appearIndex2);
+}
+void GamePanel60::AppearIndex2(int value) {
+    op::Set(op::keys::AppearIndex2, value);
+}
 
 eng::Vec3 GamePanel60::CellPosition(int id) const {
     const GameManager60* gm = GameManager60::Instance;
@@ -193,7 +201,9 @@ void GamePanel60::StarMovePanel() {
         opened();
         return;
     }
-    eng::tween::localMoveX(moveParent.get(), 0.f, 0.3f).setEase(eng::Ease::OutBack).onComplete(std::move(opened));
+    eng::tween::localMoveX(moveParent.get(), 0.f, 0.3f)
+        .setEase(eng::Ease::OutBack)
+        .onComplete(std::move(opened));
 }
 
 void GamePanel60::showGift() {

@@ -7,31 +7,46 @@ namespace hub {
 
 std::array<int, 2> cornersOf(int side) {
     switch (side) {
-        case Top: return {0, 2};
-        case Bottom: return {1, 3};
-        case Left: return {0, 1};
-        case Right: return {2, 3};
-        default: return {-1, -1};
+        case Top:
+            return {0, 2};
+        case Bottom:
+            return {1, 3};
+        case Left:
+            return {0, 1};
+        case Right:
+            return {2, 3};
+        default:
+            return {-1, -1};
     }
 }
 
 int sideFacingPrevious(int dir) {
     switch (dir) {
-        case 1: return Bottom;
-        case 2: return Top;
-        case 3: return Right;
-        case 4: return Left;
-        default: return 0;
+        case 1:
+            return Bottom;
+        case 2:
+            return Top;
+        case 3:
+            return Right;
+        case 4:
+            return Left;
+        default:
+            return 0;
     }
 }
 
 int sideFacingNext(int dir) {
     switch (dir) {
-        case 1: return Top;
-        case 2: return Bottom;
-        case 3: return Left;
-        case 4: return Right;
-        default: return 0;
+        case 1:
+            return Top;
+        case 2:
+            return Bottom;
+        case 3:
+            return Left;
+        case 4:
+            return Right;
+        default:
+            return 0;
     }
 }
 

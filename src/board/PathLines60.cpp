@@ -46,7 +46,8 @@ void GameManager60::CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockI
         for (auto* img : look->GetComponentsInChildren<eng::Image>(true)) img->color = color;
 
     eng::Node* hn = originObj ? (isReal ? originObj->point : originObj->blockTip).get() : nullptr;
-    eng::Node* hp = destinationObj ? (isReal ? destinationObj->point : destinationObj->blockTip).get() : nullptr;
+    eng::Node* hp =
+        destinationObj ? (isReal ? destinationObj->point : destinationObj->blockTip).get() : nullptr;
     for (eng::Node* h : {hn, hp}) {
         if (!h) continue;
         h->setActive(true);
@@ -76,8 +77,10 @@ void GameManager60::RemoveLine(int removeBlockIndex, int m_dir) {
         const auto keep = hub::cornersOf(kept);
         for (int c = 0; c < 4; ++c) {
             const bool onKept = c == keep[0] || c == keep[1];
-            if (!onKept) hub::setCorner(h, c, false);
-            else if (r != 1) hub::setCorner(h, c, true);
+            if (!onKept)
+                hub::setCorner(h, c, false);
+            else if (r != 1)
+                hub::setCorner(h, c, true);
         }
     }
     if (piece) cycleLine.push_back(piece);

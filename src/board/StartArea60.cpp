@@ -4,10 +4,16 @@
 #include "game/GameManager60.h"
 #include "ui/PUIManager60.h"
 
-void StartArea60::describe(eng::Fields<StartArea60>& f) { (void)f; }
+void StartArea60::describe(eng::Fields<StartArea60>& f) {
+    (void)f;
+}
 
-void StartArea60::OnPointerEnter(eng::PointerEventData&) { touched(); }
-void StartArea60::OnDrag(eng::PointerEventData&) { touched(); }
+void StartArea60::OnPointerEnter(eng::PointerEventData&) {
+    touched();
+}
+void StartArea60::OnDrag(eng::PointerEventData&) {
+    touched();
+}
 
 void StartArea60::touched() {
     GameManager60* gm = GameManager60::Instance;

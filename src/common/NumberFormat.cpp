@@ -16,7 +16,9 @@ struct Layout {
     int minFrac = 0;  // decimals always shown ('0' placeholders up to the last one)
 };
 
-bool isPlaceholder(char c) { return c == '0' || c == '#' || c == '.'; }
+bool isPlaceholder(char c) {
+    return c == '0' || c == '#' || c == '.';
+}
 
 Layout parseLayout(std::string_view f) {
     Layout l;
@@ -68,7 +70,7 @@ std::string fixedText(double a, int decimals) {
 // Digits of `a` (>= 0) with exactly `decimals` decimals, rounded half away from zero.
 std::string roundedDigits(double a, int decimals) {
     if (!isHalfway(a, decimals)) return fixedText(a, decimals);  // no tie: plain correct rounding
-    std::string s = fixedText(a, decimals + 1);                   // exact, ends in '5'
+    std::string s = fixedText(a, decimals + 1);                  // exact, ends in '5'
     s.pop_back();
     if (decimals == 0) s.pop_back();  // the '.'
     int i = static_cast<int>(s.size()) - 1;

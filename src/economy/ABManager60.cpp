@@ -3,21 +3,36 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 
-int ABData::SwitchValue() const { return eng::Prefs::GetInt(abField, abSwitchDefault ? 1 : 0); }
-bool ABData::ABSwitch() const { return SwitchValue() == 1; }
-void ABData::ABSwitch(bool on) { eng::Prefs::SetInt(abField, on ? 1 : 0); }
-float ABData::ABLocal() const { return eng::Prefs::GetFloat(abCutomField, abLocalDefaultValue); }
-void ABData::ABLocal(float value) { eng::Prefs::SetFloat(abCutomField, value); }
-float ABData::GetState() const { return ABSwitch() ? (sdkAb ? sdkAb() : 0.f) : ABLocal(); }
+int ABData::SwitchValue() const {
+    return eng::Prefs::GetInt(abField, abSwitchDefault ? 1 : 0);
+}
+bool ABData::ABSwitch() const {
+    return SwitchValue() == 1;
+}
+void ABData::ABSwitch(bool on) {
+    eng::Prefs::SetInt(abField, on ? 1 : 0);
+}
+float ABData::ABLocal() const {
+    return eng::Prefs::GetFloat(abCutomField, abLocalDefaultValue);
+}
+void ABData::ABLocal(float value) {
+    eng::Prefs::SetFloat(abCutomField, value);
+}
+float ABData::GetState() const {
+    return ABSwitch() ? (sdkAb ? sdkAb() : 0.f) : ABLocal();
+}
 
 ABData ABManager60::CreatorData(std::string abField, bool abSwitchDefault, std::string abCutomField,
                                 float abLocalDefaultValue, std::function<float()> sdkAb) {
-    return ABData{std::move(abField), abSwitchDefault, std::move(abCutomField), abLocalDefaultValue, std::move(sdkAb)};
+    return ABData{std::move(abField), abSwitchDefault, std::move(abCutomField), abLocalDefaultValue,
+                  std::move(sdkAb)};
 }
 
 ABManager60::ABManager60() {
-    auto add = [this](std::string_view name, const char* sw, const char* local, float localDefault, float builtIn) {
-        abDatas.emplace_back(std::string(name), CreatorData(sw, true, local, localDefault, [builtIn] { return builtIn; }));
+    auto add = [this](std::string_view name, const char* sw, const char* local, float localDefault,
+                      float builtIn) {
+        abDatas.emplace_back(std::string(name),
+                             CreatorData(sw, true, local, localDefault, [builtIn] { return builtIn; }));
     };
     add(abname::MinOutput, "GuidanceScoreState", "GuidanceScoreLocal", 0.001f, 0.001f);
     add(abname::BaseDivisor, "FloatingBaseState", "FloatingBaseLocal", 20.f, 20.f);

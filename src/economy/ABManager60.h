@@ -10,18 +10,18 @@
 #include <vector>
 
 struct ABData {
-    std::string abField;        // preference key of the switch (int)
+    std::string abField;          // preference key of the switch (int)
     bool abSwitchDefault = true;  // switch when the key is absent: true reads as 1
-    std::string abCutomField;   // preference key of the override value (float)
+    std::string abCutomField;     // preference key of the override value (float)
     float abLocalDefaultValue = 0.f;
     std::function<float()> sdkAb;  // built-in value
 
-    int SwitchValue() const;   // the stored switch, its default when absent
-    bool ABSwitch() const;     // the switch reads exactly 1
-    void ABSwitch(bool on);    // writes 1 or 0
+    int SwitchValue() const;  // the stored switch, its default when absent
+    bool ABSwitch() const;    // the switch reads exactly 1
+    void ABSwitch(bool on);   // writes 1 or 0
     float ABLocal() const;
     void ABLocal(float value);
-    float GetState() const;    // built-in when the switch reads 1, else the override
+    float GetState() const;  // built-in when the switch reads 1, else the override
 };
 
 class ABManager60 {
@@ -58,11 +58,11 @@ private:
 
 // The A/B names, spelled as the tuning tables know them.
 namespace abname {
-inline constexpr std::string_view MinOutput = "钻石最低产出数量";      // floor of every payment
-inline constexpr std::string_view BaseDivisor = "钻石上限次数基数";    // base divisor
-inline constexpr std::string_view Spread = "钻石产出浮动次数";         // random spread of the divisor
-inline constexpr std::string_view LastWave = "最后一波产出次数";       // floor payments kept in reserve
-inline constexpr std::string_view WithdrawFlow = "提现流程开关";       // 1 = key mode
-inline constexpr std::string_view DoubleSettle = "翻倍领取开关";       // settlement layout
-inline constexpr std::string_view LevelWithdraw = "关卡提现开关";      // level-withdrawal variant
+inline constexpr std::string_view MinOutput = "钻石最低产出数量";    // floor of every payment
+inline constexpr std::string_view BaseDivisor = "钻石上限次数基数";  // base divisor
+inline constexpr std::string_view Spread = "钻石产出浮动次数";       // random spread of the divisor
+inline constexpr std::string_view LastWave = "最后一波产出次数";     // floor payments kept in reserve
+inline constexpr std::string_view WithdrawFlow = "提现流程开关";     // 1 = key mode
+inline constexpr std::string_view DoubleSettle = "翻倍领取开关";     // settlement layout
+inline constexpr std::string_view LevelWithdraw = "关卡提现开关";    // level-withdrawal variant
 }  // namespace abname

@@ -1,13 +1,15 @@
 #include "economy/ABSwitch60.h"
 
 #include "engine/log/Log.h"
-#include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
 #include "sdk/ab/SdkAb.h"
 #include "sdk/bridge/Sdk.h"
+#include "state/PrefKey.h"
 
 namespace {
-const char* boolText(bool b) { return b ? "True" : "False"; }
+const char* boolText(bool b) {
+    return b ? "True" : "False";
+}
 }  // namespace
 
 ABSwitch60::Remote& ABSwitch60::remote() {
@@ -16,7 +18,9 @@ ABSwitch60::Remote& ABSwitch60::remote() {
     return r;
 }
 
-void ABSwitch60::ResetRemote() { ResetRemoteInto(remote()); }
+void ABSwitch60::ResetRemote() {
+    ResetRemoteInto(remote());
+}
 
 void ABSwitch60::ResetRemoteInto(Remote& r) {
     r.rateOpen = [] { return SdkAb::IsRateOpen(); };

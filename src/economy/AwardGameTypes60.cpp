@@ -8,7 +8,8 @@ AwardGameTypes60* AwardGameTypes60::Instance = nullptr;
 
 void AwardGameTypes60::Awake() {
     Instance = this;
-    gameIndexs = {op::Get(op::keys::GameIndex0), op::Get(op::keys::GameIndex1), op::Get(op::keys::GameIndex2)};
+    gameIndexs = {op::Get(op::keys::GameIndex0), op::Get(op::keys::GameIndex1),
+                  op::Get(op::keys::GameIndex2)};
     skinModelSprites = LoadSkinModelSprites();
 }
 
@@ -16,17 +17,23 @@ AwardGameTypes60::~AwardGameTypes60() {
     if (Instance == this) Instance = nullptr;
 }
 
-int AwardGameTypes60::GameIndex() { return gameIndexs[0] = op::Get(op::keys::GameIndex0); }
+int AwardGameTypes60::GameIndex() {
+    return gameIndexs[0] = op::Get(op::keys::GameIndex0);
+}
 void AwardGameTypes60::GameIndex(int v) {
     gameIndexs[0] = v;
     op::Set(op::keys::GameIndex0, v);
 }
-int AwardGameTypes60::GameIndex1() { return gameIndexs[1] = op::Get(op::keys::GameIndex1); }
+int AwardGameTypes60::GameIndex1() {
+    return gameIndexs[1] = op::Get(op::keys::GameIndex1);
+}
 void AwardGameTypes60::GameIndex1(int v) {
     gameIndexs[1] = v;
     op::Set(op::keys::GameIndex1, v);
 }
-int AwardGameTypes60::GameIndex2() { return gameIndexs[2] = op::Get(op::keys::GameIndex2); }
+int AwardGameTypes60::GameIndex2() {
+    return gameIndexs[2] = op::Get(op::keys::GameIndex2);
+}
 void AwardGameTypes60::GameIndex2(int v) {
     gameIndexs[2] = v;
     op::Set(op::keys::GameIndex2, v);

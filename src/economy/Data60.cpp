@@ -31,7 +31,9 @@ float Data60::GiftRoundDown(float amount) {
     return reward::giftRoundDown(amount);
 }
 
-int Data60::level() { return levelIndexSource ? levelIndexSource() : op::Get(op::keys::LevelIndex); }
+int Data60::level() {
+    return levelIndexSource ? levelIndexSource() : op::Get(op::keys::LevelIndex);
+}
 
 int Data60::Ran() {
     _ran = op::Get(op::keys::Ran, _ran);
@@ -147,10 +149,21 @@ int Data60::RecoverInterruptedLevel(bool gameCurrencyOn) {
     bool advance = false;
     float multiplier = 1.f;
     switch (stage) {
-        case 1: case 3: case 5: pay = advance = true; break;
-        case 4: pay = advance = true; multiplier = op::Get(op::keys::BillMult); break;
-        case 2: case 6: advance = true; break;
-        default: break;
+        case 1:
+        case 3:
+        case 5:
+            pay = advance = true;
+            break;
+        case 4:
+            pay = advance = true;
+            multiplier = op::Get(op::keys::BillMult);
+            break;
+        case 2:
+        case 6:
+            advance = true;
+            break;
+        default:
+            break;
     }
     // The reward is evaluated afresh for the test and again for the payment.
     if (pay && gameCurrencyOn && OutputDollars(true, false) >= aBManager.GetABState(abname::MinOutput))

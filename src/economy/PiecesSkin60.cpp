@@ -26,7 +26,9 @@ constexpr std::array<Band, 9> kBands{{
 }};
 constexpr std::array<int, 6> kLastBand{0, 0, 0, 0, 0, 10};
 
-bool validSkin(int index) { return index >= 0 && index < PiecesSkin60::kSkinCount; }
+bool validSkin(int index) {
+    return index >= 0 && index < PiecesSkin60::kSkinCount;
+}
 
 template <class List>
 auto* entry(List& list, int gameType, int index) {
@@ -93,7 +95,9 @@ void PiecesSkin60::SetDownTime(int gameType, int pieceType, std::int64_t nowMs) 
     *target = nowMs + kClaimCooldownMs;
 }
 
-void PiecesSkin60::SetDownTime(int gameType, int pieceType) { SetDownTime(gameType, pieceType, Sdk::GetCurrentNtpTime()); }
+void PiecesSkin60::SetDownTime(int gameType, int pieceType) {
+    SetDownTime(gameType, pieceType, Sdk::GetCurrentNtpTime());
+}
 
 int PiecesSkin60::ClaimsLeft(int gameType, int pieceType) const {
     const int* claims = entry(ADCount, gameType, pieceType);

@@ -26,20 +26,27 @@ public:
         int index = 0;
         float num = 0;
         static constexpr auto jsonFields() {
-            return std::tuple{eng::json::field("index", &PiecesInfo::index), eng::json::field("num", &PiecesInfo::num)};
+            return std::tuple{eng::json::field("index", &PiecesInfo::index),
+                              eng::json::field("num", &PiecesInfo::num)};
         }
     };
     struct ADIntArray {
         std::vector<int> array = std::vector<int>(kSkinCount, kDailyClaims);
-        static constexpr auto jsonFields() { return std::tuple{eng::json::field("array", &ADIntArray::array)}; }
+        static constexpr auto jsonFields() {
+            return std::tuple{eng::json::field("array", &ADIntArray::array)};
+        }
     };
     struct CurTimeLongArray {
         std::vector<std::int64_t> array = std::vector<std::int64_t>(kSkinCount, 0);
-        static constexpr auto jsonFields() { return std::tuple{eng::json::field("array", &CurTimeLongArray::array)}; }
+        static constexpr auto jsonFields() {
+            return std::tuple{eng::json::field("array", &CurTimeLongArray::array)};
+        }
     };
     struct TargetLongArray {
         std::vector<std::int64_t> array = std::vector<std::int64_t>(kSkinCount, 0);
-        static constexpr auto jsonFields() { return std::tuple{eng::json::field("array", &TargetLongArray::array)}; }
+        static constexpr auto jsonFields() {
+            return std::tuple{eng::json::field("array", &TargetLongArray::array)};
+        }
     };
 
     float ceilingSSkin = 499.5f;  // skins 0 and 1

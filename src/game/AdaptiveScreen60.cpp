@@ -6,7 +6,9 @@
 
 AdaptiveScreen60* AdaptiveScreen60::Instance = nullptr;
 
-void AdaptiveScreen60::describe(eng::Fields<AdaptiveScreen60>& f) { (void)f; }
+void AdaptiveScreen60::describe(eng::Fields<AdaptiveScreen60>& f) {
+    (void)f;
+}
 
 void AdaptiveScreen60::Awake() {
     Instance = this;

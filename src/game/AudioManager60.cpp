@@ -9,7 +9,9 @@
 
 AudioManager60* AudioManager60::Instance = nullptr;
 
-void AudioManager60::describe(eng::Fields<AudioManager60>& f) { (void)f; }
+void AudioManager60::describe(eng::Fields<AudioManager60>& f) {
+    (void)f;
+}
 
 void AudioManager60::Awake() {
     Instance = this;
@@ -22,8 +24,10 @@ void AudioManager60::Awake() {
     if (DataManager60::Instance)
         DataManager60::Instance->onMusic = [](bool on) {
             if (!Instance) return;
-            if (on) Instance->PlayBGM();
-            else Instance->StopBGM();
+            if (on)
+                Instance->PlayBGM();
+            else
+                Instance->StopBGM();
         };
 }
 
@@ -56,7 +60,9 @@ void AudioManager60::PlayBGM() {
     if (audioSource->clip) audioSource->play();
 }
 
-void AudioManager60::StopBGM() { audioSource->stop(); }
+void AudioManager60::StopBGM() {
+    audioSource->stop();
+}
 
 void PlaySound(const std::string& name) {
     if (AudioManager60::Instance) AudioManager60::Instance->PlaySFX(name, 1.f);

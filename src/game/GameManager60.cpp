@@ -13,10 +13,10 @@
 #include "engine/ui/Screen.h"
 #include "game/GameServices.h"
 #include "game/ReadJsonDataManager.h"
-#include "state/PrefKey.h"
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelNumber.h"
 #include "sdk/track/BuryPoint60.h"
+#include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -172,15 +172,13 @@ void GameManager60::EndMovePanel() {
     }
     const float away = mp->width() * 0.5f + eng::Screen::width();
     eng::Ref<GameManager60> self(this);
-    eng::tween::localMoveX(mp, -away, 0.3f)
-        .setEase(eng::Ease::InBack)
-        .onComplete([self, away] {
-            if (!self || !self->moveParent) return;
-            eng::Node* m = self->moveParent.get();
-            const eng::Vec3 p = m->localPosition();
-            m->setLocalPosition({away, p.y, p.z});
-            self->ClearLevelCycle();
-        });
+    eng::tween::localMoveX(mp, -away, 0.3f).setEase(eng::Ease::InBack).onComplete([self, away] {
+        if (!self || !self->moveParent) return;
+        eng::Node* m = self->moveParent.get();
+        const eng::Vec3 p = m->localPosition();
+        m->setLocalPosition({away, p.y, p.z});
+        self->ClearLevelCycle();
+    });
 }
 
 void GameManager60::ClearLevelCycle() {
@@ -219,4 +217,3 @@ void GameManager60::TriggerShake(bool boo) {
 void GameManager60::ScreenState() {
     GameServices::get().applyOrientation(op::Get(op::keys::ScreenRotation) != 0);
 }
-

@@ -2,9 +2,9 @@
 
 #include "economy/ABSwitch60.h"
 #include "engine/log/Log.h"
-#include "state/KeyManager60.h"
 #include "game/data/TimeTool60.h"
 #include "sdk/bridge/Sdk.h"
+#include "state/KeyManager60.h"
 
 GameServices& GameServices::get() {
     static GameServices s;

@@ -12,7 +12,9 @@
 
 LogicManager60* LogicManager60::Instance = nullptr;
 
-void LogicManager60::describe(eng::Fields<LogicManager60>& f) { (void)f; }
+void LogicManager60::describe(eng::Fields<LogicManager60>& f) {
+    (void)f;
+}
 
 void LogicManager60::Awake() {
     Instance = this;
@@ -29,7 +31,9 @@ void open(PUITYPE60 kind) {
 }
 }  // namespace
 
-void LogicManager60::LoadLogic() { open(PUITYPE60::LoadPanel60); }
+void LogicManager60::LoadLogic() {
+    open(PUITYPE60::LoadPanel60);
+}
 
 void LogicManager60::StartLogic() {
     open(PUITYPE60::GamePanel60);
@@ -38,8 +42,12 @@ void LogicManager60::StartLogic() {
 
 void LogicManager60::AccountLogic(Interflow60 flow) {
     switch (flow) {
-        case Interflow60::None: eng::Log::info("本次不执行结算逻辑中任何事件！！"); break;
-        case Interflow60::Data: eng::Log::info("本次执行结算逻辑中数据事件！！"); break;
+        case Interflow60::None:
+            eng::Log::info("本次不执行结算逻辑中任何事件！！");
+            break;
+        case Interflow60::Data:
+            eng::Log::info("本次执行结算逻辑中数据事件！！");
+            break;
         case Interflow60::Logic:
             eng::Log::info("本次执行结算逻辑中逻辑事件！！");
             open(PUITYPE60::SettlementPanel60);
@@ -53,12 +61,16 @@ void LogicManager60::AccountLogic(Interflow60 flow) {
 
 void LogicManager60::NextLogic(Interflow60 flow) {
     switch (flow) {
-        case Interflow60::None: eng::Log::info("本次不执行下一关逻辑中任何事件！！"); break;
+        case Interflow60::None:
+            eng::Log::info("本次不执行下一关逻辑中任何事件！！");
+            break;
         case Interflow60::Data:
             eng::Log::info("本次执行下一关逻辑中数据事件！！");
             if (DataManager60::Instance) DataManager60::Instance->Level(DataManager60::Instance->Level() + 1);
             break;
-        case Interflow60::Logic: eng::Log::info("本次执行下一关逻辑中逻辑事件！！"); break;
+        case Interflow60::Logic:
+            eng::Log::info("本次执行下一关逻辑中逻辑事件！！");
+            break;
         case Interflow60::All:
             NextLogic(Interflow60::Data);
             NextLogic(Interflow60::Logic);

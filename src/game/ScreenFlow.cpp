@@ -11,8 +11,8 @@
 #include "game/AudioManager60.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
-#include "state/PrefKey.h"
 #include "sdk/SDKManager.h"
+#include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
 
 namespace screens {
@@ -24,14 +24,23 @@ std::string Localized(std::string_view key) {
 }
 
 namespace {
-constexpr std::array<std::string_view, 12> kPrivacyTitles{
-    "Privacy Policy",        "Política de Privacidad",      "Política de Privacidade", "Dasar Privasi",
-    "Kebijakan Privasi",     "นโยบายความเป็นส่วนตัว",       "политика конфиденциальности", "chính sách bảo mật",
-    "Politique de confidentialité", "Datenschutzbestimmungen", "गोपनीयता नीति",          "秘密規約"};
+constexpr std::array<std::string_view, 12> kPrivacyTitles{"Privacy Policy",
+                                                          "Política de Privacidad",
+                                                          "Política de Privacidade",
+                                                          "Dasar Privasi",
+                                                          "Kebijakan Privasi",
+                                                          "นโยบายความเป็นส่วนตัว",
+                                                          "политика конфиденциальности",
+                                                          "chính sách bảo mật",
+                                                          "Politique de confidentialité",
+                                                          "Datenschutzbestimmungen",
+                                                          "गोपनीयता नीति",
+                                                          "秘密規約"};
 constexpr std::array<std::string_view, 12> kTermsTitles{
-    "Terms of Use",          "Términos de Uso",     "Termos de Uso",          "Syarat Penggunaan",
-    "Ketentuan Penggunaan",  "ข้อตกลงผู้ใช้",        "Условия использования",  "Điều khoản Sử dụng",
-    "Conditions d'utilisation", "Nutzungsbedingungen", "उपयोग की शर्तें",      "使用条件"};
+    "Terms of Use",          "Términos de Uso",      "Termos de Uso",
+    "Syarat Penggunaan",     "Ketentuan Penggunaan", "ข้อตกลงผู้ใช้",
+    "Условия использования", "Điều khoản Sử dụng",   "Conditions d'utilisation",
+    "Nutzungsbedingungen",   "उपयोग की शर्तें",         "使用条件"};
 }  // namespace
 
 LinkKind ClassifyLink(std::string_view t) {
@@ -53,7 +62,8 @@ void OnConsentLink(const eng::LinkInfo& link) {
             Click();
             SDKManager::Jump2TermsUse("");
             break;
-        case LinkKind::None: break;
+        case LinkKind::None:
+            break;
     }
     eng::Log::info(link.text);
 }
@@ -74,8 +84,10 @@ void EnterPlay(bool guidanceWhenOff) {
     if (op::Get(op::keys::FirstGreenGift) == 0) {
         op::Set(op::keys::MoneyCount, 0.f);
         if (ui) {
-            if (CurrencyOn()) ui->OpenUI(PUITYPE60::FirstGuidancePanel60);
-            else if (guidanceWhenOff) ui->OpenUI(PUITYPE60::GuidancePanel60);
+            if (CurrencyOn())
+                ui->OpenUI(PUITYPE60::FirstGuidancePanel60);
+            else if (guidanceWhenOff)
+                ui->OpenUI(PUITYPE60::GuidancePanel60);
         }
     }
     if (GameManager60::Instance) GameManager60::Instance->StarGame();

@@ -71,5 +71,7 @@ struct OrderItem60 {
 
 struct OrderCount60 {
     std::vector<OrderItem60> orderItems;  // creation order; the index identifies an order's card
-    static constexpr auto jsonFields() { return std::tuple{eng::json::field("orderItems", &OrderCount60::orderItems)}; }
+    static constexpr auto jsonFields() {
+        return std::tuple{eng::json::field("orderItems", &OrderCount60::orderItems)};
+    }
 };

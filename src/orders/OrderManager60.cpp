@@ -9,9 +9,9 @@
 #include "economy/Data60.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "state/PrefKey.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/bridge/Sdk.h"
+#include "state/PrefKey.h"
 
 OrderManager60* OrderManager60::Instance = nullptr;
 
@@ -46,8 +46,12 @@ void OrderManager60::Awake() {
     });
 }
 
-bool OrderManager60::timeIsKnown() const { return !timeKnown || timeKnown(); }
-std::int64_t OrderManager60::nowMs() const { return now ? now() : 0; }
+bool OrderManager60::timeIsKnown() const {
+    return !timeKnown || timeKnown();
+}
+std::int64_t OrderManager60::nowMs() const {
+    return now ? now() : 0;
+}
 
 void OrderManager60::Init() {
     a_test = op::Get(op::keys::ATest);
@@ -97,7 +101,9 @@ void OrderManager60::Delete() {
     orderCount.reset();
 }
 
-int OrderManager60::A_Test() const { return op::Get(op::keys::ATest); }
+int OrderManager60::A_Test() const {
+    return op::Get(op::keys::ATest);
+}
 void OrderManager60::A_Test(int value) {
     a_test = value;
     op::Set(op::keys::ATest, value);
@@ -242,7 +248,8 @@ void OrderManager60::DailyRefresh() {
 }
 
 OrderItem60* OrderManager60::At(int index) {
-    if (!orderCount || index < 0 || static_cast<std::size_t>(index) >= orderCount->orderItems.size()) return nullptr;
+    if (!orderCount || index < 0 || static_cast<std::size_t>(index) >= orderCount->orderItems.size())
+        return nullptr;
     return &orderCount->orderItems[static_cast<std::size_t>(index)];
 }
 

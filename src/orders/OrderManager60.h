@@ -33,7 +33,7 @@ public:
     // Called after an order was created ("ChangeDiamondPanel" by default).
     std::function<void()> onOrderCreated;
 
-    JsonManager60 jsonManager;  // "Order.json" in the private folder
+    JsonManager60 jsonManager;               // "Order.json" in the private folder
     std::optional<OrderCount60> orderCount;  // absent until created or read
     int a_test = 0;
 

@@ -26,7 +26,9 @@ std::string CountDownText(std::int64_t ms) {
            op::FormatNumber(static_cast<double>(seconds), "00");
 }
 
-std::string ActivationPercentText(float progress) { return op::FloatText(progress * 100.f) + "%"; }
+std::string ActivationPercentText(float progress) {
+    return op::FloatText(progress * 100.f) + "%";
+}
 
 Ranking RankingAt(OrderItem60& item, std::int64_t nowMs, const std::function<int(int, int)>& draw) {
     const auto& days = QueueDays();
@@ -53,4 +55,3 @@ float KeyBarProgress(int keys) {
 }
 
 }  // namespace order
-

@@ -21,9 +21,9 @@ std::string CountDownText(std::int64_t ms);
 std::string ActivationPercentText(float progress);
 
 struct Ranking {
-    int shown = 0;     // position to show
-    int k0 = 0;        // position at the start of the current day
-    int k1 = 0;        // position at its end
+    int shown = 0;  // position to show
+    int k0 = 0;     // position at the start of the current day
+    int k1 = 0;     // position at its end
     std::int64_t minutes = 0;
     std::int64_t day = 0;
 };
@@ -34,10 +34,14 @@ Ranking RankingAt(OrderItem60& item, std::int64_t nowMs, const std::function<int
 
 // The key chain of key-mode activation.
 constexpr int kKeySlots = 7;
-float KeyBarProgress(int keys);                    // fill of the key bar for a key count
-inline bool KeysComplete(int keys) { return keys >= kKeySlots; }
+float KeyBarProgress(int keys);  // fill of the key bar for a key count
+inline bool KeysComplete(int keys) {
+    return keys >= kKeySlots;
+}
 // The first key level of key mode: the next multiple of 10 above `level`.
-inline int FirstKeyLevel(int level) { return level - level % 10 + 10; }
+inline int FirstKeyLevel(int level) {
+    return level - level % 10 + 10;
+}
 
 // Height of an order-card container: one row of 300 per card (the level offer is hidden once a
 // level order exists) plus a margin of 100.

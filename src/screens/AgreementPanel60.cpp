@@ -7,10 +7,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
+#include "game/ScreenFlow.h"
 #include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "game/ScreenFlow.h"
 
 void AgreementPanel60::describe(eng::Fields<AgreementPanel60>& f) {
     f.base<PUIBase60>();
@@ -45,7 +45,8 @@ void AgreementPanel60::OpenAni() {
         if (self) self->AddMonitor();
     };
     if (PUIAni60::Instance)
-        PUIAni60::Instance->OpenAni1(maskImg.get(), closeBtn ? closeBtn->node() : nullptr, contentTra.get(), monitor);
+        PUIAni60::Instance->OpenAni1(maskImg.get(), closeBtn ? closeBtn->node() : nullptr, contentTra.get(),
+                                     monitor);
     else
         monitor();
 }
@@ -75,7 +76,9 @@ void AgreementPanel60::OnExit() {
     PUIBase60::OnExit();
 }
 
-void AgreementPanel60::Close() { CloseAni(); }
+void AgreementPanel60::Close() {
+    CloseAni();
+}
 
 void AgreementPanel60::Confirm() {
     screens::Click();
@@ -101,10 +104,12 @@ void AgreementPanel60::CloseAni() {
         screens::EnterPlay(false);
     };
     if (PUIAni60::Instance)
-        PUIAni60::Instance->CloseAni1(maskImg.get(), closeBtn ? closeBtn->node() : nullptr, contentTra.get(), done,
-                                      0.3f, 0.4f);
+        PUIAni60::Instance->CloseAni1(maskImg.get(), closeBtn ? closeBtn->node() : nullptr, contentTra.get(),
+                                      done, 0.3f, 0.4f);
     else
         done();
 }
 
-void AgreementPanel60::OnClickHy(const eng::LinkInfo& node) { screens::OnConsentLink(node); }
+void AgreementPanel60::OnClickHy(const eng::LinkInfo& node) {
+    screens::OnConsentLink(node);
+}

@@ -4,11 +4,11 @@
 #include "engine/tween/Tween.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/LevelEndFlow.h"
-#include "state/PrefKey.h"
+#include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
+#include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "game/ScreenFlow.h"
 
 void FiveStarPanel60::describe(eng::Fields<FiveStarPanel60>& f) {
     f.base<PUIBase60>();

@@ -10,12 +10,12 @@
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
-#include "state/PrefKey.h"
+#include "game/ScreenFlow.h"
 #include "orders/OrderManager60.h"
 #include "sdk/SDKManager.h"
 #include "sdk/track/BuryPoint60.h"
+#include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
-#include "game/ScreenFlow.h"
 
 void LoadPanel60::describe(eng::Fields<LoadPanel60>& f) {
     f.base<PUIBase60>();
@@ -33,10 +33,21 @@ int LoadPanel60::ConsentFontSize(std::string_view language, bool firstRun) {
         std::string_view code;
         int first, returning;
     };
-    static constexpr std::array<Row, 15> rows{{{"vi", 18, 30}, {"en", 23, 23}, {"in", 18, 27}, {"th", 27, 30},
-                                               {"ko", 20, 25}, {"es", 17, 17}, {"tr", 21, 25}, {"ru", 19, 20},
-                                               {"ms", 20, 27}, {"fr", 24, 23}, {"de", 21, 24}, {"ar", 23, 27},
-                                               {"pt", 16, 16}, {"ja", 35, 35}, {"fil", 20, 24}}};
+    static constexpr std::array<Row, 15> rows{{{"vi", 18, 30},
+                                               {"en", 23, 23},
+                                               {"in", 18, 27},
+                                               {"th", 27, 30},
+                                               {"ko", 20, 25},
+                                               {"es", 17, 17},
+                                               {"tr", 21, 25},
+                                               {"ru", 19, 20},
+                                               {"ms", 20, 27},
+                                               {"fr", 24, 23},
+                                               {"de", 21, 24},
+                                               {"ar", 23, 27},
+                                               {"pt", 16, 16},
+                                               {"ja", 35, 35},
+                                               {"fil", 20, 24}}};
     for (const Row& r : rows)
         if (r.code == language) return firstRun ? r.first : r.returning;
     return 0;
@@ -61,7 +72,8 @@ void LoadPanel60::AddMonitor() {
         agreementId_ = agreementBtn->onClick.AddListener([self] {
             if (self) self->Agreement();
         });
-    auto bindLink = [&](eng::Node* group, std::size_t childIndex, eng::UIEvent<const eng::LinkInfo&>::Id& id) {
+    auto bindLink = [&](eng::Node* group, std::size_t childIndex,
+                        eng::UIEvent<const eng::LinkInfo&>::Id& id) {
         eng::Node* label = group ? group->child(childIndex) : nullptr;
         if (auto* t = label ? label->GetComponent<eng::Text>() : nullptr)
             id = t->onLinkClick.AddListener([self](const eng::LinkInfo& l) {
@@ -152,4 +164,6 @@ void LoadPanel60::LoadingComplete() {
     screens::EnterPlay(true);
 }
 
-void LoadPanel60::OnClickHy(const eng::LinkInfo& node) { screens::OnConsentLink(node); }
+void LoadPanel60::OnClickHy(const eng::LinkInfo& node) {
+    screens::OnConsentLink(node);
+}

@@ -6,7 +6,9 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 
-void LocalizedLabel60::describe(eng::Fields<LocalizedLabel60>& f) { f.field("Key", &LocalizedLabel60::Key); }
+void LocalizedLabel60::describe(eng::Fields<LocalizedLabel60>& f) {
+    f.field("Key", &LocalizedLabel60::Key);
+}
 
 LocalizedLabel60::~LocalizedLabel60() = default;
 
@@ -19,4 +21,6 @@ void LocalizedLabel60::Awake() {
     text_->Refresh();
 }
 
-void LocalizedLabel60::OnDestroy() { text_.reset(); }
+void LocalizedLabel60::OnDestroy() {
+    text_.reset();
+}

@@ -13,12 +13,12 @@
 #include "game/AudioManager60.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
-#include "state/PrefKey.h"
+#include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
 #include "sdk/track/BuryPoint60.h"
+#include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "game/ScreenFlow.h"
 
 #ifndef ONEPATH_DEV_CODE
 #error "ONEPATH_DEV_CODE (the developer-mode code) must come from the build settings"
@@ -42,7 +42,9 @@ void MenuPanel60::describe(eng::Fields<MenuPanel60>& f) {
     f.field("informBtn", &MenuPanel60::informBtn).required();
 }
 
-const char* MenuPanel60::DevCode() { return ONEPATH_DEV_CODE; }
+const char* MenuPanel60::DevCode() {
+    return ONEPATH_DEV_CODE;
+}
 
 MenuPanel60::MenuPanel60() : m_password(DevCode()) {}
 
@@ -63,7 +65,8 @@ void MenuPanel60::refresh(eng::Button* btn, const std::vector<std::shared_ptr<en
     if (!btn) return;
     const int v = eng::Prefs::GetInt(key, 1);
     if (v < 0 || v >= static_cast<int>(sprites.size()) || !sprites[static_cast<std::size_t>(v)]) return;
-    if (auto* img = btn->node()->GetComponent<eng::Image>()) img->sprite = sprites[static_cast<std::size_t>(v)];
+    if (auto* img = btn->node()->GetComponent<eng::Image>())
+        img->sprite = sprites[static_cast<std::size_t>(v)];
 }
 
 void MenuPanel60::DataDeal() {
@@ -81,12 +84,15 @@ void MenuPanel60::OpenAni() {
     }
     AddMonitor();
     if (PUIAni60::Instance)
-        PUIAni60::Instance->OpenAni1(maskImg.get(), closeBtn ? closeBtn->node() : nullptr, contentTra.get(), [] {});
+        PUIAni60::Instance->OpenAni1(maskImg.get(), closeBtn ? closeBtn->node() : nullptr, contentTra.get(),
+                                     [] {});
 }
 
 void MenuPanel60::AddMonitor() {
     if (!handlers_.empty()) return;
-    auto on = [this](const eng::Ref<eng::Button>& b, void (MenuPanel60::*fn)()) { handlers_.on(b, this, fn); };
+    auto on = [this](const eng::Ref<eng::Button>& b, void (MenuPanel60::*fn)()) {
+        handlers_.on(b, this, fn);
+    };
     on(musicBtn, &MenuPanel60::Music);
     on(shakeBtn, &MenuPanel60::Shake);
     on(soundBtn, &MenuPanel60::Sound);
@@ -126,8 +132,10 @@ void MenuPanel60::Music() {
     const int v = ToggleKey(op::keys::Music.name);
     refresh(musicBtn.get(), musicSprites, op::keys::Music.name);
     if (AudioManager60::Instance) {
-        if (v == 1) AudioManager60::Instance->PlayBGM();
-        else AudioManager60::Instance->StopBGM();
+        if (v == 1)
+            AudioManager60::Instance->PlayBGM();
+        else
+            AudioManager60::Instance->StopBGM();
     }
     press('1');
 }

@@ -63,7 +63,8 @@ public:
 
 private:
     void press(char digit);
-    void refresh(eng::Button* btn, const std::vector<std::shared_ptr<eng::Sprite>>& sprites, std::string_view key);
+    void refresh(eng::Button* btn, const std::vector<std::shared_ptr<eng::Sprite>>& sprites,
+                 std::string_view key);
 
     std::string m_input;
     std::string m_password;

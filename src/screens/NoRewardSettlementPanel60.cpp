@@ -9,11 +9,11 @@
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
 #include "game/LevelEndFlow.h"
-#include "state/PrefKey.h"
+#include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
+#include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "game/ScreenFlow.h"
 
 void NoRewardSettlementPanel60::describe(eng::Fields<NoRewardSettlementPanel60>& f) {
     f.base<PUIBase60>();
@@ -64,7 +64,9 @@ void NoRewardSettlementPanel60::AddMonitor() {
     if (handlers_.empty()) handlers_.on(getBtn, this, &NoRewardSettlementPanel60::Get);
 }
 
-void NoRewardSettlementPanel60::RemoveMonitor() { handlers_.clear(); }
+void NoRewardSettlementPanel60::RemoveMonitor() {
+    handlers_.clear();
+}
 
 void NoRewardSettlementPanel60::DataDeal() {
     if (emojiImg)

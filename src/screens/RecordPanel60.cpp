@@ -4,8 +4,8 @@
 
 #include "engine/resources/ComponentRegistry.h"
 #include "game/AdaptiveScreen60.h"
-#include "ui/PUIManager60.h"
 #include "game/ScreenFlow.h"
+#include "ui/PUIManager60.h"
 
 void RecordPanel60::describe(eng::Fields<RecordPanel60>& f) {
     f.base<PUIBase60>();
@@ -33,7 +33,9 @@ void RecordPanel60::AddMonitor() {
     if (handlers_.empty()) handlers_.on(closeBtn, this, &RecordPanel60::Close);
 }
 
-void RecordPanel60::RemoveMonitor() { handlers_.clear(); }
+void RecordPanel60::RemoveMonitor() {
+    handlers_.clear();
+}
 
 void RecordPanel60::Close() {
     screens::Click();

@@ -22,12 +22,12 @@
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
 #include "game/LevelEndFlow.h"
-#include "state/PrefKey.h"
+#include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
 #include "sdk/track/BuryPoint60.h"
+#include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "game/ScreenFlow.h"
 
 void SettlementPanel60::describe(eng::Fields<SettlementPanel60>& f) {
     f.base<PUIBase60>();
@@ -56,7 +56,9 @@ void SettlementPanel60::describe(eng::Fields<SettlementPanel60>& f) {
 }
 
 namespace {
-int level() { return GameManager60::Instance ? GameManager60::Instance->levelIndex : 1; }
+int level() {
+    return GameManager60::Instance ? GameManager60::Instance->levelIndex : 1;
+}
 float money() {
     return op::Get(op::keys::MoneyCount);
 }
@@ -165,7 +167,9 @@ void SettlementPanel60::OpenAni() {
 
 void SettlementPanel60::AddMonitor() {
     if (!handlers_.empty()) return;
-    auto on = [this](const eng::Ref<eng::Button>& b, void (SettlementPanel60::*fn)()) { handlers_.on(b, this, fn); };
+    auto on = [this](const eng::Ref<eng::Button>& b, void (SettlementPanel60::*fn)()) {
+        handlers_.on(b, this, fn);
+    };
     on(doubleBtn, &SettlementPanel60::Double);
     on(doubleNoADBtn, &SettlementPanel60::DoubleNoAD);
     on(noThanksBtn, &SettlementPanel60::NoThanks);
@@ -264,8 +268,10 @@ void SettlementPanel60::Mode2() {
             panelani::setScale(get.get(), 0);
             eng::tween::scale(get.get(), 1.f, 1.f).setEase(eng::Ease::OutElastic).setDelay(1.f);
         };
-        if (grow) panelani::scaleTo(grow, 1.f, 0.5f, eng::Ease::OutElastic).onComplete(after);
-        else after();
+        if (grow)
+            panelani::scaleTo(grow, 1.f, 0.5f, eng::Ease::OutElastic).onComplete(after);
+        else
+            after();
     });
 }
 
@@ -359,9 +365,12 @@ void SettlementPanel60::GetMoney(bool isAni, std::function<void()> callBack) {
         const std::string fixed = op::Get(op::keys::DecimalSwitch);
         const std::string optional = op::Get(op::keys::DecimalSwitchJ);
         const float end = m_addNum;
-        eng::tween::value(m_addBill, m_addNum, 1.f, [tr, fixed](float v) {
-            if (tr) tr->setText("+" + op::FormatNumber(static_cast<double>(v), fixed));
-        }, eng::Ref<eng::Object>(text.get()))
+        eng::tween::value(
+            m_addBill, m_addNum, 1.f,
+            [tr, fixed](float v) {
+                if (tr) tr->setText("+" + op::FormatNumber(static_cast<double>(v), fixed));
+            },
+            eng::Ref<eng::Object>(text.get()))
             .onComplete([tr, optional, end] {
                 if (tr) tr->setText("+" + op::FormatNumber(static_cast<double>(end), optional));
             });
@@ -399,21 +408,29 @@ void SettlementPanel60::FlyMoney() {
     for (std::size_t i = 0; i < coins.size(); ++i) {
         eng::Ref<eng::Node> c(coins[i]);
         const bool first = i == 0;
-        eng::tween::delayedCall(1.f + 0.05f * static_cast<float>(i), [c, tgt, first, addNum] {
-            if (!c) return;
-            const eng::Vec3 to = tgt ? tgt->position() : c->position();
-            eng::tween::move(c.get(), to, 0.5f).setEase(eng::Ease::OutQuart).onComplete([c, first, addNum] {
-                if (c) c->setActive(false);
-                if (first && GameManager60::Instance)
-                    GameManager60::Instance->flyAct(FlyObj::Money, addNum, nullptr, 0.4f, 0.1f, true);
-            });
-        }, eng::Ref<eng::Object>(this));
+        eng::tween::delayedCall(
+            1.f + 0.05f * static_cast<float>(i),
+            [c, tgt, first, addNum] {
+                if (!c) return;
+                const eng::Vec3 to = tgt ? tgt->position() : c->position();
+                eng::tween::move(c.get(), to, 0.5f)
+                    .setEase(eng::Ease::OutQuart)
+                    .onComplete([c, first, addNum] {
+                        if (c) c->setActive(false);
+                        if (first && GameManager60::Instance)
+                            GameManager60::Instance->flyAct(FlyObj::Money, addNum, nullptr, 0.4f, 0.1f, true);
+                    });
+            },
+            eng::Ref<eng::Object>(this));
     }
     if (coins.empty() && gm) gm->flyAct(FlyObj::Money, addNum, nullptr, 0.4f, 0.1f, true);
     const float last = coins.empty() ? 0.f : 1.f + 0.05f * static_cast<float>(coins.size() - 1);
-    eng::tween::delayedCall(last + 0.55f, [self] {
-        if (self) self->afterFlight();
-    }, eng::Ref<eng::Object>(this));
+    eng::tween::delayedCall(
+        last + 0.55f,
+        [self] {
+            if (self) self->afterFlight();
+        },
+        eng::Ref<eng::Object>(this));
 }
 
 void SettlementPanel60::afterFlight() {
@@ -452,15 +469,24 @@ void SettlementPanel60::BoxPlan() {
     eng::Ref<eng::Text> pt(screens::LabelOf(boxPlanText.get()));
     if (pt) pt->setText(std::to_string(p0) + "%");
     eng::Ref<eng::Node> rect = boxPlanRect;
-    eng::tween::delayedCall(1.f, [rect, pt, x0, d, w, p0, p1] {
-        if (rect)
-            eng::tween::value(x0, d, 0.3f, [rect, w](float x) {
-                if (rect) placeFill(rect.get(), x, w);
-            }, eng::Ref<eng::Object>(rect.get()));
-        eng::tween::value(static_cast<float>(p0), static_cast<float>(p1), 0.3f, [pt](float v) {
-            if (pt) pt->setText(std::to_string(static_cast<int>(v)) + "%");
-        }, eng::Ref<eng::Object>(pt.get()));
-    }, eng::Ref<eng::Object>(this));
+    eng::tween::delayedCall(
+        1.f,
+        [rect, pt, x0, d, w, p0, p1] {
+            if (rect)
+                eng::tween::value(
+                    x0, d, 0.3f,
+                    [rect, w](float x) {
+                        if (rect) placeFill(rect.get(), x, w);
+                    },
+                    eng::Ref<eng::Object>(rect.get()));
+            eng::tween::value(
+                static_cast<float>(p0), static_cast<float>(p1), 0.3f,
+                [pt](float v) {
+                    if (pt) pt->setText(std::to_string(static_cast<int>(v)) + "%");
+                },
+                eng::Ref<eng::Object>(pt.get()));
+        },
+        eng::Ref<eng::Object>(this));
 }
 
 // The title bar's flight normally puts its money button back; if this panel goes first, the
@@ -481,6 +507,8 @@ void SettlementPanel60::CloseAni() {
         if (self) self->returnMoneyButton();
         if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::SettlementPanel60);
     };
-    if (PUIAni60::Instance) PUIAni60::Instance->CloseAni2(node(), close);
-    else close();
+    if (PUIAni60::Instance)
+        PUIAni60::Instance->CloseAni2(node(), close);
+    else
+        close();
 }

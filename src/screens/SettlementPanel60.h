@@ -32,7 +32,8 @@ public:
     std::vector<std::shared_ptr<eng::Sprite>> specialMutis;
     eng::Ref<eng::Node> specialImg, flyEffect, flyMoney;
     std::vector<eng::Ref<eng::Node>> getMode;  // [0] layout 1, [1] layout 2
-    eng::Ref<eng::Button> doubleBtn, doubleNoADBtn, noThanksBtn, claimBtn, doubleBtn2, doubleNoADBtn2, getBtn2;
+    eng::Ref<eng::Button> doubleBtn, doubleNoADBtn, noThanksBtn, claimBtn, doubleBtn2, doubleNoADBtn2,
+        getBtn2;
     eng::Ref<eng::Node> text, multi;
     eng::Ref<eng::SkeletonAnimation> boxAni;  // the box at the end of the progress bar
 

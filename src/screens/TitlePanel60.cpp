@@ -18,14 +18,14 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager60.h"
 #include "game/LevelEndFlow.h"
-#include "state/KeyManager60.h"
-#include "state/PrefKey.h"
+#include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
 #include "sdk/ab/SdkAb.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/track/BuryPoint60.h"
+#include "state/KeyManager60.h"
+#include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
-#include "game/ScreenFlow.h"
 
 void TitlePanel60::describe(eng::Fields<TitlePanel60>& f) {
     f.base<PUIBase60>();
@@ -70,7 +70,9 @@ std::string TitlePanel60::MoneyText(float money, const std::string& format) {
     return op::FormatNumber(static_cast<double>(money), format);
 }
 
-std::string TitlePanel60::AmazonText(float amazon) { return std::to_string(static_cast<long long>(amazon)); }
+std::string TitlePanel60::AmazonText(float amazon) {
+    return std::to_string(static_cast<long long>(amazon));
+}
 
 eng::Text* TitlePanel60::label(eng::Button* btn) const {
     eng::Node* c = btn ? btn->node()->child(0) : nullptr;
@@ -92,7 +94,8 @@ void TitlePanel60::OnEnter() {
         gm->balanceAct = [self] {
             if (self) self->SetTopPanelValue();
         };
-        gm->flyAct = [self](FlyObj o, float v, const PiecesSkin60::PiecesInfo* p, float t, float pause, bool bury) {
+        gm->flyAct = [self](FlyObj o, float v, const PiecesSkin60::PiecesInfo* p, float t, float pause,
+                            bool bury) {
             if (self) self->Fly(o, v, p, t, pause, bury);
         };
         gm->titleReturnAct = [self](BtnType b, std::function<void()> a) {
@@ -126,7 +129,8 @@ void TitlePanel60::OnEnter() {
             };
         }
         auto& ev = CommonEvent60::Events();
-        ev.AddEventListener(CommonEventField60::AddKey, CommonEvent60::OnActionHandler::bind<&TitlePanel60::OnAddKey>(this));
+        ev.AddEventListener(CommonEventField60::AddKey,
+                            CommonEvent60::OnActionHandler::bind<&TitlePanel60::OnAddKey>(this));
         ev.AddEventListener(CommonEventField60::ShowKey,
                             CommonEvent60::OnActionHandler::bind<&TitlePanel60::OnShowKey>(this));
     }
@@ -148,7 +152,9 @@ void TitlePanel60::OnExit() {
 
 void TitlePanel60::AddMonitor() {
     if (!handlers_.empty()) return;
-    auto on = [this](const eng::Ref<eng::Button>& b, void (TitlePanel60::*fn)()) { handlers_.on(b, this, fn); };
+    auto on = [this](const eng::Ref<eng::Button>& b, void (TitlePanel60::*fn)()) {
+        handlers_.on(b, this, fn);
+    };
     on(settingBtn, &TitlePanel60::Setting);
     on(moneyBtn, &TitlePanel60::Money);
     on(cardBtn, &TitlePanel60::Amazon);
@@ -234,11 +240,12 @@ void TitlePanel60::Adaptive() {
     eng::Log::info("刘海屏高度：" + op::text(h));
     if (h == 0) return;
     const eng::Vec3 down{0, h, 0};
-    for (eng::Node* n : {bg.get(), cardBtn ? cardBtn->node() : nullptr, moneyBtn ? moneyBtn->node() : nullptr,
-                         returnBtn ? returnBtn->node() : nullptr, settingBtn ? settingBtn->node() : nullptr,
-                         awardExplainBtn ? awardExplainBtn->node() : nullptr,
-                         cashOutBtn ? cashOutBtn->node() : nullptr, prizeCenterBtn ? prizeCenterBtn->node() : nullptr,
-                         guidanceFinger.get(), boxBarEntirety.get(), layout.get()})
+    for (eng::Node* n :
+         {bg.get(), cardBtn ? cardBtn->node() : nullptr, moneyBtn ? moneyBtn->node() : nullptr,
+          returnBtn ? returnBtn->node() : nullptr, settingBtn ? settingBtn->node() : nullptr,
+          awardExplainBtn ? awardExplainBtn->node() : nullptr, cashOutBtn ? cashOutBtn->node() : nullptr,
+          prizeCenterBtn ? prizeCenterBtn->node() : nullptr, guidanceFinger.get(), boxBarEntirety.get(),
+          layout.get()})
         if (n) n->setPosition(n->position() - down);
 }
 
@@ -314,17 +321,23 @@ void TitlePanel60::Fly(FlyObj flyObj, float _value, const PiecesSkin60::PiecesIn
             const std::string fixed = op::Get(op::keys::DecimalSwitch);
             const std::string optional = op::Get(op::keys::DecimalSwitchJ);
             eng::Node* btn = moneyBtn ? moneyBtn->node() : nullptr;
-            eng::tween::value(money - _value, money, _timer, [tr, fixed](float v) {
-                if (tr) tr->setText(MoneyText(v, fixed));
-            }, eng::Ref<eng::Object>(btn))
+            eng::tween::value(
+                money - _value, money, _timer,
+                [tr, fixed](float v) {
+                    if (tr) tr->setText(MoneyText(v, fixed));
+                },
+                eng::Ref<eng::Object>(btn))
                 .setEase(eng::Ease::Linear)
                 .onComplete([tr, optional, money, self, btn, _pause, returnTo] {
                     if (tr) tr->setText(MoneyText(money, optional));
                     eng::Ref<eng::Node> b(btn);
-                    eng::tween::delayedCall(_pause, [self, b, returnTo] {
-                        if (!self) return;
-                        returnTo(b.get(), self->moneyAmazonReturnPar.get(), 2, "美金增长！！");
-                    }, eng::Ref<eng::Object>(self.get()));
+                    eng::tween::delayedCall(
+                        _pause,
+                        [self, b, returnTo] {
+                            if (!self) return;
+                            returnTo(b.get(), self->moneyAmazonReturnPar.get(), 2, "美金增长！！");
+                        },
+                        eng::Ref<eng::Object>(self.get()));
                 });
             if (moneyEffect)
                 if (auto* ps = moneyEffect->GetComponent<eng::ParticleSystem>()) ps->Play();
@@ -337,17 +350,23 @@ void TitlePanel60::Fly(FlyObj flyObj, float _value, const PiecesSkin60::PiecesIn
             if (_isBuryPoint) BuryPoint60::Instance().get_coins(amazon, level);
             eng::Ref<eng::Text> tr(label(cardBtn.get()));
             eng::Node* btn = cardBtn ? cardBtn->node() : nullptr;
-            eng::tween::value(amazon - _value, amazon, _timer, [tr](float v) {
-                if (tr) tr->setText(AmazonText(v));
-            }, eng::Ref<eng::Object>(btn))
+            eng::tween::value(
+                amazon - _value, amazon, _timer,
+                [tr](float v) {
+                    if (tr) tr->setText(AmazonText(v));
+                },
+                eng::Ref<eng::Object>(btn))
                 .setEase(eng::Ease::Linear)
                 .onComplete([tr, amazon, self, btn, _pause, returnTo] {
                     if (tr) tr->setText(op::FormatNumber(static_cast<double>(amazon), "0.###"));
                     eng::Ref<eng::Node> b(btn);
-                    eng::tween::delayedCall(_pause, [self, b, returnTo] {
-                        if (!self) return;
-                        returnTo(b.get(), self->moneyAmazonReturnPar.get(), 1, "亚马逊增长！！");
-                    }, eng::Ref<eng::Object>(self.get()));
+                    eng::tween::delayedCall(
+                        _pause,
+                        [self, b, returnTo] {
+                            if (!self) return;
+                            returnTo(b.get(), self->moneyAmazonReturnPar.get(), 1, "亚马逊增长！！");
+                        },
+                        eng::Ref<eng::Object>(self.get()));
                 });
             if (amazonEffect)
                 if (auto* ps = amazonEffect->GetComponent<eng::ParticleSystem>()) ps->Play();
@@ -360,16 +379,21 @@ void TitlePanel60::Fly(FlyObj flyObj, float _value, const PiecesSkin60::PiecesIn
             eng::Node* btn = prizeCenterBtn ? prizeCenterBtn->node() : nullptr;
             pulse(btn, eng::Ease::Linear);
             eng::Ref<eng::Node> b(btn);
-            eng::tween::delayedCall(_timer + _pause, [self, b, returnTo] {
-                if (!self) return;
-                returnTo(b.get(), self->debrisReturnPar.get(), -1, "碎片增长！！");
-            }, eng::Ref<eng::Object>(this));
+            eng::tween::delayedCall(
+                _timer + _pause,
+                [self, b, returnTo] {
+                    if (!self) return;
+                    returnTo(b.get(), self->debrisReturnPar.get(), -1, "碎片增长！！");
+                },
+                eng::Ref<eng::Object>(this));
             break;
         }
     }
 }
 
-void TitlePanel60::BoxPlan() { Win(); }
+void TitlePanel60::BoxPlan() {
+    Win();
+}
 
 void TitlePanel60::Win() {
     levelend::Facts facts = screens::LevelEndFacts();

@@ -61,8 +61,8 @@ public:
     void AddKey(const std::any& userData);
     void ShowKey(const std::any& userData);
     void Return(BtnType btnType, std::function<void()> _action);
-    void Fly(FlyObj flyObj, float _value, const PiecesSkin60::PiecesInfo* piecesInfo, float _timer, float _pause,
-             bool _isBuryPoint);
+    void Fly(FlyObj flyObj, float _value, const PiecesSkin60::PiecesInfo* piecesInfo, float _timer,
+             float _pause, bool _isBuryPoint);
     void BoxPlan();
     void BoxPlanInit() {}
     void Win();

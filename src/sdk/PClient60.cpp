@@ -10,4 +10,6 @@ void PClient60::Awake() {
     SDKManager::OnGameInit();
 }
 
-void PClient60::RegisterComponents() { eng::ComponentRegistry::add<PClient60>("PClient60"); }
+void PClient60::RegisterComponents() {
+    eng::ComponentRegistry::add<PClient60>("PClient60");
+}

@@ -34,7 +34,9 @@ void SDKManager::Track512Commit(const std::string& name, const std::optional<std
 
 void SDKManager::Track513Commit(const std::string& name, const std::optional<std::string>& value1,
                                 const std::optional<std::string>& value2, const TrackParams& param) {
-    eng::Log::debug("<color=green>SDK>>>>513事件为特殊事件，请确认文档中是否有标明此埋点为513，否则需要改为调用512</color>");
+    eng::Log::debug(
+        "<color=green>SDK>>>>513事件为特殊事件，请确认文档中是否有标明此埋点为513，否则需要改为调用512</"
+        "color>");
     commit(513, "SDK>>>>发送513埋点事件:", name, value1, value2, param);
 }
 
@@ -45,17 +47,22 @@ eng::Tween& loadTweenSlot() {
 }
 }  // namespace
 
-const char* SDKManager::AppId() { return ONEPATH_APP_ID; }
+const char* SDKManager::AppId() {
+    return ONEPATH_APP_ID;
+}
 
 void SDKManager::OnGameInit() {
-    if (std::string(AppId()).empty()) eng::Log::error("SDK>>>>崩溃统计的应用ID未填写 (crash reporter id is empty)");
+    if (std::string(AppId()).empty())
+        eng::Log::error("SDK>>>>崩溃统计的应用ID未填写 (crash reporter id is empty)");
     if (eng::Application::isMobilePlatform() && !eng::CrashReporter::started())
         eng::CrashReporter::start(AppId(), eng::Application::persistentDataPath(), true);
     Sdk::OnGameInit();
     AdsManager::InitOpenAds();
 }
 
-eng::Tween SDKManager::loadTween() { return loadTweenSlot(); }
+eng::Tween SDKManager::loadTween() {
+    return loadTweenSlot();
+}
 
 void SDKManager::OnGameEnter(eng::Node* progress, std::function<void()> callback, eng::Text* progressText,
                              eng::Node* barPeak) {
@@ -89,8 +96,18 @@ void SDKManager::OnGameEnter(eng::Node* progress, std::function<void()> callback
     });
 }
 
-void SDKManager::CheckShare() { SdkShare::CheckShare(); }
-void SDKManager::EnterShare(int from) { SdkShare::EnterShare(from); }
-void SDKManager::SetShareAppSwitch(bool open) { ShareMgr::Instance().SetShareAppSwitch(open); }
-void SDKManager::AddShareListener(ShareAction action) { SdkShare::AddListener(std::move(action)); }
-void SDKManager::RemoveShareListener(const ShareAction& action) { SdkShare::RemoveListener(action); }
+void SDKManager::CheckShare() {
+    SdkShare::CheckShare();
+}
+void SDKManager::EnterShare(int from) {
+    SdkShare::EnterShare(from);
+}
+void SDKManager::SetShareAppSwitch(bool open) {
+    ShareMgr::Instance().SetShareAppSwitch(open);
+}
+void SDKManager::AddShareListener(ShareAction action) {
+    SdkShare::AddListener(std::move(action));
+}
+void SDKManager::RemoveShareListener(const ShareAction& action) {
+    SdkShare::RemoveListener(action);
+}

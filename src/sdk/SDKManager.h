@@ -27,8 +27,8 @@ public:
     // faster once the native layer is ready), shows the percentage on `progressText` and keeps
     // `barPeak` at the bar's tip (both optional). When it completes: `callback`, then the ads are
     // built, the app-open ad is shown and the native layer is told that loading has ended.
-    static void OnGameEnter(eng::Node* progress, std::function<void()> callback, eng::Text* progressText = nullptr,
-                            eng::Node* barPeak = nullptr);
+    static void OnGameEnter(eng::Node* progress, std::function<void()> callback,
+                            eng::Text* progressText = nullptr, eng::Node* barPeak = nullptr);
     // The running loading-bar tween (inert before loading starts).
     static eng::Tween loadTween();
 

@@ -26,17 +26,33 @@ using IntKey = PrefKey<int>;
 using FloatKey = PrefKey<float>;
 using StringKey = PrefKey<std::string_view>;
 
-inline int Get(const IntKey& k) { return eng::Prefs::GetInt(k.name, k.defaultValue); }
-inline float Get(const FloatKey& k) { return eng::Prefs::GetFloat(k.name, k.defaultValue); }
-inline std::string Get(const StringKey& k) { return eng::Prefs::GetString(k.name, k.defaultValue); }
-inline int Get(const IntKey& k, int otherDefault) { return eng::Prefs::GetInt(k.name, otherDefault); }
-inline float Get(const FloatKey& k, float otherDefault) { return eng::Prefs::GetFloat(k.name, otherDefault); }
+inline int Get(const IntKey& k) {
+    return eng::Prefs::GetInt(k.name, k.defaultValue);
+}
+inline float Get(const FloatKey& k) {
+    return eng::Prefs::GetFloat(k.name, k.defaultValue);
+}
+inline std::string Get(const StringKey& k) {
+    return eng::Prefs::GetString(k.name, k.defaultValue);
+}
+inline int Get(const IntKey& k, int otherDefault) {
+    return eng::Prefs::GetInt(k.name, otherDefault);
+}
+inline float Get(const FloatKey& k, float otherDefault) {
+    return eng::Prefs::GetFloat(k.name, otherDefault);
+}
 inline std::string Get(const StringKey& k, std::string_view otherDefault) {
     return eng::Prefs::GetString(k.name, otherDefault);
 }
-inline void Set(const IntKey& k, int v) { eng::Prefs::SetInt(k.name, v); }
-inline void Set(const FloatKey& k, float v) { eng::Prefs::SetFloat(k.name, v); }
-inline void Set(const StringKey& k, std::string_view v) { eng::Prefs::SetString(k.name, v); }
+inline void Set(const IntKey& k, int v) {
+    eng::Prefs::SetInt(k.name, v);
+}
+inline void Set(const FloatKey& k, float v) {
+    eng::Prefs::SetFloat(k.name, v);
+}
+inline void Set(const StringKey& k, std::string_view v) {
+    eng::Prefs::SetString(k.name, v);
+}
 template <class T>
 bool Has(const PrefKey<T>& k) {
     return eng::Prefs::HasKey(k.name);
@@ -132,10 +148,18 @@ inline constexpr IntKey DiamondProgress{"DiamondProgress", -1};
 inline constexpr StringKey Arg0{"Arg0", ""};
 
 // Keys composed from a prefix and a name (ad positions and filters).
-inline std::string DailyCountKey(std::string_view position) { return "Daily_Count_" + std::string(position); }
-inline std::string AdFilterCountKey(std::string_view f) { return "AdFilter_Count__" + std::string(f); }
-inline std::string AdFilterFirstKey(std::string_view f) { return "AdFilter_First__" + std::string(f); }
-inline std::string AdFilterTimeKey(std::string_view f) { return "AdFilter_Time__" + std::string(f); }
+inline std::string DailyCountKey(std::string_view position) {
+    return "Daily_Count_" + std::string(position);
+}
+inline std::string AdFilterCountKey(std::string_view f) {
+    return "AdFilter_Count__" + std::string(f);
+}
+inline std::string AdFilterFirstKey(std::string_view f) {
+    return "AdFilter_First__" + std::string(f);
+}
+inline std::string AdFilterTimeKey(std::string_view f) {
+    return "AdFilter_Time__" + std::string(f);
+}
 inline constexpr int AdFilterCountDefault = -1;
 inline constexpr int AdFilterFirstDefault = 0;
 inline constexpr std::string_view AdFilterTimeDefault = "0";

@@ -18,13 +18,19 @@ eng::Tween fade(eng::Node* n, float alpha, float duration) {
     if (!n) return {};
     if (auto* cg = n->GetComponent<eng::CanvasGroup>()) {
         eng::Ref<eng::CanvasGroup> r(cg);
-        return eng::tween::to([r] { return r ? r->alpha : 0.f; }, [r](float a) { if (r) r->alpha = a; }, alpha,
-                              duration, eng::Ref<eng::Object>(cg));
+        return eng::tween::to([r] { return r ? r->alpha : 0.f; },
+                              [r](float a) {
+                                  if (r) r->alpha = a;
+                              },
+                              alpha, duration, eng::Ref<eng::Object>(cg));
     }
     if (auto* g = n->GetComponent<eng::Graphic>()) {
         eng::Ref<eng::Graphic> r(g);
-        return eng::tween::to([r] { return r ? r->color.a : 0.f; }, [r](float a) { if (r) r->color.a = a; }, alpha,
-                              duration, eng::Ref<eng::Object>(g));
+        return eng::tween::to([r] { return r ? r->color.a : 0.f; },
+                              [r](float a) {
+                                  if (r) r->color.a = a;
+                              },
+                              alpha, duration, eng::Ref<eng::Object>(g));
     }
     return {};
 }
@@ -145,7 +151,9 @@ eng::Routine open5(NodeRef mask, NodeRef content, Action action) {
 
 }  // namespace
 
-void PUIAni60::describe(eng::Fields<PUIAni60>& f) { (void)f; }
+void PUIAni60::describe(eng::Fields<PUIAni60>& f) {
+    (void)f;
+}
 
 void PUIAni60::Awake() {
     Instance = this;
@@ -159,11 +167,13 @@ void PUIAni60::OnDestroy() {
 void PUIAni60::OpenAni1(eng::Node* _mask, eng::Node* _close, eng::Node* _content, Action _action) {
     startRoutine(open1(_mask, _close, _content, std::move(_action)));
 }
-void PUIAni60::CloseAni1(eng::Node* _mask, eng::Node* _close, eng::Node* _content, Action _action, float _timer1,
-                         float _timer2) {
+void PUIAni60::CloseAni1(eng::Node* _mask, eng::Node* _close, eng::Node* _content, Action _action,
+                         float _timer1, float _timer2) {
     startRoutine(close1(_mask, _close, _content, std::move(_action), _timer1, _timer2));
 }
-void PUIAni60::OpenAni2(eng::Node* _content, Action _action) { startRoutine(open2(_content, std::move(_action))); }
+void PUIAni60::OpenAni2(eng::Node* _content, Action _action) {
+    startRoutine(open2(_content, std::move(_action)));
+}
 void PUIAni60::CloseAni2(eng::Node* canvasGroup, Action _action) {
     startRoutine(close2(canvasGroup, std::move(_action)));
 }

@@ -31,13 +31,13 @@ public:
 
     // Without a close button the callback is never called.
     void OpenAni1(eng::Node* _mask, eng::Node* _close, eng::Node* _content, Action _action);
-    void CloseAni1(eng::Node* _mask, eng::Node* _close, eng::Node* _content, Action _action, float _timer1 = 0.3f,
-                   float _timer2 = 0.4f);
+    void CloseAni1(eng::Node* _mask, eng::Node* _close, eng::Node* _content, Action _action,
+                   float _timer1 = 0.3f, float _timer2 = 0.4f);
     void OpenAni2(eng::Node* _content, Action _action);
     // `canvasGroup`: a node with a CanvasGroup.
     void CloseAni2(eng::Node* canvasGroup, Action _action);
-    void OpenAni3(eng::Node* _content, eng::Node* _mask, eng::Node* roll, eng::Node* doubleBtn, eng::Node* nothanksBtn,
-                  Action _action);
+    void OpenAni3(eng::Node* _content, eng::Node* _mask, eng::Node* roll, eng::Node* doubleBtn,
+                  eng::Node* nothanksBtn, Action _action);
     void OpenAni3_2(eng::Node* _content, eng::Node* _mask, eng::Node* roll, eng::Node* doubleBtn,
                     eng::Node* nothanksBtn, eng::Node* claimBtn, Action _action);
     void CloseAni3(eng::Node* _content, eng::Node* _mask, eng::Node* roll, eng::Node* doubleBtn,

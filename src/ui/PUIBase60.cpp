@@ -15,6 +15,12 @@ void PUIBase60::OnEnter() {
     _handleAble = true;
 }
 
-void PUIBase60::OnResume() { _handleAble = true; }
-void PUIBase60::OnPause() { _handleAble = false; }
-void PUIBase60::OnExit() { _handleAble = false; }
+void PUIBase60::OnResume() {
+    _handleAble = true;
+}
+void PUIBase60::OnPause() {
+    _handleAble = false;
+}
+void PUIBase60::OnExit() {
+    _handleAble = false;
+}

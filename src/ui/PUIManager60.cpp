@@ -11,7 +11,9 @@
 
 PUIManager60* PUIManager60::Instance = nullptr;
 
-void PUIManager60::describe(eng::Fields<PUIManager60>& f) { f.field("UIRoot", &PUIManager60::UIRoot); }
+void PUIManager60::describe(eng::Fields<PUIManager60>& f) {
+    f.field("UIRoot", &PUIManager60::UIRoot);
+}
 
 void PUIManager60::Awake() {
     Instance = this;
@@ -184,4 +186,6 @@ std::vector<PUIBase60*> PUIManager60::Visible(PUILEVELTYPE60 layer) const {
     return out;
 }
 
-eng::Node* PUIManager60::UICamera() const { return UIRoot ? UIRoot->GetUICamera() : nullptr; }
+eng::Node* PUIManager60::UICamera() const {
+    return UIRoot ? UIRoot->GetUICamera() : nullptr;
+}

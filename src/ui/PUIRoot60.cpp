@@ -7,7 +7,9 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "ui/PUIBase60.h"
 
-void PUIRoot60::describe(eng::Fields<PUIRoot60>& f) { (void)f; }
+void PUIRoot60::describe(eng::Fields<PUIRoot60>& f) {
+    (void)f;
+}
 
 void PUIRoot60::Init() {
     _rootGroup.clear();

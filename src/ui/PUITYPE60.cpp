@@ -5,17 +5,39 @@
 namespace {
 
 constexpr std::array<std::string_view, kPUITYPE60Count> kNames = {
-    "AgreementPanel60",    "BoxPanel60",          "CashExplainPanel60",        "DebrisExplainPanel60",
-    "EmojiPanel60",        "FiveStarPanel60",     "GamePanel60",               "GetUsdPanel60",
-    "GuidancePanel60",     "LoadPanel60",         "MenuPanel60",               "OrderDetailsPanel60",
-    "RecordPanel60",       "RewardsPanel60",      "SettlementPanel60",         "TitlePanel60",
-    "LimitSettlementPanel60", "NoRewardSettlementPanel60", "GetAllPanel60",     "SetLevelPanel60",
-    "SkinPanel60",         "GoldPanel60",         "DemoPanel60",               "InquriyGetSkinPanel60",
-    "DiamondPanel60",      "FirstGuidancePanel60", "GiftPanel60",              "SelectMainGamePanel60",
+    "AgreementPanel60",
+    "BoxPanel60",
+    "CashExplainPanel60",
+    "DebrisExplainPanel60",
+    "EmojiPanel60",
+    "FiveStarPanel60",
+    "GamePanel60",
+    "GetUsdPanel60",
+    "GuidancePanel60",
+    "LoadPanel60",
+    "MenuPanel60",
+    "OrderDetailsPanel60",
+    "RecordPanel60",
+    "RewardsPanel60",
+    "SettlementPanel60",
+    "TitlePanel60",
+    "LimitSettlementPanel60",
+    "NoRewardSettlementPanel60",
+    "GetAllPanel60",
+    "SetLevelPanel60",
+    "SkinPanel60",
+    "GoldPanel60",
+    "DemoPanel60",
+    "InquriyGetSkinPanel60",
+    "DiamondPanel60",
+    "FirstGuidancePanel60",
+    "GiftPanel60",
+    "SelectMainGamePanel60",
     "AwardExplainPanel60",
 };
 
-constexpr std::array<std::string_view, kPUILEVELTYPE60Count> kLayers = {"Hide", "Main", "Middle", "Tip", "Pop"};
+constexpr std::array<std::string_view, kPUILEVELTYPE60Count> kLayers = {"Hide", "Main", "Middle", "Tip",
+                                                                        "Pop"};
 
 }  // namespace
 

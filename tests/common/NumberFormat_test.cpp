@@ -25,8 +25,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // optional decimals drop trailing zeros, forced ones keep them
         FormatCase{12.5, "0.##", "12.5"}, FormatCase{3, "0.##", "3"}, FormatCase{12.5, "0.00", "12.50"},
-        FormatCase{123.9f, "0.###", "123.9"}, FormatCase{123.9f, "0", "124"},
-        FormatCase{0.37f, "0.#", "0.4"}, FormatCase{150, "0", "150"},
+        FormatCase{123.9f, "0.###", "123.9"}, FormatCase{123.9f, "0", "124"}, FormatCase{0.37f, "0.#", "0.4"},
+        FormatCase{150, "0", "150"},
         // ties round away from zero, on the exact binary value
         FormatCase{2.5, "0", "3"}, FormatCase{0.125, "0.00", "0.13"}, FormatCase{-2.5, "0", "-3"},
         FormatCase{9.995, "0.00", "9.99"},  // 9.995 is stored as 9.99499999...
@@ -71,7 +71,8 @@ TEST(FloatText, RoundTripsEveryFloatOfAWideSample) {
 }
 
 TEST(ParseFloat, RejectsWhatIsNotANumber) {
-    for (const char* bad : {"", "abc", "1.2.3", "12x", "-", "1E+50"}) EXPECT_FALSE(op::ParseFloat(bad)) << bad;
+    for (const char* bad : {"", "abc", "1.2.3", "12x", "-", "1E+50"})
+        EXPECT_FALSE(op::ParseFloat(bad)) << bad;
     EXPECT_EQ(op::ParseFloat(" 12.50 "), 12.5f);
 }
 

@@ -19,9 +19,9 @@ TEST_F(ABManagerTest, WithoutStoredKeysEveryEntryUsesItsBuiltInValue) {
         const char* name;
         float value;
     };
-    for (const Case& c : {Case{"钻石最低产出数量", 0.001f}, Case{"钻石上限次数基数", 20}, Case{"钻石产出浮动次数", 15},
-                          Case{"最后一波产出次数", 50}, Case{"提现流程开关", 1}, Case{"翻倍领取开关", 2},
-                          Case{"关卡提现开关", 2}}) {
+    for (const Case& c : {Case{"钻石最低产出数量", 0.001f}, Case{"钻石上限次数基数", 20},
+                          Case{"钻石产出浮动次数", 15}, Case{"最后一波产出次数", 50}, Case{"提现流程开关", 1},
+                          Case{"翻倍领取开关", 2}, Case{"关卡提现开关", 2}}) {
         EXPECT_FLOAT_EQ(ab.GetABState(c.name), c.value) << c.name;
         EXPECT_TRUE(ab.GetABSwitch(c.name)) << c.name;
     }

@@ -76,7 +76,8 @@ TEST_F(EconomyTest, DampingStartsAbove9999AndFollowsTheLevelWithdrawalVariant) {
                           Case{9999.01f, 1.f, 22.f}, Case{9999.f, 1.f, 100.f}}) {
         Set(keys::LevelSwitch, 0);  // use the local value of the variant
         Set(keys::LevelState, c.levelVariant);
-        EXPECT_FLOAT_EQ(data.SubsectionValue(100.f, c.balance), c.result) << c.balance << " " << c.levelVariant;
+        EXPECT_FLOAT_EQ(data.SubsectionValue(100.f, c.balance), c.result)
+            << c.balance << " " << c.levelVariant;
     }
 }
 
@@ -104,8 +105,8 @@ TEST(GiftRoundDown, RoundsDownCoarselyBySize) {
     struct Case {
         float amount, rounded;
     };
-    for (const Case& c : {Case{2345.6f, 2000.f}, Case{1000.f, 1000.f}, Case{999.9f, 900.f}, Case{234.5f, 200.f},
-                          Case{23.4f, 20.f}, Case{2.9f, 2.f}, Case{0.37f, 0.37f}})
+    for (const Case& c : {Case{2345.6f, 2000.f}, Case{1000.f, 1000.f}, Case{999.9f, 900.f},
+                          Case{234.5f, 200.f}, Case{23.4f, 20.f}, Case{2.9f, 2.f}, Case{0.37f, 0.37f}})
         EXPECT_EQ(Data60::GiftRoundDown(c.amount), c.rounded) << c.amount;
 }
 

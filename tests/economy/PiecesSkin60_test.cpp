@@ -31,9 +31,10 @@ TEST_F(PiecesSkinTest, AwardBandsFollowTheFillOfTheSkin) {
         float owned;
         std::array<int, 6> weights;
     };
-    for (const Case& c : {Case{0, {10, 0, 0, 0, 0, 0}}, Case{50, {10, 0, 0, 0, 0, 0}}, Case{50.1f, {7, 2, 1, 0, 0, 0}},
-                          Case{250, {0, 4, 6, 0, 0, 0}}, Case{400, {0, 0, 4, 4, 2, 0}}, Case{450, {0, 0, 0, 0, 5, 5}},
-                          Case{450.1f, {0, 0, 0, 0, 0, 10}}, Case{499.4f, {0, 0, 0, 0, 0, 10}}})
+    for (const Case& c :
+         {Case{0, {10, 0, 0, 0, 0, 0}}, Case{50, {10, 0, 0, 0, 0, 0}}, Case{50.1f, {7, 2, 1, 0, 0, 0}},
+          Case{250, {0, 4, 6, 0, 0, 0}}, Case{400, {0, 0, 4, 4, 2, 0}}, Case{450, {0, 0, 0, 0, 5, 5}},
+          Case{450.1f, {0, 0, 0, 0, 0, 10}}, Case{499.4f, {0, 0, 0, 0, 0, 10}}})
         EXPECT_EQ(PiecesSkin60::AwardWeights(c.owned, 500), c.weights) << c.owned;
 }
 
@@ -104,7 +105,9 @@ TEST(PiecesSkinFile, RoundTripsAndRepairsDamagedShapes) {
     EXPECT_EQ(b.targetTimeArry[0].array, a.targetTimeArry[0].array);
 
     PiecesSkin60 c;
-    ASSERT_TRUE(eng::json::parse(R"({"mlPiecesSkin":[7],"ADCount":[],"cellAllSkin":[500,500,500,500,500,9]})", c).ok());
+    ASSERT_TRUE(
+        eng::json::parse(R"({"mlPiecesSkin":[7],"ADCount":[],"cellAllSkin":[500,500,500,500,500,9]})", c)
+            .ok());
     c.Repair();
     EXPECT_EQ(c.mlPiecesSkin, (std::vector<float>{7, 0, 0, 0}));
     EXPECT_EQ(c.cellAllSkin.size(), 4u);

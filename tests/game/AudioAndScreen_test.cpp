@@ -23,9 +23,10 @@ protected:
 
 TEST_F(AudioAndScreen, EverySoundTheGamePlaysHasAClip) {
     ASSERT_TRUE(AudioManager60::Instance);
-    for (const char* name : {"click", "hit", "Slide", "return", "win", "start", "get", "claim", "diamond_show",
-                             "get_diamonds", "get_coin", "get_skin", "bonus_open", "bonus_get", "bonus_fly", "select",
-                             "submit", "fullProgress", "expand", "expand stop", "boom"})
+    for (const char* name :
+         {"click",     "hit",          "Slide",        "return",       "win",      "start",       "get",
+          "claim",     "diamond_show", "get_diamonds", "get_coin",     "get_skin", "bonus_open",  "bonus_get",
+          "bonus_fly", "select",       "submit",       "fullProgress", "expand",   "expand stop", "boom"})
         EXPECT_TRUE(AudioManager60::Instance->Dic_Audio.count(name)) << name;
     EXPECT_FALSE(AudioManager60::Instance->music.empty());
 }

@@ -13,13 +13,13 @@
 
 #include <unistd.h>
 
+#include "app/GameComponents.h"
 #include "economy/Data60.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
-#include "app/GameComponents.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
 #include "ui/PUIManager60.h"
@@ -54,7 +54,8 @@ protected:
     }
 
     void writeLevel(int file, const std::string& text) {
-        std::ofstream(root / "assets/StreamingAssets/Map" / ("level" + std::to_string(file) + ".json")) << text;
+        std::ofstream(root / "assets/StreamingAssets/Map" / ("level" + std::to_string(file) + ".json"))
+            << text;
     }
     void writeResource(const std::string& path, const std::string& text) {
         auto p = root / "assets/Resources" / (path + ".json");
@@ -64,8 +65,9 @@ protected:
     static std::string level(int file, std::vector<int> blockIndex, int destIndex) {
         std::string b;
         for (int v : blockIndex) b += (b.empty() ? "" : ",") + std::to_string(v);
-        return "{\"level\":" + std::to_string(file) + ",\"col\":6,\"row\":6,\"destIndex\":" +
-               std::to_string(destIndex) + ",\"blockIndex\":[" + b + "],\"xOffset\":0,\"yOffset\":0}";
+        return "{\"level\":" + std::to_string(file) +
+               ",\"col\":6,\"row\":6,\"destIndex\":" + std::to_string(destIndex) + ",\"blockIndex\":[" + b +
+               "],\"xOffset\":0,\"yOffset\":0}";
     }
 
     // A fresh engine with a game manager; `frames` frames run so that Start has happened.
@@ -84,7 +86,8 @@ protected:
     // The UI root with its layers and a panel manager, in the current engine.
     PUIManager60* startPanels() {
         eng::Node* ui = engine->scene().createRoot("UIRoot");
-        for (const char* n : {"UICamera", "HideRoot", "MainRoot", "MiddleRoot", "TipRoot", "PopRoot"}) ui->addChild(n);
+        for (const char* n : {"UICamera", "HideRoot", "MainRoot", "MiddleRoot", "TipRoot", "PopRoot"})
+            ui->addChild(n);
         ui->findChild("HideRoot")->setActive(false);
         auto* uiRoot = ui->AddComponent<PUIRoot60>();
         auto mgrNode = eng::Node::create("PUIManager60");

@@ -18,19 +18,19 @@ TEST_F(GameManagerTest, StageRecoveryAtStartUp) {
     const struct Case {
         int stage;
         bool currency;
-        float money;   // "MoneyCount" after start-up
-        int level;     // "LevelIndex" after start-up
+        float money;  // "MoneyCount" after start-up
+        int level;    // "LevelIndex" after start-up
         int stageAfter;
     } cases[] = {
-        {0, true, 0, 1, 0},        // idle: resume the stored level
-        {1, true, 150, 2, 0},      // completed, settlement never shown
-        {2, true, 0, 2, 0},        // advance without paying
-        {3, true, 150, 2, 0},      // settlement shown, not collected
-        {4, true, 375, 2, 0},      // multiplier 2.5 chosen, not added
-        {5, true, 150, 2, 0},      // declined, interstitial pending
-        {6, true, 0, 2, 0},        // already paid
-        {7, true, 0, 1, 7},        // unknown: nothing
-        {4, false, 0, 2, 0},       // cash economy off: only advance
+        {0, true, 0, 1, 0},    // idle: resume the stored level
+        {1, true, 150, 2, 0},  // completed, settlement never shown
+        {2, true, 0, 2, 0},    // advance without paying
+        {3, true, 150, 2, 0},  // settlement shown, not collected
+        {4, true, 375, 2, 0},  // multiplier 2.5 chosen, not added
+        {5, true, 150, 2, 0},  // declined, interstitial pending
+        {6, true, 0, 2, 0},    // already paid
+        {7, true, 0, 1, 7},    // unknown: nothing
+        {4, false, 0, 2, 0},   // cash economy off: only advance
         {1, false, 0, 2, 0},
     };
     for (const Case& c : cases) {

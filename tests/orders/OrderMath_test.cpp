@@ -26,14 +26,14 @@ TEST(Ranking, FallsLinearlyOverEachDay) {
         int storedAfter;
     };
     const Case cases[] = {
-        {kDay + 360 * kMinute, 9500, 0, 3880, 9500},   // day 1 and a quarter: 4499 - 0.25 x 2475
-        {0, 0, 998, 9998, 9998},                        // first display on the creation day draws 9000..9998
+        {kDay + 360 * kMinute, 9500, 0, 3880, 9500},  // day 1 and a quarter: 4499 - 0.25 x 2475
+        {0, 0, 998, 9998, 9998},                      // first display on the creation day draws 9000..9998
         {0, 0, 0, 9000, 9000},
-        {720 * kMinute, 9000, 0, 6750, 9000},           // halfway from the stored 9000 to 4499
-        {3 * kDay, 0, 500, 1500, 1500},                 // a first display later draws in that day's thousand
+        {720 * kMinute, 9000, 0, 6750, 9000},  // halfway from the stored 9000 to 4499
+        {3 * kDay, 0, 500, 1500, 1500},        // a first display later draws in that day's thousand
         {180 * kDay, 7, 0, 5, 7},
         {400 * kDay, 7, 0, 5, 7},
-        {-5 * kMinute, 9100, 0, 9100, 9100},            // a clock before the creation counts as the creation
+        {-5 * kMinute, 9100, 0, 9100, 9100},  // a clock before the creation counts as the creation
     };
     for (const Case& c : cases) {
         OrderItem60 o;
@@ -75,7 +75,8 @@ TEST(OrderCard, ProgressKeysAndContainerArithmetic) {
     EXPECT_FALSE(order::KeysComplete(6));
     EXPECT_TRUE(order::KeysComplete(7));
 
-    for (auto [level, first] : {std::pair{57, 60}, {60, 70}, {1, 10}}) EXPECT_EQ(order::FirstKeyLevel(level), first);
+    for (auto [level, first] : {std::pair{57, 60}, {60, 70}, {1, 10}})
+        EXPECT_EQ(order::FirstKeyLevel(level), first);
     EXPECT_EQ(order::ContainerHeight(4, 1), 1000.f);
 }
 
@@ -85,7 +86,8 @@ TEST(OrderFile, WritesEveryFieldInOrderAsIntegers) {
     list.orderItems[0].orderState = OrderState60::Verify;
     list.orderItems[0].gameType = GameType::RL;
     const std::string text = eng::json::dump(list);
-    EXPECT_EQ(text.rfind(R"({"orderItems":[{"orderState":2,"gameType":2,"money":10000,"cashOutTimer":0,)", 0), 0u);
+    EXPECT_EQ(text.rfind(R"({"orderItems":[{"orderState":2,"gameType":2,"money":10000,"cashOutTimer":0,)", 0),
+              0u);
     EXPECT_NE(text.find(R"("verifyTime":7200000,"verifyDailyTimer":0,"verifyDailyLimitTimer":20,)"
                         R"("verifyAddTime":3600000,"progressingRanking":0}]})"),
               std::string::npos);

@@ -6,14 +6,14 @@
 
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
-#include "state/PrefKey.h"
+#include "screens/FiveStarPanel60.h"
+#include "screens/RecordPanel60.h"
 #include "sdk/bridge/Mgr.h"
 #include "sdk/bridge/NativeCallLog.h"
 #include "sdk/bridge/ProxyChoice.h"
+#include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
-#include "screens/FiveStarPanel60.h"
-#include "screens/RecordPanel60.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
 #include "game/GameFixture.h"
-#include "state/PrefKey.h"
+#include "screens/NoRewardSettlementPanel60.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/AdsManager.h"
+#include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
-#include "screens/NoRewardSettlementPanel60.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameComponents.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
-#include "app/GameComponents.h"
-#include "ui/PUIBase60.h"
-#include "screens/MenuPanel60.h"
 #include "game/ScreenFlow.h"
+#include "screens/MenuPanel60.h"
 #include "screens/TitlePanel60.h"
+#include "ui/PUIBase60.h"
 
 namespace {
 
@@ -57,10 +57,13 @@ TEST(TitleBalanceText, StoredFormatsAndTruncation) {
         const char* format;
         const char* shown;
     } cases[] = {
-        {12.5f, "0.##", "12.5"}, {3.f, "0.##", "3"}, {12.5f, "0.00", "12.50"},
+        {12.5f, "0.##", "12.5"},
+        {3.f, "0.##", "3"},
+        {12.5f, "0.00", "12.50"},
         {0.f, "0.###", "0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(TitlePanel60::MoneyText(c.value, c.format), c.shown) << c.value << " " << c.format;
+    for (const Case& c : cases)
+        EXPECT_EQ(TitlePanel60::MoneyText(c.value, c.format), c.shown) << c.value << " " << c.format;
     EXPECT_EQ(TitlePanel60::AmazonText(123.9f), "123");
     EXPECT_EQ(TitlePanel60::AmazonText(0.99f), "0");
 }

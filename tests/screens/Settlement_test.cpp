@@ -5,18 +5,18 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/NumberFormat.h"
 #include "economy/ABManager60.h"
 #include "economy/ABSwitch60.h"
-#include "common/NumberFormat.h"
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
-#include "state/PrefKey.h"
+#include "screens/SettlementPanel60.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/AdsManager.h"
-#include "screens/SettlementPanel60.h"
+#include "state/PrefKey.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ TEST_F(SettlementTest, LayoutAndButtonsFollowTheSwitchAndTheLevel) {
         EXPECT_EQ(shown(p->doubleNoADBtn2), !c.adDouble);
         EXPECT_EQ(op::Get(op::keys::Stage), 3);
         EXPECT_EQ(op::Get(op::keys::BillMult), 1.f);
-        EXPECT_EQ(label(p->text.get()), "+" + op::FormatNumber(p->m_addBill, op::Get(op::keys::DecimalSwitchJ)));
+        EXPECT_EQ(label(p->text.get()),
+                  "+" + op::FormatNumber(p->m_addBill, op::Get(op::keys::DecimalSwitchJ)));
         EXPECT_TRUE(p->m_isAccounts);
         eng::DestroyImmediate(p->node());
     }
@@ -114,7 +115,8 @@ TEST_F(SettlementTest, EarlyDoublingDrawsStoresThenPaysOnceWhenTheStripStops) {
     p->DoubleNoAD2();
     engine->runFrames(270);
     EXPECT_EQ(op::Get(op::keys::Stage), 6);
-    EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), before + SettlementPanel60::RoundForDisplay(base * p->m_mult));
+    EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount),
+                    before + SettlementPanel60::RoundForDisplay(base * p->m_mult));
 }
 
 // Without an ad network the ads grant at once, so each choice pays on the tap; later taps on any
@@ -140,7 +142,8 @@ TEST_F(SettlementTest, DecliningPaysTheBaseAndEveryClaimPaysOnce) {
         EXPECT_EQ(p->m_mult, mult);
         const float paid = op::Get(op::keys::MoneyCount);
         EXPECT_FLOAT_EQ(paid, SettlementPanel60::RoundForDisplay(p->m_addBill * mult));
-        for (const auto& b : {p->doubleBtn, p->doubleNoADBtn, p->noThanksBtn, p->doubleBtn2, p->doubleNoADBtn2, p->getBtn2})
+        for (const auto& b :
+             {p->doubleBtn, p->doubleNoADBtn, p->noThanksBtn, p->doubleBtn2, p->doubleNoADBtn2, p->getBtn2})
             b->onClick.Invoke();
         EXPECT_EQ(op::Get(op::keys::MoneyCount), paid);
         EXPECT_EQ(op::Get(op::keys::Stage), 6);
@@ -191,7 +194,8 @@ TEST_F(SettlementTest, OnlyAFullBoxLoopsItsAnimation) {
         EXPECT_EQ(p->boxAni->isPlaying(), c.plays);
         EXPECT_EQ(p->boxAni->current(), c.plays ? "animation" : "");
         for (std::size_t i = 0; i < p->boxAni->node()->childCount(); ++i)
-            EXPECT_EQ(p->boxAni->node()->child(i)->activeSelf(), c.plays || i > 0) << "glow only on a full box";
+            EXPECT_EQ(p->boxAni->node()->child(i)->activeSelf(), c.plays || i > 0)
+                << "glow only on a full box";
         eng::DestroyImmediate(p->node());
     }
 }

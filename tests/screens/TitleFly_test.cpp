@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
-#include "state/PrefKey.h"
 #include "screens/TitlePanel60.h"
+#include "state/PrefKey.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "common/events/CommonEvent60.h"
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
-#include "state/PrefKey.h"
 #include "screens/TitlePanel60.h"
+#include "state/PrefKey.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include "economy/ABManager60.h"
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
-#include "state/PrefKey.h"
+#include "screens/TitlePanel60.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/bridge/Mgr.h"
 #include "sdk/bridge/NativeCallLog.h"
 #include "sdk/bridge/ProxyChoice.h"
+#include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
-#include "screens/TitlePanel60.h"
 
 namespace {
 

@@ -12,7 +12,8 @@ struct FakeActivity : jni::JObject {
 
 struct FakeBridgeObject : jni::JObject {
     std::weak_ptr<FakeNative> native;
-    jni::JValue Call(const std::string& method, jni::JType result, const std::vector<jni::JValue>& args) override {
+    jni::JValue Call(const std::string& method, jni::JType result,
+                     const std::vector<jni::JValue>& args) override {
         auto n = native.lock();
         if (!n) throw jni::JavaError("native layer gone");
         return n->bridgeCall(method, result, args);
@@ -48,7 +49,8 @@ std::shared_ptr<jni::JClass> FakeNative::FindClass(const std::string& name) {
     throw jni::JavaError("ClassNotFoundException: " + name);
 }
 
-jni::JRef FakeNative::NewProxy(const std::string& interfaceName, std::shared_ptr<jni::JInvocationHandler> handler) {
+jni::JRef FakeNative::NewProxy(const std::string& interfaceName,
+                               std::shared_ptr<jni::JInvocationHandler> handler) {
     if (interfaceName.empty()) throw jni::JavaError("no interface name");
     auto p = std::make_shared<Proxy>();
     p->interfaceName = interfaceName;
@@ -56,7 +58,8 @@ jni::JRef FakeNative::NewProxy(const std::string& interfaceName, std::shared_ptr
     return p;
 }
 
-jni::JValue FakeNative::bridgeCall(const std::string& method, jni::JType result, const std::vector<jni::JValue>& args) {
+jni::JValue FakeNative::bridgeCall(const std::string& method, jni::JType result,
+                                   const std::vector<jni::JValue>& args) {
     std::lock_guard l(lock_);
     calls_.push_back({method, args});
     if (method == "On" && failOnGameInit) throw jni::JavaError("native start failed");

@@ -20,27 +20,40 @@ public:
     struct Proxy : jni::JObject {
         std::string interfaceName;
         std::shared_ptr<jni::JInvocationHandler> handler;
-        jni::JValue Call(const std::string& method, jni::JType, const std::vector<jni::JValue>& args) override {
+        jni::JValue Call(const std::string& method, jni::JType,
+                         const std::vector<jni::JValue>& args) override {
             return handler->Invoke(method, args);
         }
     };
 
-    std::string discovery = R"({"bridge":"org.test.Bridge","iad":"org.test.IAd","iab":"org.test.IAb","intp":"org.test.INtp"})";
+    std::string discovery =
+        R"({"bridge":"org.test.Bridge","iad":"org.test.IAd","iab":"org.test.IAb","intp":"org.test.INtp"})";
     bool failOnGameInit = false;
 
     // Answers of the bridge object.
-    void setIs(const std::string& key, bool v) { std::lock_guard l(lock_); is_[key] = v; }
-    void setString(const std::string& key, const std::string& v) { std::lock_guard l(lock_); strings_[key] = v; }
-    void setHadCache(bool v) { std::lock_guard l(lock_); hadCache_ = v; }
+    void setIs(const std::string& key, bool v) {
+        std::lock_guard l(lock_);
+        is_[key] = v;
+    }
+    void setString(const std::string& key, const std::string& v) {
+        std::lock_guard l(lock_);
+        strings_[key] = v;
+    }
+    void setHadCache(bool v) {
+        std::lock_guard l(lock_);
+        hadCache_ = v;
+    }
 
     std::vector<Rec> calls(const std::string& method) const;
     // The last callback proxy handed over with `method` (e.g. the ads proxy of a show).
     std::shared_ptr<Proxy> lastProxy(const std::string& method) const;
 
     std::shared_ptr<jni::JClass> FindClass(const std::string& name) override;
-    jni::JRef NewProxy(const std::string& interfaceName, std::shared_ptr<jni::JInvocationHandler> handler) override;
+    jni::JRef NewProxy(const std::string& interfaceName,
+                       std::shared_ptr<jni::JInvocationHandler> handler) override;
 
-    jni::JValue bridgeCall(const std::string& method, jni::JType result, const std::vector<jni::JValue>& args);
+    jni::JValue bridgeCall(const std::string& method, jni::JType result,
+                           const std::vector<jni::JValue>& args);
 
 private:
     mutable std::mutex lock_;

@@ -28,10 +28,22 @@ class ProbePanel : public PUIBase60 {
 public:
     static void describe(eng::Fields<ProbePanel>& f) { f.base<PUIBase60>(); }
     std::string who() const { return node() ? node()->name() : "?"; }
-    void OnEnter() override { PUIBase60::OnEnter(); g_calls.push_back(who() + ".OnEnter"); }
-    void OnResume() override { PUIBase60::OnResume(); g_calls.push_back(who() + ".OnResume"); }
-    void OnPause() override { PUIBase60::OnPause(); g_calls.push_back(who() + ".OnPause"); }
-    void OnExit() override { PUIBase60::OnExit(); g_calls.push_back(who() + ".OnExit"); }
+    void OnEnter() override {
+        PUIBase60::OnEnter();
+        g_calls.push_back(who() + ".OnEnter");
+    }
+    void OnResume() override {
+        PUIBase60::OnResume();
+        g_calls.push_back(who() + ".OnResume");
+    }
+    void OnPause() override {
+        PUIBase60::OnPause();
+        g_calls.push_back(who() + ".OnPause");
+    }
+    void OnExit() override {
+        PUIBase60::OnExit();
+        g_calls.push_back(who() + ".OnExit");
+    }
     void Init(const std::vector<std::any>& param) override {
         g_calls.push_back("Init" + std::to_string(param.size()));
     }
@@ -46,9 +58,9 @@ struct Kind {
 
 // Main: Game (hide on close); Pop: Menu, Box, Demo, Debris, Cash (destroy on close).
 const Kind kKinds[] = {
-    {PUITYPE60::GamePanel60, 1, 1, 1},    {PUITYPE60::MenuPanel60, 4, 0, 5},
-    {PUITYPE60::BoxPanel60, 4, 0, 3},     {PUITYPE60::DebrisExplainPanel60, 4, 0, 7},
-    {PUITYPE60::DemoPanel60, 4, 0, 4},    {PUITYPE60::CashExplainPanel60, 4, 1, 2},
+    {PUITYPE60::GamePanel60, 1, 1, 1}, {PUITYPE60::MenuPanel60, 4, 0, 5},
+    {PUITYPE60::BoxPanel60, 4, 0, 3},  {PUITYPE60::DebrisExplainPanel60, 4, 0, 7},
+    {PUITYPE60::DemoPanel60, 4, 0, 4}, {PUITYPE60::CashExplainPanel60, 4, 1, 2},
 };
 
 class PanelManager : public ::testing::Test {
@@ -61,8 +73,8 @@ protected:
         for (const Kind& k : kKinds) {
             std::ofstream(dir_ / "UIPrefabs" / (std::string(PUITYPE60Name(k.type)) + ".json"))
                 << R"({"rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}, "components": [{"type": "ProbePanel", "UIType": )"
-                << static_cast<int>(k.type) << R"(, "UILevelType": )" << k.layer << R"(, "UIOutType": )" << k.out
-                << R"(, "SiblingIndex": )" << k.sibling << "}]}";
+                << static_cast<int>(k.type) << R"(, "UILevelType": )" << k.layer << R"(, "UIOutType": )"
+                << k.out << R"(, "SiblingIndex": )" << k.sibling << "}]}";
         }
         eng::Resources::setRoot(dir_);
         g_calls.clear();
@@ -162,11 +174,15 @@ TEST_F(PanelManager, LifecycleScripts) {
          {},
          ""},
         {"a deactivated panel leaves its list but is not exited",
-         {{Open, PUITYPE60::GamePanel60}, {Deactivate, PUITYPE60::GamePanel60}, {Close, PUITYPE60::GamePanel60}},
+         {{Open, PUITYPE60::GamePanel60},
+          {Deactivate, PUITYPE60::GamePanel60},
+          {Close, PUITYPE60::GamePanel60}},
          {"GamePanel60.OnEnter", "GamePanel60.OnResume", "GamePanel60.OnPause"},
          ""},
         {"a panel destroyed behind the manager's back is created anew",
-         {{Open, PUITYPE60::MenuPanel60}, {DestroyNow, PUITYPE60::MenuPanel60}, {Open, PUITYPE60::MenuPanel60}},
+         {{Open, PUITYPE60::MenuPanel60},
+          {DestroyNow, PUITYPE60::MenuPanel60},
+          {Open, PUITYPE60::MenuPanel60}},
          {"MenuPanel60.OnEnter", "MenuPanel60.OnResume", "MenuPanel60.OnEnter", "MenuPanel60.OnResume"},
          "MenuPanel60"},
         {"a destroyed kind closed again does nothing",
@@ -180,10 +196,18 @@ TEST_F(PanelManager, LifecycleScripts) {
         g_calls.clear();
         for (const Step& s : c.steps) {
             switch (s.op) {
-                case Open: mgr_->OpenUI(s.kind); break;
-                case Close: mgr_->CloseUI(s.kind); break;
-                case Deactivate: mgr_->Cached(s.kind)->node()->setActive(false); break;
-                case DestroyNow: eng::DestroyImmediate(mgr_->Cached(s.kind)->node()); break;
+                case Open:
+                    mgr_->OpenUI(s.kind);
+                    break;
+                case Close:
+                    mgr_->CloseUI(s.kind);
+                    break;
+                case Deactivate:
+                    mgr_->Cached(s.kind)->node()->setActive(false);
+                    break;
+                case DestroyNow:
+                    eng::DestroyImmediate(mgr_->Cached(s.kind)->node());
+                    break;
             }
             engine_->runFrames(1);  // deferred destroys go through
         }

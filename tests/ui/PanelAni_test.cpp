@@ -68,7 +68,8 @@ TEST_F(PanelAni, OpenAni1CallsBackOnlyWithACloseButton) {
 
 TEST_F(PanelAni, CloseAni1LeavesTheContentInactive) {
     bool done = false;
-    ani->CloseAni1(n("Mask"), n("Close"), n("Content"), [&] { done = true; }, 0.3f, 0.4f);
+    ani->CloseAni1(
+        n("Mask"), n("Close"), n("Content"), [&] { done = true; }, 0.3f, 0.4f);
     EXPECT_NEAR(framesUntil(done, 100), 18, 2);
     EXPECT_FALSE(n("Content")->activeSelf());
     engine->runFrames(10);
@@ -96,7 +97,8 @@ TEST_F(PanelAni, OpenAni3ShowsNoThanksFromLevelFour) {
 
 TEST_F(PanelAni, OpenAni3_2ShowsClaimInsteadOfDouble) {
     bool done = false;
-    ani->OpenAni3_2(n("Content"), n("Mask"), n("Roll"), n("Double"), n("NoThanks"), n("Claim"), [&] { done = true; });
+    ani->OpenAni3_2(n("Content"), n("Mask"), n("Roll"), n("Double"), n("NoThanks"), n("Claim"),
+                    [&] { done = true; });
     EXPECT_NEAR(framesUntil(done, 200), 90, 3);
     EXPECT_FLOAT_EQ(scale("Claim"), 1.f);
     engine->runFrames(300);
@@ -106,8 +108,8 @@ TEST_F(PanelAni, OpenAni3_2ShowsClaimInsteadOfDouble) {
 
 TEST_F(PanelAni, ClosingSequencesDeactivateTheirContent) {
     int order = 0, removed = 0, finished = 0;
-    PanelAni60::CloseAni1(n("Content"), n("Mask"), [&] { removed = ++order; }, [&] { finished = ++order; },
-                          n("Close"));
+    PanelAni60::CloseAni1(
+        n("Content"), n("Mask"), [&] { removed = ++order; }, [&] { finished = ++order; }, n("Close"));
     EXPECT_EQ(removed, 1);  // handlers go first, at once
     engine->runFrames(25);
     EXPECT_EQ(finished, 2);

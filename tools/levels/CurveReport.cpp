@@ -57,9 +57,10 @@ void axes(std::string& out, int total) {
         const int to = i < 4 ? bounds[i] : total;
         if (i < 4 && to < total) {
             const double x = xOf(to + 0.5, total);
-            out += fmt::format(R"(<line x1="{:.1f}" y1="{}" x2="{:.1f}" y2="{}" stroke="#B8B8C8" stroke-dasharray="4 4"/>)"
-                               "\n",
-                               x, kTop, x, bottom);
+            out += fmt::format(
+                R"(<line x1="{:.1f}" y1="{}" x2="{:.1f}" y2="{}" stroke="#B8B8C8" stroke-dasharray="4 4"/>)"
+                "\n",
+                x, kTop, x, bottom);
         }
         const double mid = xOf((from + std::min(to, total)) / 2.0, total);
         out += fmt::format(R"(<text x="{:.1f}" y="{}" text-anchor="middle" font-size="12">{}</text>)"
@@ -78,7 +79,8 @@ void axes(std::string& out, int total) {
 std::string curveSvg(const DirReport& report) {
     const int total = static_cast<int>(report.files.size());
     const Series series[] = {
-        {"search nodes", "#8B5CF6", [](const FileReport& f) { return static_cast<double>(f.figures.searchNodes); }},
+        {"search nodes", "#8B5CF6",
+         [](const FileReport& f) { return static_cast<double>(f.figures.searchNodes); }},
         {"cells", "#37C871", [](const FileReport& f) { return static_cast<double>(cellCount(f.msg)); }},
         {"decision points", "#FF7A00",
          [](const FileReport& f) { return static_cast<double>(std::max(0, f.figures.decisionPoints)); }},
@@ -99,7 +101,8 @@ std::string curveSvg(const DirReport& report) {
         for (int i = 0; i < total; ++i) {
             const FileReport& f = report.files[static_cast<std::size_t>(i)];
             if (!f.problems.empty() && f.figures.decisionPoints < 0) continue;  // unreadable file
-            points += fmt::format("{}{:.1f},{:.1f}", points.empty() ? "" : " ", xOf(i + 1, total), yOf(s.value(f)));
+            points +=
+                fmt::format("{}{:.1f},{:.1f}", points.empty() ? "" : " ", xOf(i + 1, total), yOf(s.value(f)));
         }
         out += fmt::format(R"(<polyline fill="none" stroke="{}" stroke-width="1.2" points="{}"/>)"
                            "\n",

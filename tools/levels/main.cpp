@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "CurveReport.h"
 #include "game/level/LevelCheck.h"
@@ -122,9 +122,9 @@ int solve(const std::vector<std::string>& files, std::uint64_t cap, std::uint64_
             continue;
         }
         const Figures f = rate(*board, storedSolution(msg), cap, naiveCap);
-        fmt::print("{}: cells {}, solutions {}{}, decision points {}, naive nodes {}{}, search nodes {}\n", name,
-                   cellCount(msg), f.solutions, f.solutionsCapped ? "+" : "", f.decisionPoints, f.naiveNodes,
-                   f.naiveCapped ? "+" : "", f.searchNodes);
+        fmt::print("{}: cells {}, solutions {}{}, decision points {}, naive nodes {}{}, search nodes {}\n",
+                   name, cellCount(msg), f.solutions, f.solutionsCapped ? "+" : "", f.decisionPoints,
+                   f.naiveNodes, f.naiveCapped ? "+" : "", f.searchNodes);
         if (f.solutions == 0) ++failed;
     }
     return failed ? 1 : 0;

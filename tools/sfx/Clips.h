@@ -9,8 +9,8 @@
 namespace sfx {
 
 struct Clip {
-  std::string path;  // relative to the audio folder, e.g. "SFX/click.wav"
-  Pcm pcm;
+    std::string path;  // relative to the audio folder, e.g. "SFX/click.wav"
+    Pcm pcm;
 };
 
 // Names of the effect clips, as the game asks for them.
@@ -19,10 +19,10 @@ std::optional<Pcm> renderEffect(const std::string& name);
 
 // The music loop: whole bars at a tempo whose sixteenth is a whole number of samples.
 struct MusicShape {
-  size_t sixteenthSamples;
-  size_t beatSamples;
-  size_t bars;
-  size_t loopSamples() const { return bars * 4 * beatSamples; }
+    size_t sixteenthSamples;
+    size_t beatSamples;
+    size_t bars;
+    size_t loopSamples() const { return bars * 4 * beatSamples; }
 };
 MusicShape musicShape();
 inline constexpr const char* kMusicPath = "BGM/bgm_loop.wav";

@@ -8,8 +8,8 @@
 namespace sfx {
 
 struct Pcm {
-  int sampleRate = 22050;
-  std::vector<int16_t> samples;
+    int sampleRate = 22050;
+    std::vector<int16_t> samples;
 };
 
 // The whole file: a 44-byte RIFF/WAVE header followed by little-endian samples.

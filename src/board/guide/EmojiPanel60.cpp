@@ -8,9 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager60.h"
+#include "game/ScreenFlow.h"
 #include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
-#include "game/ScreenFlow.h"
 
 void EmojiPanel60::describe(eng::Fields<EmojiPanel60>& f) {
     f.base<PUIBase60>();

@@ -4,7 +4,9 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 
-void FingerAni60::describe(eng::Fields<FingerAni60>& f) { (void)f; }
+void FingerAni60::describe(eng::Fields<FingerAni60>& f) {
+    (void)f;
+}
 
 void FingerAni60::Awake() {
     eng::Node* n = node();

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "common/NumberFormat.h"
 #include "board/guide/GuidancePanel60.h"
+#include "common/NumberFormat.h"
 #include "economy/Data60.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/time/Random.h"
@@ -11,12 +11,12 @@
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
+#include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
-#include "state/PrefKey.h"
 #include "sdk/track/BuryPoint60.h"
+#include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "game/ScreenFlow.h"
 
 void FirstGuidancePanel60::describe(eng::Fields<FirstGuidancePanel60>& f) {
     f.base<PUIBase60>();
@@ -29,11 +29,14 @@ void FirstGuidancePanel60::describe(eng::Fields<FirstGuidancePanel60>& f) {
 }
 
 float FirstGuidancePanel60::StartingBalance() {
-    const float initial = Data60::Instance ? Data60::Instance->m_diamondInitial : Data60::kDefaultDiamondInitial;
+    const float initial =
+        Data60::Instance ? Data60::Instance->m_diamondInitial : Data60::kDefaultDiamondInitial;
     return initial - 500.f;
 }
 
-bool FirstGuidancePanel60::MaskLeadsOn() { return PUIManager60::CanOpen(PUITYPE60::DiamondPanel60); }
+bool FirstGuidancePanel60::MaskLeadsOn() {
+    return PUIManager60::CanOpen(PUITYPE60::DiamondPanel60);
+}
 
 void FirstGuidancePanel60::OnEnter() {
     PUIBase60::OnEnter();
@@ -77,15 +80,19 @@ void FirstGuidancePanel60::OpenAni() {
     auto monitor = [self] {
         if (self) self->AddMonitor();
     };
-    if (PUIAni60::Instance) PUIAni60::Instance->OpenAni1(maskImg.get(), close, contentTra.get(), monitor);
-    else monitor();
+    if (PUIAni60::Instance)
+        PUIAni60::Instance->OpenAni1(maskImg.get(), close, contentTra.get(), monitor);
+    else
+        monitor();
 }
 
 void FirstGuidancePanel60::AddMonitor() {
     if (handlers_.empty()) handlers_.on(closeBtn, this, &FirstGuidancePanel60::Close);
 }
 
-void FirstGuidancePanel60::RemoveMonitor() { handlers_.clear(); }
+void FirstGuidancePanel60::RemoveMonitor() {
+    handlers_.clear();
+}
 
 void FirstGuidancePanel60::Close() {
     // The gift is paid once, however often the button is pressed before the screen is gone.
@@ -126,7 +133,8 @@ eng::Routine FirstGuidancePanel60::CloseRoutine() {
     }
 
     auto arrive = [start] {
-        if (GameManager60::Instance) GameManager60::Instance->flyAct(FlyObj::Money, start, nullptr, 0.4f, 0.1f, false);
+        if (GameManager60::Instance)
+            GameManager60::Instance->flyAct(FlyObj::Money, start, nullptr, 0.4f, 0.1f, false);
     };
     if (coins.empty()) arrive();
     // The coins land on the counter's fly target (its icon), or on the counter itself.
@@ -151,8 +159,8 @@ eng::Routine FirstGuidancePanel60::CloseRoutine() {
         AfterGift();
     };
     if (PUIAni60::Instance)
-        PUIAni60::Instance->CloseAni1(maskImg.get(), closeBtn ? closeBtn->node() : nullptr, contentTra.get(), closed,
-                                      0.3f, 0.4f);
+        PUIAni60::Instance->CloseAni1(maskImg.get(), closeBtn ? closeBtn->node() : nullptr, contentTra.get(),
+                                      closed, 0.3f, 0.4f);
     else
         closed();
 }

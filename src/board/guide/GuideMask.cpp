@@ -26,10 +26,14 @@ void boundsIn(const eng::Node& n, const eng::Node& space, eng::Vec2& lb, eng::Ve
 }
 }  // namespace
 
-void GuideMask::Awake() { Refresh(); }
+void GuideMask::Awake() {
+    Refresh();
+}
 
 // A mask shown again after the control moved must not keep the old hole for a frame.
-void GuideMask::OnEnable() { Refresh(); }
+void GuideMask::OnEnable() {
+    Refresh();
+}
 
 void GuideMask::Update() {
     if (realtimeRefresh) Refresh();
@@ -46,8 +50,10 @@ void GuideMask::Refresh() {
     }
     boundsIn(*inner_trans, *self, inner_lb, inner_rt);
     // A hole reaching past the mask is cut at its edges, so the strips around it never fold over.
-    inner_lb = {std::clamp(inner_lb.x, outer_lb.x, outer_rt.x), std::clamp(inner_lb.y, outer_lb.y, outer_rt.y)};
-    inner_rt = {std::clamp(inner_rt.x, outer_lb.x, outer_rt.x), std::clamp(inner_rt.y, outer_lb.y, outer_rt.y)};
+    inner_lb = {std::clamp(inner_lb.x, outer_lb.x, outer_rt.x),
+                std::clamp(inner_lb.y, outer_lb.y, outer_rt.y)};
+    inner_rt = {std::clamp(inner_rt.x, outer_lb.x, outer_rt.x),
+                std::clamp(inner_rt.y, outer_lb.y, outer_rt.y)};
     setHole({inner_lb.x, inner_lb.y, inner_rt.x - inner_lb.x, inner_rt.y - inner_lb.y});
 }
 

@@ -1,6 +1,5 @@
 #include "common/data/JsonHelper60.h"
 
-
 #include "engine/platform/Application.h"
 #include "engine/platform/UrlRead.h"
 
@@ -16,8 +15,9 @@ std::filesystem::path JsonHelper60::persistentDataPath() const {
 }
 
 std::string JsonHelper60::GetPathsInfo() const {
-    return fmt::format("streamingAssetsPath: {} persistentDataPath: {} dataPath: {} ", streamingAssetsPath().string(),
-                       persistentDataPath().string(), eng::Application::dataPath().string());
+    return fmt::format("streamingAssetsPath: {} persistentDataPath: {} dataPath: {} ",
+                       streamingAssetsPath().string(), persistentDataPath().string(),
+                       eng::Application::dataPath().string());
 }
 
 // Joined as text: the game's relative paths may start with "/", which must not restart the path.

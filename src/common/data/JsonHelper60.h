@@ -61,7 +61,8 @@ public:
         T out{};
         const auto report = eng::json::parse(json, out);
         if (!report.ok())
-            throw DataFileError("private file " + std::string(jsonFilePath) + " does not parse: " + report.error);
+            throw DataFileError("private file " + std::string(jsonFilePath) +
+                                " does not parse: " + report.error);
         return out;
     }
 

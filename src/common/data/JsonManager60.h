@@ -41,7 +41,8 @@ public:
     std::optional<T> Read(std::optional<std::string> name = {}, std::optional<std::string> folder = {},
                           DataExistPath where = DataExistPath::None) const {
         const std::string rel = relative(name, folder);
-        if (resolve(where) == DataExistPath::StreamingAssetsPath) return jsonHelper.ReadFromStreamAssets<T>(rel);
+        if (resolve(where) == DataExistPath::StreamingAssetsPath)
+            return jsonHelper.ReadFromStreamAssets<T>(rel);
         if (!jsonHelper.IsFileExistInPersistentDataPath(rel)) return std::nullopt;
         return jsonHelper.ReadFromPersistentData<T>(rel);
     }
@@ -50,8 +51,11 @@ public:
                 DataExistPath where = DataExistPath::None) const;
 
 private:
-    std::string relative(const std::optional<std::string>& name, const std::optional<std::string>& folder) const {
+    std::string relative(const std::optional<std::string>& name,
+                         const std::optional<std::string>& folder) const {
         return folder.value_or(m_jsonFileFolder) + name.value_or(m_jsonFileName) + ".json";
     }
-    DataExistPath resolve(DataExistPath where) const { return where == DataExistPath::None ? dataExistPath : where; }
+    DataExistPath resolve(DataExistPath where) const {
+        return where == DataExistPath::None ? dataExistPath : where;
+    }
 };

@@ -22,7 +22,9 @@ void CommonEvent60::RemoveEventListener(const std::string& key, const OnActionHa
     if (list.empty()) dic.erase(it);
 }
 
-void CommonEvent60::RemoveEventListenerAll(const std::string& key) { dic.erase(key); }
+void CommonEvent60::RemoveEventListenerAll(const std::string& key) {
+    dic.erase(key);
+}
 
 void CommonEvent60::Dispatch(const std::string& key, const std::any& userData) {
     auto it = dic.find(key);

@@ -15,14 +15,22 @@ struct LocalizationData {
     static constexpr auto jsonFields() {
         using L = LocalizationData;
         using eng::json::field;
-        return std::tuple{field("Key", &L::Key),           field("English", &L::English),
-                          field("Spanish", &L::Spanish),   field("Portuguese", &L::Portuguese),
-                          field("Malay", &L::Malay),       field("Indonesian", &L::Indonesian),
-                          field("Thai", &L::Thai),         field("Russian", &L::Russian),
-                          field("Vietnamese", &L::Vietnamese), field("French", &L::French),
-                          field("German", &L::German),     field("Japanese", &L::Japanese),
-                          field("Korean", &L::Korean),     field("Turkish", &L::Turkish),
-                          field("Arabic", &L::Arabic),     field("Filipino", &L::Filipino)};
+        return std::tuple{field("Key", &L::Key),
+                          field("English", &L::English),
+                          field("Spanish", &L::Spanish),
+                          field("Portuguese", &L::Portuguese),
+                          field("Malay", &L::Malay),
+                          field("Indonesian", &L::Indonesian),
+                          field("Thai", &L::Thai),
+                          field("Russian", &L::Russian),
+                          field("Vietnamese", &L::Vietnamese),
+                          field("French", &L::French),
+                          field("German", &L::German),
+                          field("Japanese", &L::Japanese),
+                          field("Korean", &L::Korean),
+                          field("Turkish", &L::Turkish),
+                          field("Arabic", &L::Arabic),
+                          field("Filipino", &L::Filipino)};
     }
 };
 

@@ -82,18 +82,26 @@ void Audio::close() {
     s.open = false;
 }
 
-bool Audio::available() { return state().open; }
+bool Audio::available() {
+    return state().open;
+}
 
 void Audio::setMasterVolume(float volume) {
     state().master = std::clamp(volume, 0.f, 1.f);
     if (state().open) Mix_MasterVolume(mixVolume(state().master));
 }
 
-float Audio::masterVolume() { return state().master; }
+float Audio::masterVolume() {
+    return state().master;
+}
 
-std::vector<std::string> Audio::recent() { return {state().recent.begin(), state().recent.end()}; }
+std::vector<std::string> Audio::recent() {
+    return {state().recent.begin(), state().recent.end()};
+}
 
-void Audio::clearRecent() { state().recent.clear(); }
+void Audio::clearRecent() {
+    state().recent.clear();
+}
 
 // ---------------------------------------------------------------- AudioClip
 
@@ -161,7 +169,9 @@ bool owns(int channel, const AudioClipPtr& clip) {
 
 }  // namespace
 
-AudioSource::~AudioSource() { stop(); }
+AudioSource::~AudioSource() {
+    stop();
+}
 
 void AudioSource::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
@@ -214,8 +224,8 @@ void AudioSource::playOneShot(const AudioClipPtr& shot, float volumeScale) {
 
 void registerAudioLoader() {
     if (!Resources::hasLoader<AudioClip>())
-        Resources::registerLoader<AudioClip>("AudioClip", {".wav", ".ogg"},
-                                             [](const std::filesystem::path& f) { return AudioClip::load(f); });
+        Resources::registerLoader<AudioClip>(
+            "AudioClip", {".wav", ".ogg"}, [](const std::filesystem::path& f) { return AudioClip::load(f); });
 }
 
 }  // namespace eng

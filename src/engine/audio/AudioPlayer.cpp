@@ -27,7 +27,9 @@ void AudioPlayer::Play() {
     source_.play();
 }
 
-void AudioPlayer::Stop() { source_.stop(); }
+void AudioPlayer::Stop() {
+    source_.stop();
+}
 
 void AudioPlayer::PlayOneShot(const AudioClipPtr& shot, float volumeScale) {
     sync();
@@ -38,7 +40,9 @@ void AudioPlayer::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioPlayer::OnDisable() { source_.stop(); }
+void AudioPlayer::OnDisable() {
+    source_.stop();
+}
 
 void registerAudioComponents() {
     registerAudioLoader();

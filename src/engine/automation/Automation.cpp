@@ -85,12 +85,13 @@ automation::TreeAccess<Node> sceneAccess(Scene& scene) {
                 return (*nodes)[0];
             }
             if (static_cast<std::size_t>(index) >= nodes->size()) {
-                why = "@" + std::string(field) + " on " + n->path() + " has " + std::to_string(nodes->size()) +
-                      " entries, no [" + std::to_string(index) + "]";
+                why = "@" + std::string(field) + " on " + n->path() + " has " +
+                      std::to_string(nodes->size()) + " entries, no [" + std::to_string(index) + "]";
                 return nullptr;
             }
             if (!(*nodes)[static_cast<std::size_t>(index)]) {
-                why = "@" + std::string(field) + "[" + std::to_string(index) + "] on " + n->path() + " holds no node";
+                why = "@" + std::string(field) + "[" + std::to_string(index) + "] on " + n->path() +
+                      " holds no node";
                 return nullptr;
             }
             return (*nodes)[static_cast<std::size_t>(index)];
@@ -110,16 +111,20 @@ Json rectJson(const Node& n) {
 double finiteArg(const Json& r, const char* name, double lo, double hi) {
     const double v = automation::numberArg(r, name);
     if (!std::isfinite(v) || v < lo || v > hi)
-        throw CommandError(std::string("argument '") + name + "' must be between " + std::to_string(static_cast<long long>(lo)) +
-                           " and " + std::to_string(static_cast<long long>(hi)));
+        throw CommandError(std::string("argument '") + name + "' must be between " +
+                           std::to_string(static_cast<long long>(lo)) + " and " +
+                           std::to_string(static_cast<long long>(hi)));
     return v;
 }
 
 const char* prefTypeName(PrefType t) {
     switch (t) {
-        case PrefType::Int: return "int";
-        case PrefType::Float: return "float";
-        case PrefType::String: return "string";
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
     }
     return "int";
 }
@@ -143,9 +148,13 @@ bool prefEquals(const std::string& key, const Json& want) {
 
 }  // namespace
 
-Automation* Automation::current() { return gCurrent; }
+Automation* Automation::current() {
+    return gCurrent;
+}
 
-void Automation::setStateProvider(std::function<Json()> provider) { registry().state = std::move(provider); }
+void Automation::setStateProvider(std::function<Json()> provider) {
+    registry().state = std::move(provider);
+}
 void Automation::setNativeProvider(std::function<Json(std::uint64_t)> provider) {
     registry().native = std::move(provider);
 }
@@ -162,7 +171,9 @@ void Automation::addPredicate(std::string name, Predicate predicate) {
         }
     list.emplace_back(std::move(name), std::move(predicate));
 }
-void Automation::clearRegistrations() { registry() = Registry{}; }
+void Automation::clearRegistrations() {
+    registry() = Registry{};
+}
 
 Automation::Automation(App& app) : app_(app) {
     gCurrent = this;
@@ -174,7 +185,9 @@ Automation::~Automation() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Json Automation::pathOrNull(const Node* node) { return node ? Json(node->path()) : Json(nullptr); }
+Json Automation::pathOrNull(const Node* node) {
+    return node ? Json(node->path()) : Json(nullptr);
+}
 
 Vec2 Automation::centreOf(const Node& node) {
     const Rect r = Screen::screenRect(node);
@@ -195,13 +208,14 @@ Node* Automation::findOne(const std::string& path, bool mustBeVisible) {
     auto nodes = find(path);
     if (mustBeVisible) std::erase_if(nodes, [](Node* n) { return !UISystem::isVisible(*n); });
     if (nodes.empty())
-        throw CommandError("no " + std::string(mustBeVisible ? "visible " : "") + "node matches '" + path + "'");
+        throw CommandError("no " + std::string(mustBeVisible ? "visible " : "") + "node matches '" + path +
+                           "'");
     if (nodes.size() > 1) {
         std::string list;
         for (std::size_t i = 0; i < nodes.size() && i < 5; ++i) list += (i ? ", " : "") + nodes[i]->path();
         if (nodes.size() > 5) list += ", ...";
-        throw CommandError(std::to_string(nodes.size()) + " " + (mustBeVisible ? "visible " : "") + "nodes match '" + path +
-                           "': " + list);
+        throw CommandError(std::to_string(nodes.size()) + " " + (mustBeVisible ? "visible " : "") +
+                           "nodes match '" + path + "': " + list);
     }
     return nodes.front();
 }
@@ -213,8 +227,10 @@ Json Automation::nodeInfo(Node& n) {
     o["active"] = n.activeInHierarchy();
     o["visible"] = UISystem::isVisible(n);
     o["rect"] = rectJson(n);
-    if (auto* f = n.GetComponent<InputField>()) o["text"] = f->text();
-    else if (auto* t = n.GetComponent<Text>()) o["text"] = t->text;
+    if (auto* f = n.GetComponent<InputField>())
+        o["text"] = f->text();
+    else if (auto* t = n.GetComponent<Text>())
+        o["text"] = t->text;
     if (auto* s = n.GetComponent<Selectable>()) o["interactable"] = s->IsInteractable();
     o["components"] = components(n);
     return o;
@@ -257,7 +273,8 @@ std::vector<std::string> Automation::dragThrough(const std::vector<Node*>& nodes
         const Rect r = Screen::screenRect(*refs[i]);
         const float step = std::max(2.f, std::min(r.width, r.height) * 0.25f);
         const int n = std::max(1, static_cast<int>(std::ceil(Vec2::distance(at, to) / step)));
-        for (int k = 1; k <= n; ++k) note(es.pointerMove(kFinger, Vec2::lerp(at, to, static_cast<float>(k) / n)));
+        for (int k = 1; k <= n; ++k)
+            note(es.pointerMove(kFinger, Vec2::lerp(at, to, static_cast<float>(k) / n)));
         at = to;
     }
     es.pointerUp(kFinger, at);
@@ -328,10 +345,12 @@ void Automation::addInputCommands() {
     });
     driver_.add("pointer", [](const Json& r, Json& a) {
         const std::string action = automation::stringArg(r, "action");
-        const Vec2 p{static_cast<float>(finiteArg(r, "x", -1e6, 1e6)), static_cast<float>(finiteArg(r, "y", -1e6, 1e6))};
+        const Vec2 p{static_cast<float>(finiteArg(r, "x", -1e6, 1e6)),
+                     static_cast<float>(finiteArg(r, "y", -1e6, 1e6))};
         auto& es = EventSystem::current();
         Node* hit = nullptr;
-        if (action == "down") hit = es.pointerDown(kFinger, p);
+        if (action == "down")
+            hit = es.pointerDown(kFinger, p);
         else if (action == "move") {
             const PointerEventData* ptr = es.pointer(kFinger);
             if (!ptr || !ptr->pressed) throw CommandError("pointer move needs a pointer down first");
@@ -340,7 +359,8 @@ void Automation::addInputCommands() {
             const PointerEventData* ptr = es.pointer(kFinger);
             if (!ptr || !ptr->pressed) throw CommandError("pointer up needs a pointer down first");
             hit = es.pointerUp(kFinger, p);
-        } else throw CommandError("action must be down, move or up, not '" + action + "'");
+        } else
+            throw CommandError("action must be down, move or up, not '" + action + "'");
         a["hit"] = pathOrNull(hit);
     });
     driver_.add("text", [this](const Json& r, Json&) {
@@ -360,7 +380,8 @@ void Automation::addInputCommands() {
         const std::string name = automation::stringArg(r, "name");
         const bool down = automation::boolArg(r, "down");
         const KeyCode k = keyFromName(name);
-        if (k == KeyCode::None) throw CommandError("unknown key '" + name + "' (e.g. LeftAlt, Return, A, Alpha1, F5)");
+        if (k == KeyCode::None)
+            throw CommandError("unknown key '" + name + "' (e.g. LeftAlt, Return, A, Alpha1, F5)");
         Keyboard::setKey(k, down);
         if (down) EventSystem::current().editKey(k);
     });
@@ -432,9 +453,15 @@ void Automation::addPrefsCommands() {
         for (const auto& e : Prefs::store().All()) {
             Json v;
             switch (e.type) {
-                case PrefType::Int: v = e.intValue; break;
-                case PrefType::Float: v = json::floatForJson(e.floatValue); break;
-                case PrefType::String: v = e.stringValue; break;
+                case PrefType::Int:
+                    v = e.intValue;
+                    break;
+                case PrefType::Float:
+                    v = json::floatForJson(e.floatValue);
+                    break;
+                case PrefType::String:
+                    v = e.stringValue;
+                    break;
             }
             o[e.key] = Json{{"type", prefTypeName(e.type)}, {"value", v}};
         }
@@ -467,12 +494,15 @@ void Automation::addPrefsCommands() {
 void Automation::addSessionCommands() {
     driver_.add("lifecycle", [this](const Json& r, Json&) {
         const std::string e = automation::stringArg(r, "event");
-        if (e == "pause") app_.pause(true);
-        else if (e == "resume") app_.pause(false);
+        if (e == "pause")
+            app_.pause(true);
+        else if (e == "resume")
+            app_.pause(false);
         else if (e == "quit") {
             app_.quit();
             driver_.stop();
-        } else throw CommandError("event must be pause, resume or quit, not '" + e + "'");
+        } else
+            throw CommandError("event must be pause, resume or quit, not '" + e + "'");
     });
     driver_.add("screenshot", [this](const Json& r, Json& a) {
         const std::string file = automation::stringArg(r, "file");

@@ -30,9 +30,13 @@ bool boolArg(const Json& r, const char* name) {
     return it->get<bool>();
 }
 
-void Driver::add(std::string name, Handler handler) { handlers_[std::move(name)] = std::move(handler); }
+void Driver::add(std::string name, Handler handler) {
+    handlers_[std::move(name)] = std::move(handler);
+}
 
-bool Driver::has(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
+bool Driver::has(std::string_view name) const {
+    return handlers_.find(name) != handlers_.end();
+}
 
 void Driver::remove(std::string_view name) {
     if (auto it = handlers_.find(name); it != handlers_.end()) handlers_.erase(it);
@@ -102,7 +106,8 @@ void Driver::run(std::istream& in, std::ostream& out, const std::function<bool()
         Json a;
         if (tooLong) {
             a = {{"ok", false},
-                 {"error", "request too long: at most " + std::to_string(maxLineBytes_) + " bytes on one line"}};
+                 {"error",
+                  "request too long: at most " + std::to_string(maxLineBytes_) + " bytes on one line"}};
         } else if (line.find_first_not_of(" \t") == std::string::npos) {
             a = {{"ok", false}, {"error", "empty line: send one JSON object per line"}};
         } else {

@@ -10,7 +10,8 @@ std::string parsePath(std::string_view path, PathPattern& out) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string_view s = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view s =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (s.empty()) return "empty name in path '" + std::string(path) + "'";
         PathSegment seg;
         if (s == "*") {

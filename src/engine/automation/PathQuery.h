@@ -86,8 +86,10 @@ std::vector<N*> matchPath(const PathPattern& pattern, const TreeAccess<N>& tree,
                 for (N* n : current) {
                     if (n == nullptr) continue;
                     std::string w;
-                    if (N* f = tree.field(n, seg.text, seg.index, w)) add(f);
-                    else if (why.empty()) why = w;
+                    if (N* f = tree.field(n, seg.text, seg.index, w))
+                        add(f);
+                    else if (why.empty())
+                        why = w;
                 }
                 if (next.empty() && !current.empty() && !(current.size() == 1 && current[0] == nullptr)) {
                     error = why.empty() ? "no node bound to @" + seg.text : why;

@@ -48,7 +48,9 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && node_ && node_->inScene() && node_->activeInHierarchy();
 }
 
-std::unique_ptr<Component> Component::clone() const { return cloner_ ? cloner_(*this) : nullptr; }
+std::unique_ptr<Component> Component::clone() const {
+    return cloner_ ? cloner_(*this) : nullptr;
+}
 
 std::string Component::typeName() const {
     const char* mangled = typeid(*this).name();
@@ -149,7 +151,8 @@ void Component::Invoke(std::string_view name, std::function<void()> fn, float de
 }
 
 void Component::InvokeRepeating(std::string_view name, std::function<void()> fn, float delay, float period) {
-    if (Engine* e = Engine::current()) e->routines().invoke(this, name, std::move(fn), delay, period < 0 ? 0 : period);
+    if (Engine* e = Engine::current())
+        e->routines().invoke(this, name, std::move(fn), delay, period < 0 ? 0 : period);
 }
 
 void Component::CancelInvoke() {

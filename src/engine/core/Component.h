@@ -117,19 +117,19 @@ private:
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
     // Lifecycle steps, driven by Node and Engine.
-    void activate_();                      // node is active in a scene: Awake / OnEnable / queue Start
-    void deactivate_(bool nodeInactive);   // OnDisable; node going inactive also stops routines
-    void destroyCalls_();                  // OnDisable (if live) then OnDestroy (if awoken)
+    void activate_();                     // node is active in a scene: Awake / OnEnable / queue Start
+    void deactivate_(bool nodeInactive);  // OnDisable; node going inactive also stops routines
+    void destroyCalls_();                 // OnDisable (if live) then OnDestroy (if awoken)
     void runStart_();
 
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;          // OnEnable called, OnDisable not yet
+    bool live_ = false;  // OnEnable called, OnDisable not yet
     bool startQueued_ = false;
     bool destroying_ = false;
-    int updateSlot_ = -1;        // index in the engine's update list, -1 = not in it
+    int updateSlot_ = -1;  // index in the engine's update list, -1 = not in it
     Cloner cloner_ = nullptr;
     std::vector<RoutineId> routines_;
 };

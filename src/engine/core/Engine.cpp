@@ -42,7 +42,9 @@ Engine::~Engine() {
     g_current = outer_;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+    return g_current;
+}
 
 void Engine::runFrames(int n) {
     for (int i = 0; i < n; ++i) runFrame(kFrameSeconds);
@@ -199,7 +201,9 @@ void Engine::runUpdates(bool late) {
     }
 }
 
-void Engine::queueDestroy_(Object* obj) { destroyQueue_.emplace_back(obj); }
+void Engine::queueDestroy_(Object* obj) {
+    destroyQueue_.emplace_back(obj);
+}
 
 void Engine::runDestroys() {
     // Destroy() called from OnDestroy lands in the queue again and still goes this frame.
@@ -248,8 +252,12 @@ void Engine::applicationQuit() {
     }
 }
 
-RoutineHandle Engine::startRoutine(Routine routine) { return routines_->start(std::move(routine), nullptr); }
+RoutineHandle Engine::startRoutine(Routine routine) {
+    return routines_->start(std::move(routine), nullptr);
+}
 
-void Engine::stopRoutine(const RoutineHandle& handle) { routines_->stop(handle.id()); }
+void Engine::stopRoutine(const RoutineHandle& handle) {
+    routines_->stop(handle.id());
+}
 
 }  // namespace eng

@@ -34,7 +34,18 @@ namespace eng {
 class RoutineScheduler;
 class TweenManager;
 
-enum class Phase { Idle, Input, Update, Routines, Tweens, MainQueue, LateUpdate, Destroy, Render, EndOfFrame };
+enum class Phase {
+    Idle,
+    Input,
+    Update,
+    Routines,
+    Tweens,
+    MainQueue,
+    LateUpdate,
+    Destroy,
+    Render,
+    EndOfFrame
+};
 enum class ClockMode { Virtual, Real };
 
 class Engine {

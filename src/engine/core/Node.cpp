@@ -8,7 +8,9 @@
 
 namespace eng {
 
-std::unique_ptr<Node> Node::create(std::string name) { return std::make_unique<Node>(std::move(name)); }
+std::unique_ptr<Node> Node::create(std::string name) {
+    return std::make_unique<Node>(std::move(name));
+}
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
@@ -53,7 +55,9 @@ void Node::setSiblingIndex(int index) {
     sib.insert(sib.begin() + to, std::move(self));
 }
 
-Node* Node::addChild(std::string name) { return adoptChild(create(std::move(name)), false); }
+Node* Node::addChild(std::string name) {
+    return adoptChild(create(std::move(name)), false);
+}
 
 Node* Node::adoptChild(std::unique_ptr<Node> tree, bool worldPositionStays) {
     if (!tree) return nullptr;
@@ -78,7 +82,8 @@ Node* Node::adoptChild(std::unique_ptr<Node> tree, bool worldPositionStays) {
         n->setPosition(wp);
         n->setRotationZ(wr);
         const Vec3 ps = lossyScale();
-        n->setLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
+        n->setLocalScale(
+            {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     n->refreshActive(false);
     if (scene_) n->enterScene(scene_);
@@ -144,7 +149,8 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
         setPosition(wp);
         setRotationZ(wr);
         const Vec3 ps = newParent ? newParent->lossyScale() : Vec3::one();
-        setLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
+        setLocalScale(
+            {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     if (entering) {
         refreshActive(false);
@@ -341,7 +347,9 @@ float Node::rotationZ() const {
     return cache_.worldRot;
 }
 
-void Node::setRotationZ(float degrees) { setLocalRotationZ(degrees - (parent_ ? parent_->rotationZ() : 0.f)); }
+void Node::setRotationZ(float degrees) {
+    setLocalRotationZ(degrees - (parent_ ? parent_->rotationZ() : 0.f));
+}
 
 Vec3 Node::lossyScale() const {
     updateCache();
@@ -448,9 +456,10 @@ std::unique_ptr<Node> Node::cloneInto(RefRemap& remap,
     for (auto& c : components_) {
         auto copy = c->clone();
         if (!copy) {
-            Log::errorf("Instantiate: component {} on '{}' cannot be copied (give it a copy constructor or "
-                        "override clone())",
-                        c->typeName(), name_);
+            Log::errorf(
+                "Instantiate: component {} on '{}' cannot be copied (give it a copy constructor or "
+                "override clone())",
+                c->typeName(), name_);
             continue;
         }
         copy->node_ = n.get();

@@ -145,7 +145,9 @@ public:
     Component* addComponent(std::unique_ptr<Component> c);
 
     std::size_t componentCount() const { return components_.size(); }
-    Component* component(std::size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }
+    Component* component(std::size_t i) const {
+        return i < components_.size() ? components_[i].get() : nullptr;
+    }
 
     template <class T>
     T* GetComponent() const {
@@ -211,7 +213,8 @@ private:
         for (auto& ch : children_) ch->collectComponents<T>(out, includeInactive);
     }
 
-    std::unique_ptr<Node> cloneInto(RefRemap& remap, std::vector<std::pair<const Component*, Component*>>& comps) const;
+    std::unique_ptr<Node> cloneInto(RefRemap& remap,
+                                    std::vector<std::pair<const Component*, Component*>>& comps) const;
     void invalidate();
     void updateCache() const;
     Vec2 anchorReference() const;

@@ -17,13 +17,16 @@ public:
     Ref(std::nullptr_t) {}
     // A Ref can be held for a type only declared so far; making one from a pointer needs the type.
     Ref(T* obj) : block_(obj ? static_cast<const Object*>(obj)->lifeBlock_() : nullptr) {
-        static_assert(std::is_base_of_v<Object, T> || std::is_same_v<T, Object>, "Ref<T> needs an eng::Object type");
+        static_assert(std::is_base_of_v<Object, T> || std::is_same_v<T, Object>,
+                      "Ref<T> needs an eng::Object type");
         retain();
     }
     Ref(const Ref& o) : block_(o.block_) { retain(); }
     Ref(Ref&& o) noexcept : block_(o.block_) { o.block_ = nullptr; }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : block_(o.block_) { retain(); }
+    Ref(const Ref<U>& o) : block_(o.block_) {
+        retain();
+    }
     ~Ref() { release(); }
 
     // Assigning itself (or another Ref to the same object) is caught by the block test.
@@ -46,7 +49,11 @@ public:
         return *this;
     }
     Ref& operator=(T* obj) { return *this = Ref(obj); }
-    Ref& operator=(std::nullptr_t) { release(); block_ = nullptr; return *this; }
+    Ref& operator=(std::nullptr_t) {
+        release();
+        block_ = nullptr;
+        return *this;
+    }
 
     // The object, or nullptr once it is destroyed.
     T* get() const { return block_ && block_->obj ? static_cast<T*>(block_->obj) : nullptr; }
@@ -58,7 +65,9 @@ public:
 
     // Checked down-cast; null when the object is not a U.
     template <class U>
-    Ref<U> as() const { return Ref<U>(dynamic_cast<U*>(get())); }
+    Ref<U> as() const {
+        return Ref<U>(dynamic_cast<U*>(get()));
+    }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
@@ -67,7 +76,9 @@ public:
 private:
     template <class U>
     friend class Ref;
-    void retain() { if (block_) ++block_->holders; }
+    void retain() {
+        if (block_) ++block_->holders;
+    }
     void release() {
         if (block_) detail::releaseLife(block_);
         block_ = nullptr;

@@ -4,9 +4,13 @@
 
 namespace eng {
 
-Scene::~Scene() { clear(); }
+Scene::~Scene() {
+    clear();
+}
 
-Node* Scene::createRoot(std::string name) { return adoptRoot(Node::create(std::move(name))); }
+Node* Scene::createRoot(std::string name) {
+    return adoptRoot(Node::create(std::move(name)));
+}
 
 Node* Scene::adoptRoot(std::unique_ptr<Node> tree) {
     if (!tree) return nullptr;

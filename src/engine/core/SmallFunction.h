@@ -18,8 +18,9 @@ class SmallFunction<R(A...), N> {
 public:
     SmallFunction() = default;
     SmallFunction(std::nullptr_t) {}
-    template <class F, class D = std::decay_t<F>,
-              class = std::enable_if_t<!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, A...>>>
+    template <
+        class F, class D = std::decay_t<F>,
+        class = std::enable_if_t<!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, A...>>>
     SmallFunction(F&& f) {
         if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D>) {
             if (!f) return;

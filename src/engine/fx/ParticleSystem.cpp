@@ -63,7 +63,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) spawn();
@@ -145,7 +147,9 @@ void ParticleSystem::OnDisable() {
     Stop(true);
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::draw(DrawContext& ctx) {
     Node* n = node();
@@ -158,7 +162,8 @@ void ParticleSystem::draw(DrawContext& ctx) {
     static constexpr Vec2 kCorner[4] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
     static constexpr gfx::Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     float biggest = 0;
-    const float outScale = Screen::scale() * std::max(std::fabs(n->lossyScale().x), std::fabs(n->lossyScale().y));
+    const float outScale =
+        Screen::scale() * std::max(std::fabs(n->lossyScale().x), std::fabs(n->lossyScale().y));
     for (const Particle& p : particles_) {
         const float t = std::clamp(p.age / p.life, 0.f, 1.f);
         const float size = p.size * (1 + (endSize - 1) * t);
@@ -176,7 +181,8 @@ void ParticleSystem::draw(DrawContext& ctx) {
         for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
     }
     // Vector art is rasterized once at the size of the biggest particle.
-    ctx.renderer->drawMesh(sprite ? sprite.get() : Sprite::white().get(), vertices_, indices_, {biggest, biggest});
+    ctx.renderer->drawMesh(sprite ? sprite.get() : Sprite::white().get(), vertices_, indices_,
+                           {biggest, biggest});
 }
 
 }  // namespace eng

@@ -24,25 +24,25 @@ public:
     ParticleSystem() { raycastTarget = false; }
 
     // --- settings (template fields of the same names)
-    float duration = 1;             // seconds of one emission cycle
+    float duration = 1;  // seconds of one emission cycle
     bool looping = false;
-    bool playOnAwake = true;        // start playing when enabled
+    bool playOnAwake = true;  // start playing when enabled
     int maxParticles = 200;
-    float rateOverTime = 0;         // particles per second while emitting
-    std::vector<Vec2> bursts;       // (time in the cycle, count)
-    Vec2 startLifetime{1, 1};       // min, max seconds
-    Vec2 startSpeed{100, 100};      // min, max units per second
-    Vec2 startSize{20, 20};         // min, max units
-    Vec2 startRotation{0, 0};       // min, max degrees
-    Vec2 angularVelocity{0, 0};     // min, max degrees per second
-    float direction = 90;           // degrees, 90 = up
-    float spread = 360;             // degrees around `direction`
-    float radius = 0;               // particles start within this circle around the node
-    Vec2 gravity{0, 0};             // units per second squared (y up: {0, -500} falls)
+    float rateOverTime = 0;      // particles per second while emitting
+    std::vector<Vec2> bursts;    // (time in the cycle, count)
+    Vec2 startLifetime{1, 1};    // min, max seconds
+    Vec2 startSpeed{100, 100};   // min, max units per second
+    Vec2 startSize{20, 20};      // min, max units
+    Vec2 startRotation{0, 0};    // min, max degrees
+    Vec2 angularVelocity{0, 0};  // min, max degrees per second
+    float direction = 90;        // degrees, 90 = up
+    float spread = 360;          // degrees around `direction`
+    float radius = 0;            // particles start within this circle around the node
+    Vec2 gravity{0, 0};          // units per second squared (y up: {0, -500} falls)
     Color startColor = Color::white();
     Color endColor = Color::white();
-    float endSize = 1;              // size multiplier at the end of life
-    SpritePtr sprite;               // null = plain squares
+    float endSize = 1;  // size multiplier at the end of life
+    SpritePtr sprite;   // null = plain squares
 
     static void describe(Fields<ParticleSystem>& f);
 

@@ -22,7 +22,8 @@ namespace {
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -41,10 +42,13 @@ bool easeByName(std::string_view name, int& out) {
 }
 
 bool propertyByName(std::string_view name, AnimProperty& out) {
-    static const std::pair<const char*, AnimProperty> kNames[] = {
-        {"x", AnimProperty::X},           {"y", AnimProperty::Y},           {"rotation", AnimProperty::Rotation},
-        {"scale", AnimProperty::Scale},   {"scaleX", AnimProperty::ScaleX}, {"scaleY", AnimProperty::ScaleY},
-        {"alpha", AnimProperty::Alpha}};
+    static const std::pair<const char*, AnimProperty> kNames[] = {{"x", AnimProperty::X},
+                                                                  {"y", AnimProperty::Y},
+                                                                  {"rotation", AnimProperty::Rotation},
+                                                                  {"scale", AnimProperty::Scale},
+                                                                  {"scaleX", AnimProperty::ScaleX},
+                                                                  {"scaleY", AnimProperty::ScaleY},
+                                                                  {"alpha", AnimProperty::Alpha}};
     for (const auto& [n, p] : kNames)
         if (sameName(name, n)) {
             out = p;
@@ -71,7 +75,8 @@ float AnimationTrack::evaluate(float time) const {
     return a.value + (b.value - a.value) * evaluateEase(static_cast<Ease>(b.ease), t);
 }
 
-std::shared_ptr<AnimationSet> AnimationSet::parse(std::string_view text, std::string name, std::string* error) {
+std::shared_ptr<AnimationSet> AnimationSet::parse(std::string_view text, std::string name,
+                                                  std::string* error) {
     auto fail = [&](std::string why) -> std::shared_ptr<AnimationSet> {
         if (error) *error = std::move(why);
         return nullptr;
@@ -99,10 +104,12 @@ std::shared_ptr<AnimationSet> AnimationSet::parse(std::string_view text, std::st
                     // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
                     return fail("\"" + animName + "\": unknown property \"" + prop + "\"");
                 const auto keys = t.find("keys");
-                if (keys == t.end() || !keys->is_array()) return fail("\"" + animName + "\": a track has no keys");
+                if (keys == t.end() || !keys->is_array())
+                    return fail("\"" + animName + "\": a track has no keys");
                 for (const auto& k : *keys) {
                     if (!k.is_array() || k.size() < 2 || !k[0].is_number() || !k[1].is_number())
-                        return fail("\"" + animName + "\": a key must be [time, value] or [time, value, ease]");
+                        return fail("\"" + animName +
+                                    "\": a key must be [time, value] or [time, value, ease]");
                     AnimationKey key{k[0].get<float>(), k[1].get<float>(), static_cast<int>(Ease::Linear)};
                     if (k.size() > 2) {
                         if (!k[2].is_string() || !easeByName(k[2].get<std::string>(), key.ease))
@@ -110,8 +117,9 @@ std::shared_ptr<AnimationSet> AnimationSet::parse(std::string_view text, std::st
                     }
                     track.keys.push_back(key);
                 }
-                std::stable_sort(track.keys.begin(), track.keys.end(),
-                                 [](const AnimationKey& x, const AnimationKey& y) { return x.time < y.time; });
+                std::stable_sort(
+                    track.keys.begin(), track.keys.end(),
+                    [](const AnimationKey& x, const AnimationKey& y) { return x.time < y.time; });
                 if (!track.keys.empty()) last = std::max(last, track.keys.back().time);
                 clip.tracks.push_back(std::move(track));
             }
@@ -160,8 +168,9 @@ void SkeletonAnimation::describe(Fields<SkeletonAnimation>& f) {
 bool SkeletonAnimation::Play(std::string_view animation, bool loopIt) {
     const AnimationClip* c = data ? data->find(animation) : nullptr;
     if (!c) {
-        Log::errorf("Animation: {} has no animation \"{}\" (on {})", data ? data->name : std::string("no data"),
-                    animation, node() ? node()->path() : std::string("?"));
+        Log::errorf("Animation: {} has no animation \"{}\" (on {})",
+                    data ? data->name : std::string("no data"), animation,
+                    node() ? node()->path() : std::string("?"));
         return false;
     }
     clip_ = c;
@@ -206,8 +215,9 @@ int SkeletonAnimation::AddCompleteListener(std::function<void(const std::string&
 }
 
 void SkeletonAnimation::RemoveCompleteListener(int id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
+        listeners_.end());
 }
 
 SkeletonAnimation::Rest* SkeletonAnimation::rest(const std::string& path) {
@@ -221,7 +231,8 @@ SkeletonAnimation::Rest* SkeletonAnimation::rest(const std::string& path) {
             r.position = n->localPosition();
             r.scale = n->localScale();
             r.rotation = n->localRotationZ();
-            for (Graphic* g : n->GetComponents<Graphic>()) r.alphas.emplace_back(Ref<Component>(g), g->color.a);
+            for (Graphic* g : n->GetComponents<Graphic>())
+                r.alphas.emplace_back(Ref<Component>(g), g->color.a);
         } else if (self) {
             Log::warningf("Animation: {} has no node \"{}\" to animate", self->path(), path);
         }
@@ -247,19 +258,41 @@ void SkeletonAnimation::apply() {
         Pose& p = poses[r];
         const float v = track.evaluate(time_);
         switch (track.property) {
-            case AnimProperty::X: p.offset.x = v; p.moved = true; break;
-            case AnimProperty::Y: p.offset.y = v; p.moved = true; break;
-            case AnimProperty::Rotation: p.rotation = v; p.rotated = true; break;
-            case AnimProperty::Scale: p.scale = {p.scale.x * v, p.scale.y * v}; p.scaled = true; break;
-            case AnimProperty::ScaleX: p.scale.x *= v; p.scaled = true; break;
-            case AnimProperty::ScaleY: p.scale.y *= v; p.scaled = true; break;
-            case AnimProperty::Alpha: p.alpha = v; p.faded = true; break;
+            case AnimProperty::X:
+                p.offset.x = v;
+                p.moved = true;
+                break;
+            case AnimProperty::Y:
+                p.offset.y = v;
+                p.moved = true;
+                break;
+            case AnimProperty::Rotation:
+                p.rotation = v;
+                p.rotated = true;
+                break;
+            case AnimProperty::Scale:
+                p.scale = {p.scale.x * v, p.scale.y * v};
+                p.scaled = true;
+                break;
+            case AnimProperty::ScaleX:
+                p.scale.x *= v;
+                p.scaled = true;
+                break;
+            case AnimProperty::ScaleY:
+                p.scale.y *= v;
+                p.scaled = true;
+                break;
+            case AnimProperty::Alpha:
+                p.alpha = v;
+                p.faded = true;
+                break;
         }
     }
     for (auto& [r, p] : poses) {
         Node* n = r->node.get();
         if (!n) continue;
-        if (p.moved) n->setLocalPosition({r->position.x + p.offset.x, r->position.y + p.offset.y, r->position.z});
+        if (p.moved)
+            n->setLocalPosition({r->position.x + p.offset.x, r->position.y + p.offset.y, r->position.z});
         if (p.rotated) n->setLocalRotationZ(r->rotation + p.rotation);
         if (p.scaled) n->setLocalScale({r->scale.x * p.scale.x, r->scale.y * p.scale.y, r->scale.z});
         if (p.faded)
@@ -322,12 +355,14 @@ void SkeletonAnimation::Start() {
     if (!animationName.empty() && !isPlaying()) Play(animationName, loop);
 }
 
-void SkeletonAnimation::Update() { Advance(Time::deltaTime()); }
+void SkeletonAnimation::Update() {
+    Advance(Time::deltaTime());
+}
 
 void registerFxComponents() {
     if (!Resources::hasLoader<AnimationSet>())
-        Resources::registerLoader<AnimationSet>("AnimationSet", {".json"},
-                                                [](const std::filesystem::path& f) { return AnimationSet::load(f); });
+        Resources::registerLoader<AnimationSet>(
+            "AnimationSet", {".json"}, [](const std::filesystem::path& f) { return AnimationSet::load(f); });
     ComponentRegistry::add<ParticleSystem>("ParticleSystem");
     ComponentRegistry::add<SkeletonAnimation>("SkeletonAnimation");
 }

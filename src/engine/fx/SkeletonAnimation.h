@@ -65,7 +65,8 @@ public:
     // Null, with an error line naming the file, for a file that is missing or malformed.
     static std::shared_ptr<AnimationSet> load(const std::filesystem::path& file);
     // Null and `error` set when the text is not a valid animation set.
-    static std::shared_ptr<AnimationSet> parse(std::string_view json, std::string name, std::string* error = nullptr);
+    static std::shared_ptr<AnimationSet> parse(std::string_view json, std::string name,
+                                               std::string* error = nullptr);
 
     const AnimationClip* find(std::string_view animation) const;
     std::vector<std::string> names() const;

@@ -17,7 +17,8 @@ ScreenOrientation gOrientation = ScreenOrientation::Portrait;
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 }  // namespace
@@ -38,13 +39,18 @@ void Device::Vibrate(int ms) {
     if (haptic) SDL_HapticRumblePlay(haptic, 0.5f, static_cast<Uint32>(ms));
 }
 
-int Device::vibrationCount() { return gVibrations; }
+int Device::vibrationCount() {
+    return gVibrations;
+}
 
-void Device::setHeadless(bool headless) { gHeadless = headless; }
+void Device::setHeadless(bool headless) {
+    gHeadless = headless;
+}
 
 bool Device::OpenURL(std::string_view url) {
     const std::string l = lower(url);
-    const bool allowed = l.rfind("https://", 0) == 0 || l.rfind("http://", 0) == 0 || l.rfind("mailto:", 0) == 0;
+    const bool allowed =
+        l.rfind("https://", 0) == 0 || l.rfind("http://", 0) == 0 || l.rfind("mailto:", 0) == 0;
     if (!allowed) {
         Log::warningf("OpenURL refused (only http, https and mailto addresses open): {}", url);
         return false;
@@ -66,10 +72,13 @@ bool Device::OpenURL(std::string_view url) {
 void Device::setOrientation(ScreenOrientation o) {
     gOrientation = o;
     // Honoured by SDL on mobile platforms; a desktop window keeps its shape.
-    SDL_SetHint(SDL_HINT_ORIENTATIONS,
-                o == ScreenOrientation::Portrait ? "Portrait" : "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, o == ScreenOrientation::Portrait
+                                           ? "Portrait"
+                                           : "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight");
 }
 
-ScreenOrientation Device::orientation() { return gOrientation; }
+ScreenOrientation Device::orientation() {
+    return gOrientation;
+}
 
 }  // namespace eng

@@ -158,7 +158,8 @@ Node* EventSystem::pointerDown(int id, Vec2 screen, PointerButton button) {
     d.clickCount = 1;
     d.pointerDrag = handlerNode<IDragHandler>(over);
     if (d.pointerDrag)
-        execute<IInitializePotentialDragHandler>(d.pointerDrag.get(), [&](auto& x) { x.OnInitializePotentialDrag(d); });
+        execute<IInitializePotentialDragHandler>(d.pointerDrag.get(),
+                                                 [&](auto& x) { x.OnInitializePotentialDrag(d); });
     return pressed ? pressed : over;
 }
 
@@ -208,7 +209,8 @@ void EventSystem::release(Pointer& p, Node* over) {
     d.eligibleForClick = false;
     d.pointerPress = nullptr;
     d.rawPointerPress = nullptr;
-    if (d.pointerDrag && d.dragging) execute<IEndDragHandler>(d.pointerDrag.get(), [&](auto& x) { x.OnEndDrag(d); });
+    if (d.pointerDrag && d.dragging)
+        execute<IEndDragHandler>(d.pointerDrag.get(), [&](auto& x) { x.OnEndDrag(d); });
     d.dragging = false;
     d.pointerDrag = nullptr;
     d.pressed = false;

@@ -10,15 +10,14 @@
 
 namespace eng {
 
-
 enum class PointerButton { Left, Right, Middle };
 
 struct PointerEventData {
-    int pointerId = 0;          // -1 the mouse, 0.. touches (and the automation driver's finger)
+    int pointerId = 0;  // -1 the mouse, 0.. touches (and the automation driver's finger)
     PointerButton button = PointerButton::Left;
-    Vec2 position;              // UI world position (logical units, y up)
-    Vec2 delta;                 // movement since the last event of this pointer
-    Vec2 pressPosition;         // where the press began
+    Vec2 position;       // UI world position (logical units, y up)
+    Vec2 delta;          // movement since the last event of this pointer
+    Vec2 pressPosition;  // where the press began
     Vec2 scrollDelta;
     Ref<Node> pointerEnter;     // node under the pointer
     Ref<Node> pointerPress;     // node that received the press (down or click handler)

@@ -48,7 +48,9 @@ constexpr Field<C, M> field(const char* name, M C::*member) {
 }
 
 template <class T>
-concept Record = requires { T::jsonFields(); };
+concept Record = requires {
+    T::jsonFields();
+};
 
 struct ReadReport {
     std::string error;                    // syntax error or a top level that is not an object
@@ -56,12 +58,18 @@ struct ReadReport {
     bool ok() const { return error.empty(); }
 };
 
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsStringMap : std::false_type {};
-template <class T> struct IsStringMap<std::map<std::string, T>> : std::true_type {};
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class T>
+struct IsStringMap<std::map<std::string, T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 
 // Shortest decimal text of a float, as a double holding exactly that decimal.
 inline double floatForJson(float f) {
@@ -118,9 +126,11 @@ std::optional<I> integerFrom(const Json& j) {
     if (j.is_number_integer()) {
         auto i = j.get<std::int64_t>();
         if constexpr (std::is_unsigned_v<I>) {
-            if (i < 0 || static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(L::max())) return std::nullopt;
+            if (i < 0 || static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(L::max()))
+                return std::nullopt;
         } else {
-            if (i < static_cast<std::int64_t>(L::min()) || i > static_cast<std::int64_t>(L::max())) return std::nullopt;
+            if (i < static_cast<std::int64_t>(L::min()) || i > static_cast<std::int64_t>(L::max()))
+                return std::nullopt;
         }
         return static_cast<I>(i);
     }
@@ -144,25 +154,32 @@ void fromJson(const Json& j, T& v, ReadReport& report, const std::string& where)
         if (!j.is_object()) return detail::mismatch(report, where, "object");
         std::apply(
             [&](const auto&... f) {
-                ((j.contains(f.name)
-                      ? fromJson(j[f.name], v.*(f.member), report, where.empty() ? f.name : where + "." + f.name)
-                      : void()),
+                ((j.contains(f.name) ? fromJson(j[f.name], v.*(f.member), report,
+                                                where.empty() ? f.name : where + "." + f.name)
+                                     : void()),
                  ...);
             },
             T::jsonFields());
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer()) v = j.get<std::int64_t>() != 0;
-        else detail::mismatch(report, where, "boolean");
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer())
+            v = j.get<std::int64_t>() != 0;
+        else
+            detail::mismatch(report, where, "boolean");
     } else if constexpr (std::is_enum_v<T>) {
         using U = std::underlying_type_t<T>;
         std::optional<U> u = j.is_number_integer() ? detail::integerFrom<U>(j) : std::nullopt;
-        if (u) v = static_cast<T>(*u);
-        else detail::mismatch(report, where, "integer");
+        if (u)
+            v = static_cast<T>(*u);
+        else
+            detail::mismatch(report, where, "integer");
     } else if constexpr (std::is_integral_v<T>) {
         std::optional<T> i = detail::integerFrom<T>(j);
-        if (i) v = *i;
-        else detail::mismatch(report, where, j.is_number() ? "integer in range" : "integer");
+        if (i)
+            v = *i;
+        else
+            detail::mismatch(report, where, j.is_number() ? "integer in range" : "integer");
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return detail::mismatch(report, where, "number");
         double d = j.get<double>();
@@ -172,8 +189,10 @@ void fromJson(const Json& j, T& v, ReadReport& report, const std::string& where)
         }
         v = static_cast<T>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (j.is_string()) v = j.get<std::string>();
-        else detail::mismatch(report, where, "string");
+        if (j.is_string())
+            v = j.get<std::string>();
+        else
+            detail::mismatch(report, where, "string");
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) return detail::mismatch(report, where, "array");
         T out;
@@ -250,8 +269,10 @@ template <class T>
 ReadReport parseFile(const std::filesystem::path& file, T& out) {
     std::string text, error;
     ReadReport report;
-    if (!detail::readWholeFile(file, text, error)) report.error = error;
-    else report = parse(text, out);
+    if (!detail::readWholeFile(file, text, error))
+        report.error = error;
+    else
+        report = parse(text, out);
     detail::logReport(file, report);
     return report;
 }

@@ -35,13 +35,21 @@ public:
     static void error(std::string_view text) { write(LogLevel::Error, text); }
 
     template <class... A>
-    static void debugf(fmt::format_string<A...> f, A&&... a) { debug(fmt::format(f, std::forward<A>(a)...)); }
+    static void debugf(fmt::format_string<A...> f, A&&... a) {
+        debug(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void infof(fmt::format_string<A...> f, A&&... a) { info(fmt::format(f, std::forward<A>(a)...)); }
+    static void infof(fmt::format_string<A...> f, A&&... a) {
+        info(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void warningf(fmt::format_string<A...> f, A&&... a) { warning(fmt::format(f, std::forward<A>(a)...)); }
+    static void warningf(fmt::format_string<A...> f, A&&... a) {
+        warning(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+    static void errorf(fmt::format_string<A...> f, A&&... a) {
+        error(fmt::format(f, std::forward<A>(a)...));
+    }
 
     // Standard error sink: lines below `level` are not printed there (the ring keeps them).
     static void setStderrLevel(LogLevel level);

@@ -20,8 +20,8 @@ namespace {
 
 struct Folders {
     std::mutex mutex;
-    fs::path dataDir, assetsDir;  // as configured (may be empty)
-    std::string folderName;       // of the default data folder; empty: the executable's name
+    fs::path dataDir, assetsDir;           // as configured (may be empty)
+    std::string folderName;                // of the default data folder; empty: the executable's name
     std::optional<fs::path> data, assets;  // resolved
 };
 
@@ -45,7 +45,8 @@ std::string folderNameOf(const Folders& f) {
 
 fs::path defaultDataDir(const char* xdgDataHome, const char* home, const std::string& name) {
     // XDG says relative values are to be ignored.
-    if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / name;
+    if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
+        return fs::path(xdgDataHome) / name;
     if (home && *home) return fs::path(home) / ".local" / "share" / name;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
         return fs::path(pw->pw_dir) / ".local" / "share" / name;
@@ -90,8 +91,9 @@ fs::path Application::persistentDataPath() {
     Folders& f = folders();
     std::lock_guard lock(f.mutex);
     if (!f.data) {
-        fs::path dir = !f.dataDir.empty() ? f.dataDir : defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
-                                                                   folderNameOf(f));
+        fs::path dir = !f.dataDir.empty() ? f.dataDir
+                                          : defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+                                                           folderNameOf(f));
         std::error_code ec;
         dir = fs::absolute(dir, ec);
         fs::create_directories(dir, ec);
@@ -117,9 +119,10 @@ fs::path Application::dataPath() {
             std::optional<fs::path> found = exe.empty() ? std::nullopt : findAssetsRoot(exe.parent_path());
             if (!found) {
                 fs::path guess = fs::absolute("assets", ec);
-                Log::errorf("Application: no assets folder found next to {} or its parents; using {} "
-                            "(start with --assets DIR)",
-                            exe.string(), guess.string());
+                Log::errorf(
+                    "Application: no assets folder found next to {} or its parents; using {} "
+                    "(start with --assets DIR)",
+                    exe.string(), guess.string());
                 found = guess;
             }
             f.assets = *found;
@@ -128,8 +131,12 @@ fs::path Application::dataPath() {
     return *f.assets;
 }
 
-fs::path Application::streamingAssetsPath() { return dataPath() / "StreamingAssets"; }
-fs::path Application::resourcesPath() { return dataPath() / "Resources"; }
+fs::path Application::streamingAssetsPath() {
+    return dataPath() / "StreamingAssets";
+}
+fs::path Application::resourcesPath() {
+    return dataPath() / "Resources";
+}
 
 std::string_view Application::platform() {
 #if defined(__ANDROID__)
@@ -139,8 +146,12 @@ std::string_view Application::platform() {
 #endif
 }
 
-bool Application::isMobilePlatform() { return platform() != "desktop"; }
+bool Application::isMobilePlatform() {
+    return platform() != "desktop";
+}
 
-std::string_view Application::appId() { return ONEPATH_APP_ID; }
+std::string_view Application::appId() {
+    return ONEPATH_APP_ID;
+}
 
 }  // namespace eng

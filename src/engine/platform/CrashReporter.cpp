@@ -95,7 +95,8 @@ void writeReport(const std::string& reason, backward::StackTrace& st) {
 
 std::string signalReason(int sig, const siginfo_t* info) {
     const char* name = sigabbrev_np(sig);
-    std::string reason = "signal " + std::to_string(sig) + " (SIG" + (name ? name : "?") + ", " + strsignal(sig) + ")";
+    std::string reason =
+        "signal " + std::to_string(sig) + " (SIG" + (name ? name : "?") + ", " + strsignal(sig) + ")";
     if (sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE) {
         char addr[32];
         std::snprintf(addr, sizeof addr, "%p", info ? info->si_addr : nullptr);
@@ -112,12 +113,17 @@ void onSignal(int sig, siginfo_t* info, void* ctx) {
         auto* uc = static_cast<ucontext_t*>(ctx);
         void* pc = nullptr;
 #if defined(__x86_64__)
-        if (uc) pc = reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RIP]);
+        // The faulting instruction, as the kernel saved it: an address by nature.
+        if (uc)
+            pc =
+                reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RIP]);  // NOLINT(performance-no-int-to-ptr)
 #elif defined(__aarch64__)
         if (uc) pc = reinterpret_cast<void*>(uc->uc_mcontext.pc);
 #endif
-        if (pc) st.load_from(pc, 64, uc, info ? info->si_addr : nullptr);
-        else st.load_here(64, uc, info ? info->si_addr : nullptr);
+        if (pc)
+            st.load_from(pc, 64, uc, info ? info->si_addr : nullptr);
+        else
+            st.load_here(64, uc, info ? info->si_addr : nullptr);
         writeReport(signalReason(sig, info), st);
     }
     // Die of the same signal, so the exit status and any core dump are what they would be.
@@ -161,7 +167,7 @@ void installAltStack() {
     if (done) return;
     done = true;
     // Static storage: it lives as long as the handlers and is never freed.
-    static constexpr std::size_t kSize = 256 * 1024;
+    static constexpr std::size_t kSize = std::size_t{256} * 1024;
     alignas(16) static char altStack[kSize];
     stack_t ss{};
     ss.ss_sp = altStack;
@@ -172,11 +178,13 @@ void installAltStack() {
 
 }  // namespace
 
-void CrashReporter::start(std::string_view appId, const std::filesystem::path& folder, bool exceptionHandler) {
+void CrashReporter::start(std::string_view appId, const std::filesystem::path& folder,
+                          bool exceptionHandler) {
     CrashState& s = state();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) Log::errorf("CrashReporter: report folder {} cannot be created: {}", folder.string(), ec.message());
+    if (ec)
+        Log::errorf("CrashReporter: report folder {} cannot be created: {}", folder.string(), ec.message());
     s.appId = std::string(appId);
     s.folder = std::filesystem::absolute(folder, ec).string();
     if (s.folder.empty()) s.folder = folder.string();
@@ -193,8 +201,12 @@ void CrashReporter::start(std::string_view appId, const std::filesystem::path& f
     Log::infof("CrashReporter: started for app id \"{}\", reports go to {}", s.appId, s.folder);
 }
 
-void CrashReporter::start() { start(Application::appId(), Application::persistentDataPath(), true); }
+void CrashReporter::start() {
+    start(Application::appId(), Application::persistentDataPath(), true);
+}
 
-bool CrashReporter::started() { return state().started; }
+bool CrashReporter::started() {
+    return state().started;
+}
 
 }  // namespace eng

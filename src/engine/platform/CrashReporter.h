@@ -13,7 +13,8 @@ class CrashReporter {
 public:
     // Installs the signal handlers; with `exceptionHandler` also the std::terminate handler.
     // Reports go to `folder` (created when missing). Calling it again replaces id and folder.
-    static void start(std::string_view appId, const std::filesystem::path& folder, bool exceptionHandler = true);
+    static void start(std::string_view appId, const std::filesystem::path& folder,
+                      bool exceptionHandler = true);
     // With the build's application id, into the persistent data folder.
     static void start();
     static bool started();

@@ -40,8 +40,10 @@ fs::path localPathOfUrl(std::string_view url, std::string* error) {
         std::string_view rest = url.substr(5);
         if (rest.substr(0, 2) == "//") {
             rest.remove_prefix(2);
-            if (startsWithNoCase(rest, "localhost/")) rest.remove_prefix(9);
-            else if (!rest.empty() && rest[0] != '/') return fail("file URL names another host");
+            if (startsWithNoCase(rest, "localhost/"))
+                rest.remove_prefix(9);
+            else if (!rest.empty() && rest[0] != '/')
+                return fail("file URL names another host");
         }
         // "file:///" + "/abs/path" (how the game joins them) gives several slashes: one is meant.
         while (rest.size() > 1 && rest[0] == '/' && rest[1] == '/') rest.remove_prefix(1);

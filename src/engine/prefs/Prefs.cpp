@@ -16,7 +16,9 @@ namespace {
 
 using Value = std::variant<int, float, std::string>;
 
-PrefType typeOf(const Value& v) { return static_cast<PrefType>(v.index()); }
+PrefType typeOf(const Value& v) {
+    return static_cast<PrefType>(v.index());
+}
 
 // One undo step of a transaction: the key and what it held before (nullopt = absent).
 struct Undo {
@@ -40,9 +42,9 @@ struct PrefStore::Impl {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
 
-    int depth = 0;                    // open transactions
-    bool groupFailed = false;         // a write inside the open transactions failed
-    std::vector<std::size_t> marks;   // undo-log size at each transaction's start
+    int depth = 0;                   // open transactions
+    bool groupFailed = false;        // a write inside the open transactions failed
+    std::vector<std::size_t> marks;  // undo-log size at each transaction's start
     std::vector<Undo> undo;
 
     ~Impl() { closeDb(); }
@@ -102,8 +104,7 @@ struct PrefStore::Impl {
             Stmt check;
             if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.s, nullptr) != SQLITE_OK)
                 return fail("not a usable database");
-            if (sqlite3_step(check.s) != SQLITE_ROW)
-                return fail("integrity check failed");
+            if (sqlite3_step(check.s) != SQLITE_ROW) return fail("integrity check failed");
             const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
             if (!first || std::string_view(first) != "ok") {
                 std::string why = first ? first : "no answer";
@@ -122,27 +123,35 @@ struct PrefStore::Impl {
             return fail("cannot create the table");
         {
             Stmt all;
-            if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all.s, nullptr) != SQLITE_OK)
+            if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all.s, nullptr) !=
+                SQLITE_OK)
                 return fail("cannot read");
             int step;
             while ((step = sqlite3_step(all.s)) == SQLITE_ROW) {
                 const auto* k = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 0));
                 std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 0)));
                 switch (sqlite3_column_int(all.s, 1)) {
-                    case 0: cache[key] = sqlite3_column_int(all.s, 2); break;
-                    case 1: cache[key] = static_cast<float>(sqlite3_column_double(all.s, 2)); break;
+                    case 0:
+                        cache[key] = sqlite3_column_int(all.s, 2);
+                        break;
+                    case 1:
+                        cache[key] = static_cast<float>(sqlite3_column_double(all.s, 2));
+                        break;
                     case 2: {
                         const auto* t = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 2));
-                        cache[key] = std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 2)));
+                        cache[key] =
+                            std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 2)));
                         break;
                     }
-                    default: break;  // a row of an unknown type is not ours: skip it
+                    default:
+                        break;  // a row of an unknown type is not ours: skip it
                 }
             }
             if (step != SQLITE_DONE) return fail("cannot read");
         }
-        if (sqlite3_prepare_v3(db, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                                   "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+        if (sqlite3_prepare_v3(db,
+                               "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                               "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                                -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove,
                                nullptr) != SQLITE_OK ||
@@ -156,8 +165,9 @@ struct PrefStore::Impl {
         std::string why = tryOpen();
         if (why.empty()) return;
         if (!fileIsBad) {
-            Log::errorf("Prefs: preference database {} cannot be used ({}); preferences are kept in memory only",
-                        file.string(), why);
+            Log::errorf(
+                "Prefs: preference database {} cannot be used ({}); preferences are kept in memory only",
+                file.string(), why);
             return;
         }
         // Keep the broken file for inspection and start over; the game must keep running.
@@ -166,17 +176,19 @@ struct PrefStore::Impl {
                          .count();
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(file, ec))) {
-            Log::errorf("Prefs: preference database {} cannot be created ({}); preferences are kept in memory only",
-                        file.string(), why);
+            Log::errorf(
+                "Prefs: preference database {} cannot be created ({}); preferences are kept in memory only",
+                file.string(), why);
             return;
         }
         fs::path aside = file;
         aside += ".broken-" + std::to_string(stamp);
         fs::rename(file, aside, ec);
         if (ec) {
-            Log::errorf("Prefs: preference database {} is unusable ({}) and cannot be moved aside ({}); "
-                        "preferences are kept in memory only",
-                        file.string(), why, ec.message());
+            Log::errorf(
+                "Prefs: preference database {} is unusable ({}) and cannot be moved aside ({}); "
+                "preferences are kept in memory only",
+                file.string(), why, ec.message());
             return;
         }
         for (const char* suffix : {"-wal", "-shm"}) {
@@ -187,13 +199,15 @@ struct PrefStore::Impl {
             std::error_code ignored;
             if (fs::exists(side, ignored)) fs::rename(side, sideAside, ignored);
         }
-        Log::errorf("Prefs: preference database {} is unusable ({}); moved aside to {}, starting a fresh store",
-                    file.string(), why, aside.string());
+        Log::errorf(
+            "Prefs: preference database {} is unusable ({}); moved aside to {}, starting a fresh store",
+            file.string(), why, aside.string());
         why = tryOpen();
         if (!why.empty())
-            Log::errorf("Prefs: fresh preference database {} cannot be created ({}); preferences are kept in "
-                        "memory only",
-                        file.string(), why);
+            Log::errorf(
+                "Prefs: fresh preference database {} cannot be created ({}); preferences are kept in "
+                "memory only",
+                file.string(), why);
     }
 
     void reportStep(sqlite3_stmt* s, std::string_view key) {
@@ -215,8 +229,10 @@ struct PrefStore::Impl {
         if (!writable()) return;
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(upsert, 2, static_cast<int>(v.index()));
-        if (const int* i = std::get_if<int>(&v)) sqlite3_bind_int(upsert, 3, *i);
-        else if (const float* f = std::get_if<float>(&v)) sqlite3_bind_double(upsert, 3, *f);
+        if (const int* i = std::get_if<int>(&v))
+            sqlite3_bind_int(upsert, 3, *i);
+        else if (const float* f = std::get_if<float>(&v))
+            sqlite3_bind_double(upsert, 3, *f);
         else {
             const auto& s = std::get<std::string>(v);
             sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
@@ -233,15 +249,18 @@ struct PrefStore::Impl {
     void remember(std::string_view key) {
         if (depth == 0) return;
         auto it = cache.find(key);
-        undo.push_back({std::string(key), it == cache.end() ? std::nullopt : std::optional<Value>(it->second)});
+        undo.push_back(
+            {std::string(key), it == cache.end() ? std::nullopt : std::optional<Value>(it->second)});
     }
 
     void set(std::string_view key, Value v) {
         remember(key);
         writeRow(key, v);
         auto it = cache.find(key);
-        if (it == cache.end()) cache.emplace(std::string(key), std::move(v));
-        else it->second = std::move(v);
+        if (it == cache.end())
+            cache.emplace(std::string(key), std::move(v));
+        else
+            it->second = std::move(v);
     }
 
     const Value* find(std::string_view key) const {
@@ -286,8 +305,10 @@ struct PrefStore::Impl {
         marks.pop_back();
         while (undo.size() > mark) {
             Undo& u = undo.back();
-            if (u.before) cache.insert_or_assign(std::move(u.key), std::move(*u.before));
-            else cache.erase(u.key);
+            if (u.before)
+                cache.insert_or_assign(std::move(u.key), std::move(*u.before));
+            else
+                cache.erase(u.key);
             undo.pop_back();
         }
         --depth;
@@ -322,7 +343,9 @@ std::string PrefStore::GetString(std::string_view key, std::string_view defaultV
     return s ? *s : std::string(defaultValue);
 }
 
-bool PrefStore::HasKey(std::string_view key) const { return impl_->find(key) != nullptr; }
+bool PrefStore::HasKey(std::string_view key) const {
+    return impl_->find(key) != nullptr;
+}
 
 std::optional<PrefType> PrefStore::TypeOf(std::string_view key) const {
     const Value* v = impl_->find(key);
@@ -330,9 +353,15 @@ std::optional<PrefType> PrefStore::TypeOf(std::string_view key) const {
     return typeOf(*v);
 }
 
-void PrefStore::SetInt(std::string_view key, int value) { impl_->set(key, value); }
-void PrefStore::SetFloat(std::string_view key, float value) { impl_->set(key, value); }
-void PrefStore::SetString(std::string_view key, std::string_view value) { impl_->set(key, std::string(value)); }
+void PrefStore::SetInt(std::string_view key, int value) {
+    impl_->set(key, value);
+}
+void PrefStore::SetFloat(std::string_view key, float value) {
+    impl_->set(key, value);
+}
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+    impl_->set(key, std::string(value));
+}
 
 void PrefStore::DeleteKey(std::string_view key) {
     if (!impl_->find(key)) return;
@@ -370,19 +399,28 @@ std::vector<PrefEntry> PrefStore::All() const {
         PrefEntry e;
         e.key = k;
         e.type = typeOf(v);
-        if (const int* i = std::get_if<int>(&v)) e.intValue = *i;
-        else if (const float* f = std::get_if<float>(&v)) e.floatValue = *f;
-        else e.stringValue = std::get<std::string>(v);
+        if (const int* i = std::get_if<int>(&v))
+            e.intValue = *i;
+        else if (const float* f = std::get_if<float>(&v))
+            e.floatValue = *f;
+        else
+            e.stringValue = std::get<std::string>(v);
         out.push_back(std::move(e));
     }
     return out;
 }
 
-const fs::path& PrefStore::file() const { return impl_->file; }
+const fs::path& PrefStore::file() const {
+    return impl_->file;
+}
 
-bool PrefStore::persistent() const { return impl_->db != nullptr; }
+bool PrefStore::persistent() const {
+    return impl_->db != nullptr;
+}
 
-PrefStore::Transaction::Transaction(PrefStore& store) : store_(&store) { store_->impl_->begin(); }
+PrefStore::Transaction::Transaction(PrefStore& store) : store_(&store) {
+    store_->impl_->begin();
+}
 
 PrefStore::Transaction::~Transaction() {
     if (!done_) store_->impl_->rollback();
@@ -397,7 +435,9 @@ bool PrefStore::Transaction::Commit() {
 
 namespace detail {
 // Lets tests put the database into states that are hard to reach from outside (a full disk).
-bool execForTest(PrefStore& store, const char* sql) { return store.impl_->db && store.impl_->exec(sql); }
+bool execForTest(PrefStore& store, const char* sql) {
+    return store.impl_->db && store.impl_->exec(sql);
+}
 }  // namespace detail
 
 namespace {

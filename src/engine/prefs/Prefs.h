@@ -93,11 +93,15 @@ class Prefs {
 public:
     static void open(const std::filesystem::path& file);  // replaces the current store
     static void openInMemory();
-    static void close();  // saves and drops the store; reads then give defaults
+    static void close();        // saves and drops the store; reads then give defaults
     static PrefStore& store();  // opens an in-memory store when none is open
 
-    static int GetInt(std::string_view key, int defaultValue = 0) { return store().GetInt(key, defaultValue); }
-    static float GetFloat(std::string_view key, float defaultValue = 0.f) { return store().GetFloat(key, defaultValue); }
+    static int GetInt(std::string_view key, int defaultValue = 0) {
+        return store().GetInt(key, defaultValue);
+    }
+    static float GetFloat(std::string_view key, float defaultValue = 0.f) {
+        return store().GetFloat(key, defaultValue);
+    }
     static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
         return store().GetString(key, defaultValue);
     }

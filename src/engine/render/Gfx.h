@@ -12,7 +12,10 @@ struct Vec2 {
     constexpr Vec2() = default;
     constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
     template <class V>
-        requires requires(const V& v) { v.x; v.y; }
+    requires requires(const V& v) {
+        v.x;
+        v.y;
+    }
     constexpr Vec2(const V& v) : x(static_cast<float>(v.x)), y(static_cast<float>(v.y)) {}
 
     friend constexpr bool operator==(const Vec2&, const Vec2&) = default;
@@ -24,9 +27,16 @@ struct Color {
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
     template <class C>
-        requires requires(const C& c) { c.r; c.g; c.b; c.a; }
+    requires requires(const C& c) {
+        c.r;
+        c.g;
+        c.b;
+        c.a;
+    }
     constexpr Color(const C& c)
-        : r(static_cast<float>(c.r)), g(static_cast<float>(c.g)), b(static_cast<float>(c.b)),
+        : r(static_cast<float>(c.r)),
+          g(static_cast<float>(c.g)),
+          b(static_cast<float>(c.b)),
           a(static_cast<float>(c.a)) {}
 
     // 0xRRGGBBAA
@@ -45,9 +55,16 @@ struct Rect {
     constexpr Rect() = default;
     constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), w(w_), h(h_) {}
     template <class R>
-        requires requires(const R& r) { r.x; r.y; r.width; r.height; }
+    requires requires(const R& r) {
+        r.x;
+        r.y;
+        r.width;
+        r.height;
+    }
     constexpr Rect(const R& r)
-        : x(static_cast<float>(r.x)), y(static_cast<float>(r.y)), w(static_cast<float>(r.width)),
+        : x(static_cast<float>(r.x)),
+          y(static_cast<float>(r.y)),
+          w(static_cast<float>(r.width)),
           h(static_cast<float>(r.height)) {}
 
     constexpr float right() const { return x + w; }

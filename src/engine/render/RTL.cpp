@@ -21,7 +21,8 @@ constexpr auto encode = utf8::append;
 // Length of a well-formed tag of a known kind starting at s[i] ('<'), 0 if it is not one
 // (a stray '<' stays text, as the label shows it).
 std::size_t tagLength(std::string_view s, std::size_t i, std::string& name, bool& close) {
-    static const char* const kKnown[] = {"size", "color", "b", "i", "u", "s", "link", "a", "sup", "sub", "mark"};
+    static const char* const kKnown[] = {"size", "color", "b",   "i",   "u",   "s",
+                                         "link", "a",     "sup", "sub", "mark"};
     std::size_t j = i + 1;
     close = j < s.size() && s[j] == '/';
     if (close) ++j;
@@ -30,7 +31,8 @@ std::size_t tagLength(std::string_view s, std::size_t i, std::string& name, bool
     if (j == n0) return 0;
     name.assign(s.substr(n0, j - n0));
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return name == k; }) == std::end(kKnown))
+    if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return name == k; }) ==
+        std::end(kKnown))
         return 0;
     if (j < s.size() && s[j] == '>') return j + 1 - i;
     if (close || j >= s.size() || (s[j] != '=' && s[j] != ' ')) return 0;

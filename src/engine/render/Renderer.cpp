@@ -27,7 +27,9 @@ SDL_Vertex vert(gfx::Vec2 p, SDL_Color c, float u, float v) {
     return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{u, v}};
 }
 
-float dist(gfx::Vec2 a, gfx::Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+float dist(gfx::Vec2 a, gfx::Vec2 b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 // SDL's software triangle filler (2.26) overflows its fixed-point maths and writes outside the
 // target when a triangle's on-screen extent times its texture's size grows past roughly 8e5,
@@ -89,7 +91,9 @@ struct Renderer::Scratch {
 
 Renderer::Renderer() : scratch_(std::make_unique<Scratch>()) {}
 
-Renderer* Renderer::current() { return g_current; }
+Renderer* Renderer::current() {
+    return g_current;
+}
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
     Options o;
@@ -127,9 +131,11 @@ std::unique_ptr<Renderer> Renderer::create(const Options& options) {
             return nullptr;
         }
     } else {
-        r->target_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        r->target_ =
+            SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!r->target_) {
-            Log::errorf("Renderer: cannot allocate a {}x{} surface: {}", options.width, options.height, SDL_GetError());
+            Log::errorf("Renderer: cannot allocate a {}x{} surface: {}", options.width, options.height,
+                        SDL_GetError());
             return nullptr;
         }
         r->renderer_ = SDL_CreateSoftwareRenderer(r->target_);
@@ -285,9 +291,11 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float drawW, float dr
     return tex;
 }
 
-void Renderer::geometry(SDL_Texture* tex, const void* vertices, int vertexCount, const int* indices, int indexCount) {
+void Renderer::geometry(SDL_Texture* tex, const void* vertices, int vertexCount, const int* indices,
+                        int indexCount) {
     if (vertexCount <= 0) return;
-    SDL_RenderGeometry(renderer_, tex, static_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
+    SDL_RenderGeometry(renderer_, tex, static_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
+                       indexCount);
     ++stats_.drawCalls;
     stats_.triangles += (indices ? indexCount : vertexCount) / 3;
 }
@@ -296,7 +304,8 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
     const SDL_Color c = toSdl(tint);
     if (c.a == 0) return;
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    const bool repeats = tex && (uv.u < -1e-4f || uv.v < -1e-4f || uv.u + uv.w > 1.0001f || uv.v + uv.h > 1.0001f);
+    const bool repeats =
+        tex && (uv.u < -1e-4f || uv.v < -1e-4f || uv.u + uv.w > 1.0001f || uv.v + uv.h > 1.0001f);
     int tw = 0, th = 0;
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{static_cast<int>(std::lround(uv.u * tw)), static_cast<int>(std::lround(uv.v * th)),
@@ -306,7 +315,8 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
     // take SDL's blit/fill path, several times faster than triangles in the software renderer.
     // (Scaled blits with blending are slower than triangles there, so those stay triangles.)
     if (!repeats && axisAligned(q) &&
-        (!tex || (uv.w > 0 && uv.h > 0 && std::fabs(dst.w - src.w) < 0.5f && std::fabs(dst.h - src.h) < 0.5f))) {
+        (!tex ||
+         (uv.w > 0 && uv.h > 0 && std::fabs(dst.w - src.w) < 0.5f && std::fabs(dst.h - src.h) < 0.5f))) {
         if (!tex) {
             // Opaque fills overwrite: no per-pixel blending needed.
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -329,7 +339,8 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
         const int n = software_ && tex && !axisAligned(q) ? softwarePieces(q, std::max(tw, th)) : 1;
         if (n <= 1) {
             const SDL_Vertex v[4] = {vert(q.p[0], c, uv.u, uv.v), vert(q.p[1], c, uv.u + uv.w, uv.v),
-                                     vert(q.p[2], c, uv.u + uv.w, uv.v + uv.h), vert(q.p[3], c, uv.u, uv.v + uv.h)};
+                                     vert(q.p[2], c, uv.u + uv.w, uv.v + uv.h),
+                                     vert(q.p[3], c, uv.u, uv.v + uv.h)};
             geometry(tex, v, 4, idx, 6);
             return;
         }
@@ -341,8 +352,10 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
         for (int j = 0; j <= n; ++j)
             for (int i = 0; i <= n; ++i) {
                 const float a = static_cast<float>(i) / n, b = static_cast<float>(j) / n;
-                const gfx::Vec2 top{q.p[0].x + (q.p[1].x - q.p[0].x) * a, q.p[0].y + (q.p[1].y - q.p[0].y) * a};
-                const gfx::Vec2 bottom{q.p[3].x + (q.p[2].x - q.p[3].x) * a, q.p[3].y + (q.p[2].y - q.p[3].y) * a};
+                const gfx::Vec2 top{q.p[0].x + (q.p[1].x - q.p[0].x) * a,
+                                    q.p[0].y + (q.p[1].y - q.p[0].y) * a};
+                const gfx::Vec2 bottom{q.p[3].x + (q.p[2].x - q.p[3].x) * a,
+                                       q.p[3].y + (q.p[2].y - q.p[3].y) * a};
                 sv.push_back(vert({top.x + (bottom.x - top.x) * b, top.y + (bottom.y - top.y) * b}, c,
                                   uv.u + uv.w * a, uv.v + uv.h * b));
             }
@@ -367,7 +380,7 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
     scratch_->clear();
     std::vector<SDL_Vertex>& vs = scratch_->v;
     std::vector<int>& is = scratch_->i;
-    vs.reserve(static_cast<std::size_t>((cu1 - cu0) * (cv1 - cv0) * 4));
+    vs.reserve(static_cast<std::size_t>(cu1 - cu0) * static_cast<std::size_t>(cv1 - cv0) * 4);
     auto frac = [](float t, float a, float w) { return w == 0 ? 0.f : (t - a) / w; };
     for (int cy = cv0; cy < cv1; ++cy) {
         for (int cx = cu0; cx < cu1; ++cx) {
@@ -389,9 +402,13 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
     geometry(tex, vs.data(), static_cast<int>(vs.size()), is.data(), static_cast<int>(is.size()));
 }
 
-void Renderer::fillRect(const gfx::Rect& rect, gfx::Color color) { fillQuad(gfx::Quad::fromRect(rect), color); }
+void Renderer::fillRect(const gfx::Rect& rect, gfx::Color color) {
+    fillQuad(gfx::Quad::fromRect(rect), color);
+}
 
-void Renderer::fillQuad(const gfx::Quad& quad, gfx::Color color) { texturedQuad(nullptr, quad, {}, color); }
+void Renderer::fillQuad(const gfx::Quad& quad, gfx::Color color) {
+    texturedQuad(nullptr, quad, {}, color);
+}
 
 void Renderer::drawSprite(const Sprite& sprite, const gfx::Quad& quad, gfx::Color tint, gfx::UvRect uv) {
     // Plain coloured images are fills: no texture sampling at all.
@@ -421,7 +438,8 @@ void Renderer::drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Colo
     SDL_Texture* tex = spriteTexture(sprite, nw * borderScale, nh * borderScale, nullptr, nullptr);
     if (!tex) return;
     // Borders shrink together when the destination is smaller than both of them.
-    float l = b.left * borderScale, r = b.right * borderScale, t = b.top * borderScale, bo = b.bottom * borderScale;
+    float l = b.left * borderScale, r = b.right * borderScale, t = b.top * borderScale,
+          bo = b.bottom * borderScale;
     if (l + r > dest.w && l + r > 0) {
         const float k = dest.w / (l + r);
         l *= k;
@@ -450,7 +468,8 @@ void Renderer::drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Colo
     geometry(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const FillSpec& fill, gfx::Color tint) {
+void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const FillSpec& fill,
+                          gfx::Color tint) {
     const float amount = std::clamp(fill.amount, 0.f, 1.f);
     if (amount <= 0) return;
     if (amount >= 1) {
@@ -459,7 +478,8 @@ void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const Fil
     }
     const SDL_Color c = toSdl(tint);
     if (c.a == 0) return;
-    SDL_Texture* tex = spriteTexture(sprite, dist(quad.p[0], quad.p[1]), dist(quad.p[0], quad.p[3]), nullptr, nullptr);
+    SDL_Texture* tex =
+        spriteTexture(sprite, dist(quad.p[0], quad.p[1]), dist(quad.p[0], quad.p[3]), nullptr, nullptr);
     if (!tex) return;
     // Visible polygon in unit-square coordinates (u right, v down); drawn as a fan.
     scratch_->clear();
@@ -522,8 +542,8 @@ void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const Fil
     geometry(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void Renderer::drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> vertices, std::span<const int> indices,
-                        gfx::Vec2 textureSize) {
+void Renderer::drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> vertices,
+                        std::span<const int> indices, gfx::Vec2 textureSize) {
     if (vertices.empty() || indices.size() < 3) return;
     SDL_Texture* tex = nullptr;
     if (sprite && textureSize.x > 0 && textureSize.y > 0) {

@@ -153,7 +153,8 @@ private:
     };
     struct CacheKeyHash {
         std::size_t operator()(const CacheKey& k) const noexcept {
-            return std::hash<std::uint64_t>{}(k.id * 0x9E3779B97F4A7C15ull ^ (std::uint64_t(k.w) << 32 | unsigned(k.h)));
+            return std::hash<std::uint64_t>{}(k.id * 0x9E3779B97F4A7C15ull ^
+                                              (std::uint64_t(k.w) << 32 | unsigned(k.h)));
         }
     };
     struct CacheEntry {
@@ -168,8 +169,10 @@ private:
     using Lru = std::list<CacheEntry>;
 
     SDL_Texture* spriteTexture(const Sprite& sprite, float drawW, float drawH, int* texW, int* texH);
-    SDL_Texture* surfaceTexture(SDL_Surface* surface, CacheKey key, std::weak_ptr<const void> owner, bool alwaysAlive);
-    void geometry(SDL_Texture* tex, const void* vertices, int vertexCount, const int* indices, int indexCount);
+    SDL_Texture* surfaceTexture(SDL_Surface* surface, CacheKey key, std::weak_ptr<const void> owner,
+                                bool alwaysAlive);
+    void geometry(SDL_Texture* tex, const void* vertices, int vertexCount, const int* indices,
+                  int indexCount);
     void texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, gfx::Color tint);
     void applyClip();
     void purge();

@@ -25,7 +25,8 @@ constexpr int kPlaceholderSize = 16;
 
 // Magenta with a dark checker, unmistakable in any screenshot.
 SDL_Surface* makePlaceholderSurface() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kPlaceholderSize, kPlaceholderSize, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, kPlaceholderSize, kPlaceholderSize, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     auto* px = static_cast<Uint32*>(s->pixels);
     const Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255);
@@ -177,7 +178,8 @@ gfx::Border svgSlice(const std::string& svg, const std::string& name) {
     if (end == std::string::npos) return {};
     std::istringstream in(svg.substr(start, end - start));
     gfx::Border b;
-    if (!(in >> b.left >> b.top >> b.right >> b.bottom) || b.left < 0 || b.top < 0 || b.right < 0 || b.bottom < 0) {
+    if (!(in >> b.left >> b.top >> b.right >> b.bottom) || b.left < 0 || b.top < 0 || b.right < 0 ||
+        b.bottom < 0) {
         Log::warningf("Sprite: {} has a malformed data-slice; drawn stretched", name);
         return {};
     }
@@ -259,15 +261,18 @@ std::shared_ptr<Sprite> Sprite::fromSvg(std::string svgText, std::string name) {
     return s;
 }
 
-std::shared_ptr<Sprite> Sprite::fromPixels(int width, int height, const std::uint8_t* rgba, std::string name) {
+std::shared_ptr<Sprite> Sprite::fromPixels(int width, int height, const std::uint8_t* rgba,
+                                           std::string name) {
     if (width <= 0 || height <= 0 || !rgba) {
         Log::errorf("Sprite: empty pixels for {}", name);
         return placeholder(std::move(name));
     }
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surf) return placeholder(std::move(name));
+    const auto row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(surf->pixels) + y * surf->pitch, rgba + y * width * 4, width * 4);
+        std::memcpy(static_cast<std::uint8_t*>(surf->pixels) + static_cast<std::ptrdiff_t>(y) * surf->pitch,
+                    rgba + static_cast<std::size_t>(y) * row, row);
     std::shared_ptr<Sprite> s(new Sprite);
     s->kind_ = Kind::Raster;
     s->name_ = std::move(name);

@@ -48,22 +48,28 @@ const std::vector<FontChoice>& chainFor(Script s) {
     static const std::vector<FontChoice> thai = {{"NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf"},
                                                  {"Loma.ttf", "Loma-Bold.ttf"},
                                                  {"Garuda.ttf", "Garuda-Bold.ttf"}};
-    static const std::vector<FontChoice> arabic = {{"NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"},
-                                                   {"NotoNaskhArabic-Regular.ttf", "NotoNaskhArabic-Bold.ttf"},
-                                                   {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}};
+    static const std::vector<FontChoice> arabic = {
+        {"NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"},
+        {"NotoNaskhArabic-Regular.ttf", "NotoNaskhArabic-Bold.ttf"},
+        {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}};
     static const std::vector<FontChoice> hebrew = {{"NotoSansHebrew-Regular.ttf", "NotoSansHebrew-Bold.ttf"},
                                                    {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}};
     static const std::vector<FontChoice> cjk = {{"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc"},
                                                 {"DroidSansFallbackFull.ttf", nullptr},
                                                 {"DroidSansFallback.ttf", nullptr}};
     switch (s) {
-        case Script::Thai: return thai;
-        case Script::Arabic: return arabic;
-        case Script::Hebrew: return hebrew;
+        case Script::Thai:
+            return thai;
+        case Script::Arabic:
+            return arabic;
+        case Script::Hebrew:
+            return hebrew;
         case Script::Han:
         case Script::Hangul:
-        case Script::Kana: return cjk;
-        default: return latin;
+        case Script::Kana:
+            return cjk;
+        default:
+            return latin;
     }
 }
 
@@ -75,20 +81,22 @@ int pixelSize(const TextRun& run, float scale) {
 // Straight-alpha "over" of an ARGB8888 glyph surface onto the RGBA32 block at (dx, dy).
 void compose(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, float alpha) {
     SDL_Surface* s = src;
-    if (src->format->format != SDL_PIXELFORMAT_RGBA32) s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+    if (src->format->format != SDL_PIXELFORMAT_RGBA32)
+        s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
     if (!s) return;
     for (int y = 0; y < s->h; ++y) {
         const int ty = dy + y;
         if (ty < 0 || ty >= dst->h) continue;
-        const auto* sp = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-        auto* dp = static_cast<std::uint8_t*>(dst->pixels) + ty * dst->pitch;
+        const auto* sp =
+            static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        auto* dp = static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(ty) * dst->pitch;
         for (int x = 0; x < s->w; ++x) {
             const int tx = dx + x;
             if (tx < 0 || tx >= dst->w) continue;
-            const std::uint8_t* a = sp + x * 4;
+            const std::uint8_t* a = sp + static_cast<std::ptrdiff_t>(x) * 4;
             const float sa = a[3] / 255.f * alpha;
             if (sa <= 0) continue;
-            std::uint8_t* b = dp + tx * 4;
+            std::uint8_t* b = dp + static_cast<std::ptrdiff_t>(tx) * 4;
             const float da = b[3] / 255.f;
             const float oa = sa + da * (1 - sa);
             for (int k = 0; k < 3; ++k)
@@ -111,7 +119,7 @@ struct TextEngine::Impl {
     bool ttfReady = false;
     bool searched = false;
     std::vector<std::string> extraDirs;
-    std::unordered_map<std::string, std::string> files;  // file name -> path
+    std::unordered_map<std::string, std::string> files;                       // file name -> path
     std::map<std::pair<std::string, bool>, std::unique_ptr<FontFace>> faces;  // (file, synthetic bold)
     std::map<std::tuple<const FontFace*, int>, TTF_Font*> sized;
     bool warnedNoFont = false;
@@ -197,7 +205,8 @@ struct TextEngine::Impl {
     std::vector<const FontFace*> candidates(Script s, bool bold) {
         std::vector<const FontFace*> out;
         for (const auto& c : chainFor(s)) {
-            const FontFace* f = bold ? (c.bold ? face(c.bold, false) : face(c.regular, true)) : face(c.regular, false);
+            const FontFace* f =
+                bold ? (c.bold ? face(c.bold, false) : face(c.regular, true)) : face(c.regular, false);
             if (!f && bold) f = face(c.regular, true);
             if (f) out.push_back(f);
         }
@@ -249,8 +258,12 @@ struct TextEngine::Impl {
 TextBlock::~TextBlock() {
     if (surface_) SDL_FreeSurface(surface_);
 }
-int TextBlock::pixelWidth() const { return surface_ ? surface_->w : 0; }
-int TextBlock::pixelHeight() const { return surface_ ? surface_->h : 0; }
+int TextBlock::pixelWidth() const {
+    return surface_ ? surface_->w : 0;
+}
+int TextBlock::pixelHeight() const {
+    return surface_ ? surface_->h : 0;
+}
 
 int TextBlock::linkAt(gfx::Vec2 p) const {
     for (const auto& b : boxes)
@@ -259,7 +272,8 @@ int TextBlock::linkAt(gfx::Vec2 p) const {
 }
 
 bool TextBlock::complete() const {
-    return std::all_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.missing == 0 && !p.font.empty(); });
+    return std::all_of(pieces.begin(), pieces.end(),
+                       [](const Piece& p) { return p.missing == 0 && !p.font.empty(); });
 }
 
 TextEngine& TextEngine::instance() {
@@ -328,7 +342,9 @@ bool TextEngine::available() {
     return !impl_->candidates(Script::Latin, false).empty();
 }
 
-std::size_t TextEngine::cacheSize() const { return impl_->lru.size(); }
+std::size_t TextEngine::cacheSize() const {
+    return impl_->lru.size();
+}
 std::size_t TextEngine::cacheBytes() const {
     return impl_->bytes;
 }
@@ -341,7 +357,9 @@ void TextEngine::clearCache() {
     impl_->index.clear();
     impl_->bytes = 0;
 }
-std::uint64_t TextEngine::layoutsComputed() const { return impl_->computed; }
+std::uint64_t TextEngine::layoutsComputed() const {
+    return impl_->computed;
+}
 void TextEngine::addFontDirectory(const std::string& dir) {
     impl_->extraDirs.push_back(dir);
     impl_->searched = false;

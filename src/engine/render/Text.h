@@ -27,12 +27,12 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct TextRun {
-    std::string text;     // UTF-8; '\n' breaks the line
-    float size = 30;      // font size in layout units
-    gfx::Color color{};   // multiplied with the draw tint
+    std::string text;    // UTF-8; '\n' breaks the line
+    float size = 30;     // font size in layout units
+    gfx::Color color{};  // multiplied with the draw tint
     bool bold = false;
     bool italic = false;
-    int link = -1;        // caller's link index (-1 = not a link), reported in the run boxes
+    int link = -1;  // caller's link index (-1 = not a link), reported in the run boxes
 };
 
 struct TextParams {

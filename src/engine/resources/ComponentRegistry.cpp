@@ -93,7 +93,9 @@ const ComponentRegistry::Entry* ComponentRegistry::find(std::type_index type) {
     return it == r.nameOf.end() ? nullptr : find(it->second);
 }
 
-const ComponentRegistry::Entry* ComponentRegistry::entryOf(const Component& c) { return find(typeid(c)); }
+const ComponentRegistry::Entry* ComponentRegistry::entryOf(const Component& c) {
+    return find(typeid(c));
+}
 
 std::vector<std::string> ComponentRegistry::names() {
     std::vector<std::string> out;
@@ -113,12 +115,15 @@ Node* ComponentRegistry::fieldNode(const Node& on, std::string_view field, int i
         auto nodes = fieldNodes(*on.component(i), field);
         if (!nodes) continue;
         if (index < 0) return nodes->empty() ? nullptr : nodes->front();
-        return static_cast<std::size_t>(index) < nodes->size() ? (*nodes)[static_cast<std::size_t>(index)] : nullptr;
+        return static_cast<std::size_t>(index) < nodes->size() ? (*nodes)[static_cast<std::size_t>(index)]
+                                                               : nullptr;
     }
     return nullptr;
 }
 
-void detail::remapDeclaredFields(Component& c, const RefRemap& remap) { ComponentRegistry::remapDeclared(c, remap); }
+void detail::remapDeclaredFields(Component& c, const RefRemap& remap) {
+    ComponentRegistry::remapDeclared(c, remap);
+}
 
 void ComponentRegistry::remapDeclared(Component& c, const RefRemap& remap) {
     const Entry* e = entryOf(c);

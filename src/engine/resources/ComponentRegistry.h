@@ -49,7 +49,20 @@ namespace eng {
 
 using Json = json::Json;
 
-enum class FieldKind { Bool, Int, Float, String, Enum, Vec2, Vec3, Color, Resource, NodeRef, ComponentRef, List };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Color,
+    Resource,
+    NodeRef,
+    ComponentRef,
+    List
+};
 
 // What a field reader uses while a template is bound: path lookup, resource loading, errors.
 class FieldReader {
@@ -80,12 +93,24 @@ struct FieldSpec {
 
 namespace fields {
 
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using type = T; };
-template <class T> struct IsShared : std::false_type {};
-template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type { using type = T; };
-template <class T> struct IsList : std::false_type {};
-template <class T, class A> struct IsList<std::vector<T, A>> : std::true_type { using type = T; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using type = T;
+};
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {
+    using type = T;
+};
+template <class T>
+struct IsList : std::false_type {};
+template <class T, class A>
+struct IsList<std::vector<T, A>> : std::true_type {
+    using type = T;
+};
 
 // The object type a reference field points at (Node or a component), or void.
 template <class M>
@@ -103,18 +128,28 @@ std::string describeJson(const Json& v);  // short text of a value for error lin
 
 template <class M>
 constexpr FieldKind kindOf() {
-    if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
-    else if constexpr (std::is_enum_v<M>) return FieldKind::Enum;
-    else if constexpr (std::is_integral_v<M>) return FieldKind::Int;
-    else if constexpr (std::is_floating_point_v<M>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
-    else if constexpr (std::is_same_v<M, Vec2>) return FieldKind::Vec2;
-    else if constexpr (std::is_same_v<M, Vec3>) return FieldKind::Vec3;
-    else if constexpr (std::is_same_v<M, Color>) return FieldKind::Color;
-    else if constexpr (IsShared<M>::value) return FieldKind::Resource;
+    if constexpr (std::is_same_v<M, bool>)
+        return FieldKind::Bool;
+    else if constexpr (std::is_enum_v<M>)
+        return FieldKind::Enum;
+    else if constexpr (std::is_integral_v<M>)
+        return FieldKind::Int;
+    else if constexpr (std::is_floating_point_v<M>)
+        return FieldKind::Float;
+    else if constexpr (std::is_same_v<M, std::string>)
+        return FieldKind::String;
+    else if constexpr (std::is_same_v<M, Vec2>)
+        return FieldKind::Vec2;
+    else if constexpr (std::is_same_v<M, Vec3>)
+        return FieldKind::Vec3;
+    else if constexpr (std::is_same_v<M, Color>)
+        return FieldKind::Color;
+    else if constexpr (IsShared<M>::value)
+        return FieldKind::Resource;
     else if constexpr (isReference<M>) {
         return std::is_same_v<Target<M>, Node> ? FieldKind::NodeRef : FieldKind::ComponentRef;
-    } else if constexpr (IsList<M>::value) return FieldKind::List;
+    } else if constexpr (IsList<M>::value)
+        return FieldKind::List;
     else {
         static_assert(sizeof(M) == 0, "field type not supported by templates");
         return FieldKind::Int;
@@ -141,12 +176,16 @@ inline bool readFloats(const Json& v, float* out, std::size_t min, std::size_t m
 template <class M>
 bool readValue(const Json& v, M& out, Node* from, FieldReader& r) {
     if constexpr (std::is_same_v<M, bool>) {
-        if (v.is_boolean()) out = v.get<bool>();
-        else if (v.is_number_integer()) out = v.get<std::int64_t>() != 0;
-        else return r.error("expected true or false, got " + describeJson(v)), false;
+        if (v.is_boolean())
+            out = v.get<bool>();
+        else if (v.is_number_integer())
+            out = v.get<std::int64_t>() != 0;
+        else
+            return r.error("expected true or false, got " + describeJson(v)), false;
     } else if constexpr (std::is_enum_v<M>) {
         auto i = json::detail::integerFrom<std::underlying_type_t<M>>(v);
-        if (!v.is_number_integer() || !i) return r.error("expected an integer, got " + describeJson(v)), false;
+        if (!v.is_number_integer() || !i)
+            return r.error("expected an integer, got " + describeJson(v)), false;
         out = static_cast<M>(*i);
     } else if constexpr (std::is_integral_v<M>) {
         auto i = json::detail::integerFrom<M>(v);
@@ -171,12 +210,15 @@ bool readValue(const Json& v, M& out, Node* from, FieldReader& r) {
     } else if constexpr (std::is_same_v<M, Color>) {
         if (v.is_string()) {
             auto c = parseColor(v.get_ref<const std::string&>());
-            if (!c) return r.error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describeJson(v)), false;
+            if (!c)
+                return r.error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describeJson(v)),
+                       false;
             out = *c;
         } else {
             float f[4] = {1, 1, 1, 1};
             if (!readFloats(v, f, 3, 4))
-                return r.error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describeJson(v)), false;
+                return r.error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describeJson(v)),
+                       false;
             out = {f[0], f[1], f[2], f[3]};
         }
     } else if constexpr (IsShared<M>::value) {
@@ -230,11 +272,15 @@ template <class M>
 Node* nodeOf(const M& m) {
     if constexpr (IsRef<M>::value) {
         auto* p = m.get();
-        if constexpr (std::is_same_v<Target<M>, Node>) return p;
-        else return p ? p->node() : nullptr;
+        if constexpr (std::is_same_v<Target<M>, Node>)
+            return p;
+        else
+            return p ? p->node() : nullptr;
     } else {
-        if constexpr (std::is_same_v<Target<M>, Node>) return m;
-        else return m ? m->node() : nullptr;
+        if constexpr (std::is_same_v<Target<M>, Node>)
+            return m;
+        else
+            return m ? m->node() : nullptr;
     }
 }
 
@@ -270,7 +316,8 @@ public:
         FieldSpec s;
         s.name = name;
         s.kind = fields::kindOf<M>();
-        if constexpr (fields::IsList<M>::value) s.element = fields::kindOf<typename fields::IsList<M>::type>();
+        if constexpr (fields::IsList<M>::value)
+            s.element = fields::kindOf<typename fields::IsList<M>::type>();
         s.read = [m](Component& c, const Json& v, Node* from, FieldReader& r) {
             return fields::readValue(v, static_cast<T&>(c).*m, from, r);
         };
@@ -313,7 +360,9 @@ private:
 };
 
 template <class T>
-concept Described = requires(Fields<T>& f) { T::describe(f); };
+concept Described = requires(Fields<T>& f) {
+    T::describe(f);
+};
 
 class ComponentRegistry;
 
@@ -338,8 +387,8 @@ class ComponentRegistry {
 public:
     struct Entry {
         std::string name;
-        std::type_index type = typeid(void);      // the component class
-        std::type_index madeType = typeid(void);  // the class create() makes, when it differs
+        std::type_index type = typeid(void);                 // the component class
+        std::type_index madeType = typeid(void);             // the class create() makes, when it differs
         std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
         std::vector<FieldSpec> fields;
 
@@ -350,7 +399,8 @@ public:
     // name again replaces the entry.
     template <class T>
     static void add(std::string name) {
-        static_assert(std::is_base_of_v<Component, T>, "ComponentRegistry::add<T> needs an eng::Component type");
+        static_assert(std::is_base_of_v<Component, T>,
+                      "ComponentRegistry::add<T> needs an eng::Component type");
         Entry e;
         e.name = std::move(name);
         e.type = typeid(T);

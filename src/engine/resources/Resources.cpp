@@ -109,10 +109,13 @@ void Resources::registerAny(std::type_index type, std::string typeName, std::vec
     State& s = state();
     s.loaders[type] = LoaderEntry{std::move(typeName), std::move(extensions), std::move(load)};
     // Resources loaded the old way must not be served any more.
-    for (auto it = s.cache.begin(); it != s.cache.end();) it = it->first.first == type ? s.cache.erase(it) : std::next(it);
+    for (auto it = s.cache.begin(); it != s.cache.end();)
+        it = it->first.first == type ? s.cache.erase(it) : std::next(it);
 }
 
-bool Resources::hasLoaderFor(std::type_index type) { return ready().loaders.count(type) != 0; }
+bool Resources::hasLoaderFor(std::type_index type) {
+    return ready().loaders.count(type) != 0;
+}
 
 std::string Resources::typeName(std::type_index type) {
     State& s = ready();
@@ -160,11 +163,13 @@ Resources::AnyPtr Resources::loadAny(std::type_index type, std::string_view path
     try {
         p = entry.load(*file, *norm);
     } catch (const std::exception& e) {
-        Log::errorf("Resources: loading {} \"{}\" from {} failed: {}", entry.typeName, *norm, file->string(), e.what());
+        Log::errorf("Resources: loading {} \"{}\" from {} failed: {}", entry.typeName, *norm, file->string(),
+                    e.what());
         return nullptr;
     }
     if (!p) {
-        Log::errorf("Resources: {} \"{}\" could not be loaded from {}", entry.typeName, *norm, file->string());
+        Log::errorf("Resources: {} \"{}\" could not be loaded from {}", entry.typeName, *norm,
+                    file->string());
         return nullptr;
     }
     s.cache[key] = p;
@@ -213,6 +218,8 @@ fs::path Resources::root() {
     return s.root ? *s.root : Application::resourcesPath();
 }
 
-void Resources::clearCache() { state().cache.clear(); }
+void Resources::clearCache() {
+    state().cache.clear();
+}
 
 }  // namespace eng

@@ -52,9 +52,8 @@ public:
         std::string typeName, std::vector<std::string> extensions,
         std::function<std::shared_ptr<T>(const std::filesystem::path& file, std::string_view path)> load) {
         registerAny(typeid(T), std::move(typeName), std::move(extensions),
-                    [load = std::move(load)](const std::filesystem::path& file, std::string_view path) -> AnyPtr {
-                        return load(file, path);
-                    });
+                    [load = std::move(load)](const std::filesystem::path& file,
+                                             std::string_view path) -> AnyPtr { return load(file, path); });
     }
     template <class T>
     static bool hasLoader() {

@@ -43,9 +43,12 @@ public:
 
     Node* resolve(Node* from, std::string_view path) override {
         Node* n = nullptr;
-        if (path.empty() || path == ".") n = from;
-        else if (path.front() == '/') n = path.size() == 1 ? root_ : root_->find(path.substr(1));
-        else n = from->find(path);
+        if (path.empty() || path == ".")
+            n = from;
+        else if (path.front() == '/')
+            n = path.size() == 1 ? root_ : root_->find(path.substr(1));
+        else
+            n = from->find(path);
         if (!n) error("no node at \"" + std::string(path) + "\"");
         return n;
     }
@@ -102,12 +105,18 @@ private:
                 continue;
             }
             const std::string& k = it.key();
-            if (k == "anchorMin") anchorMin = v;
-            else if (k == "anchorMax") anchorMax = v;
-            else if (k == "pivot") n.setPivot(v);
-            else if (k == "pos") n.setAnchoredPosition(v);
-            else if (k == "size") n.setSizeDelta(v);
-            else error("unknown rect key \"" + k + "\"");
+            if (k == "anchorMin")
+                anchorMin = v;
+            else if (k == "anchorMax")
+                anchorMax = v;
+            else if (k == "pivot")
+                n.setPivot(v);
+            else if (k == "pos")
+                n.setAnchoredPosition(v);
+            else if (k == "size")
+                n.setSizeDelta(v);
+            else
+                error("unknown rect key \"" + k + "\"");
         }
         n.setAnchors(anchorMin, anchorMax);
     }
@@ -116,9 +125,12 @@ private:
         if (auto it = j.find("rotation"); it != j.end()) {
             float f[3] = {0, 0, 0};
             float z = 0;
-            if (fields::readFloat(*it, z)) n.setLocalRotationZ(z);
-            else if (fields::readFloats(*it, f, 3, 3)) n.setLocalEulerAngles({f[0], f[1], f[2]});
-            else error("\"rotation\": expected degrees or [x, y, z], got " + fields::describeJson(*it));
+            if (fields::readFloat(*it, z))
+                n.setLocalRotationZ(z);
+            else if (fields::readFloats(*it, f, 3, 3))
+                n.setLocalEulerAngles({f[0], f[1], f[2]});
+            else
+                error("\"rotation\": expected degrees or [x, y, z], got " + fields::describeJson(*it));
         }
         if (auto it = j.find("scale"); it != j.end()) {
             float f[3] = {1, 1, 1};
@@ -160,8 +172,10 @@ private:
                     if (ComponentRegistry::entryOf(*n.component(i)) == entry) existing = n.component(i);
                 if (existing) {
                     if (auto en = c.find("enabled"); en != c.end()) {
-                        if (en->is_boolean()) existing->setEnabled(en->get<bool>());
-                        else error(typeName + ".enabled: expected true or false");
+                        if (en->is_boolean())
+                            existing->setEnabled(en->get<bool>());
+                        else
+                            error(typeName + ".enabled: expected true or false");
                     }
                     pending_.push_back({existing, entry, &c, &n, true});
                     continue;
@@ -181,8 +195,10 @@ private:
             if (!made) continue;
             Component* added = n.addComponent(std::move(made));
             if (auto en = c.find("enabled"); en != c.end()) {
-                if (en->is_boolean()) added->setEnabled(en->get<bool>());
-                else error(typeName + ".enabled: expected true or false");
+                if (en->is_boolean())
+                    added->setEnabled(en->get<bool>());
+                else
+                    error(typeName + ".enabled: expected true or false");
             }
             pending_.push_back({added, entry, &c, &n, false});
         }
@@ -191,7 +207,8 @@ private:
     void addTemplateChild(Node& parent, const Json& j, int depth) {
         const Json& ref = j["template"];
         at(parent);
-        if (!ref.is_string()) return error("\"template\" must be a resource path, got " + fields::describeJson(ref));
+        if (!ref.is_string())
+            return error("\"template\" must be a resource path, got " + fields::describeJson(ref));
         const std::string& path = ref.get_ref<const std::string&>();
         std::string base = path.substr(path.find_last_of('/') + 1);
         std::shared_ptr<Template> nested;
@@ -212,8 +229,10 @@ private:
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
             if (k == "name") {
-                if (it->is_string()) n.setName(it->get<std::string>());
-                else error("\"name\" must be a string");
+                if (it->is_string())
+                    n.setName(it->get<std::string>());
+                else
+                    error("\"name\" must be a string");
                 at(n);
             } else if (k == "template") {
                 if (!fromTemplate) error("\"template\" is only allowed on a child");
@@ -244,8 +263,10 @@ private:
         }
         if (auto it = j.find("active"); it != j.end()) {
             at(n);
-            if (it->is_boolean()) n.setActive(it->get<bool>());
-            else error("\"active\" must be true or false");
+            if (it->is_boolean())
+                n.setActive(it->get<bool>());
+            else
+                error("\"active\" must be true or false");
         }
     }
 
@@ -320,7 +341,8 @@ std::shared_ptr<Template> Template::fromJson(std::string_view text, std::string 
         return nullptr;
     }
     if (!j.is_object()) {
-        Log::errorf("Template {}: the top level must be a node object, got {}", path, fields::describeJson(j));
+        Log::errorf("Template {}: the top level must be a node object, got {}", path,
+                    fields::describeJson(j));
         return nullptr;
     }
     auto& stack = buildStack();
@@ -347,7 +369,9 @@ Node* Template::instantiate(Node* parent, bool worldPositionStays) const {
     return InstantiateBound(*root_, parent, worldPositionStays);
 }
 
-std::unique_ptr<Node> Template::instantiateDetached() const { return CloneBound(*root_); }
+std::unique_ptr<Node> Template::instantiateDetached() const {
+    return CloneBound(*root_);
+}
 
 std::unique_ptr<Node> CloneBound(const Node& original) {
     std::unique_ptr<Node> copy = original.cloneTree();
@@ -377,13 +401,14 @@ void registerBuiltinResourceLoaders() {
         text = std::move(buf).str();
         return !in.bad();
     };
-    Resources::registerLoader<TextAsset>("TextAsset", {".json", ".txt"},
-                                         [readText](const std::filesystem::path& file) -> std::shared_ptr<TextAsset> {
-                                             auto t = std::make_shared<TextAsset>();
-                                             t->name = file.stem().string();
-                                             if (!readText(file, t->text)) return nullptr;
-                                             return t;
-                                         });
+    Resources::registerLoader<TextAsset>(
+        "TextAsset", {".json", ".txt"},
+        [readText](const std::filesystem::path& file) -> std::shared_ptr<TextAsset> {
+            auto t = std::make_shared<TextAsset>();
+            t->name = file.stem().string();
+            if (!readText(file, t->text)) return nullptr;
+            return t;
+        });
     Resources::registerLoaderWithPath<Template>(
         "Template", {".json"},
         [readText](const std::filesystem::path& file, std::string_view path) -> std::shared_ptr<Template> {

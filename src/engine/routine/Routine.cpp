@@ -37,7 +37,9 @@ void Routine::promise_type::unhandled_exception() {
     if (sched) sched->failed_(id);
 }
 
-bool RoutineHandle::running() const { return sched_ && sched_->running(id_); }
+bool RoutineHandle::running() const {
+    return sched_ && sched_->running(id_);
+}
 
 void RoutineHandle::await_suspend(Routine::Handle h) const {
     auto& p = h.promise();

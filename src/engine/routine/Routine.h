@@ -122,15 +122,25 @@ struct WaitUntil {
 };
 
 // Scaled game time (Time::deltaTime), counted from the frame after the call.
-inline WaitSeconds wait(double seconds) { return {seconds, false}; }
+inline WaitSeconds wait(double seconds) {
+    return {seconds, false};
+}
 // Unscaled time: ignores Time::timeScale.
-inline WaitSeconds wait_unscaled(double seconds) { return {seconds, true}; }
+inline WaitSeconds wait_unscaled(double seconds) {
+    return {seconds, true};
+}
 // The routine phase of the next frame.
-inline WaitFrame next_frame() { return {false}; }
+inline WaitFrame next_frame() {
+    return {false};
+}
 // After this frame's render (or the next frame's when already there).
-inline WaitFrame end_of_frame() { return {true}; }
+inline WaitFrame end_of_frame() {
+    return {true};
+}
 // Checked once per frame in the routine phase, from the next frame on.
-inline WaitUntil wait_until(std::function<bool()> pred) { return {std::move(pred)}; }
+inline WaitUntil wait_until(std::function<bool()> pred) {
+    return {std::move(pred)};
+}
 inline WaitUntil wait_while(std::function<bool()> pred) {
     return {[p = std::move(pred)] { return !p(); }};
 }

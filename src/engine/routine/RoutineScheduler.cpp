@@ -15,7 +15,9 @@ namespace {
 constexpr double kTimeEps = 1e-6;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 RoutineScheduler::State* RoutineScheduler::get(RoutineId id) {
     if (id.gen == 0 || id.index >= slots_.size()) return nullptr;
@@ -190,15 +192,17 @@ void RoutineScheduler::waitRoutine(RoutineId waiter, RoutineId target) {
     }
 }
 
-void RoutineScheduler::wake(RoutineId id, bool result) { woken_.push_back({id, result}); }
+void RoutineScheduler::wake(RoutineId id, bool result) {
+    woken_.push_back({id, result});
+}
 
 // ---- timers
 
 void RoutineScheduler::invoke(Component* owner, std::string_view name, std::function<void()> fn, double delay,
                               double period) {
     if (!fn) return;
-    timers_.push_back({owner, std::string(name), std::move(fn), Time::time() + (delay > 0 ? delay : 0), period,
-                       Time::frameCount()});
+    timers_.push_back({owner, std::string(name), std::move(fn), Time::time() + (delay > 0 ? delay : 0),
+                       period, Time::frameCount()});
 }
 
 void RoutineScheduler::cancelInvoke(const Component* owner, std::optional<std::string_view> name) {
@@ -266,8 +270,10 @@ void RoutineScheduler::runRoutinePhase() {
     const std::size_t n = timers_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (timers_[i].dead || timers_[i].frame >= frame || now + kTimeEps < timers_[i].at) continue;
-        if (timers_[i].period < 0) timers_[i].dead = true;
-        else timers_[i].at += timers_[i].period;
+        if (timers_[i].period < 0)
+            timers_[i].dead = true;
+        else
+            timers_[i].at += timers_[i].period;
         // Call a copy: the callback may add timers (the vector may move).
         auto fn = timers_[i].fn;
         try {

@@ -47,7 +47,8 @@ public:
 
     // ---- timers
     // period < 0: once.
-    void invoke(Component* owner, std::string_view name, std::function<void()> fn, double delay, double period);
+    void invoke(Component* owner, std::string_view name, std::function<void()> fn, double delay,
+                double period);
     // name unset: every timer of the owner.
     void cancelInvoke(const Component* owner, std::optional<std::string_view> name);
     bool isInvoking(const Component* owner, std::optional<std::string_view> name) const;

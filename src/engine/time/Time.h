@@ -51,9 +51,9 @@ public:
 
 private:
     static inline bool virtual_ = false;
-    static inline std::int64_t baseMs_ = 0;        // virtual: value at baseUnscaled_
-    static inline double baseUnscaled_ = 0;        // virtual: Time::unscaledTime() at the base
-    static inline std::int64_t offsetMs_ = 0;      // real: added to the system clock
+    static inline std::int64_t baseMs_ = 0;    // virtual: value at baseUnscaled_
+    static inline double baseUnscaled_ = 0;    // virtual: Time::unscaledTime() at the base
+    static inline std::int64_t offsetMs_ = 0;  // real: added to the system clock
 };
 
 }  // namespace eng

@@ -19,7 +19,9 @@ Data* dataOf(TweenManager* mgr, std::uint32_t index, std::uint32_t gen) {
 }
 }  // namespace
 
-bool Tween::isActive() const { return dataOf(mgr_, index_, gen_) != nullptr; }
+bool Tween::isActive() const {
+    return dataOf(mgr_, index_, gen_) != nullptr;
+}
 
 bool Tween::isPlaying() const {
     const Data* d = dataOf(mgr_, index_, gen_);
@@ -132,7 +134,9 @@ int Tween::completedLoops() const {
     return d->loops >= 0 && k > d->loops ? d->loops : k;
 }
 
-bool Tween::Awaiter::await_ready() const { return dataOf(mgr, index, gen) == nullptr; }
+bool Tween::Awaiter::await_ready() const {
+    return dataOf(mgr, index, gen) == nullptr;
+}
 
 void Tween::Awaiter::await_suspend(Routine::Handle handle) {
     h = handle;
@@ -163,7 +167,8 @@ Sequence& Sequence::join(Tween t) {
 }
 
 Sequence& Sequence::insert(float atTime, Tween t) {
-    if (Data* s = seqData(mgr_, index_, gen_)) mgr_->nest(*s, t.index(), t.generation(), atTime < 0 ? 0 : atTime);
+    if (Data* s = seqData(mgr_, index_, gen_))
+        mgr_->nest(*s, t.index(), t.generation(), atTime < 0 ? 0 : atTime);
     return *this;
 }
 
@@ -229,7 +234,8 @@ TweenManager* managerOrLog() {
 }
 }  // namespace
 
-Tween makeValueTween(int dims, RawGetter get, RawSetter set, const float* end, float duration, Ref<Object> target) {
+Tween makeValueTween(int dims, RawGetter get, RawSetter set, const float* end, float duration,
+                     Ref<Object> target) {
     TweenManager* m = managerOrLog();
     if (!m) return {};
     std::uint32_t g;
@@ -245,10 +251,14 @@ Tween makeValueTween(int dims, RawGetter get, RawSetter set, const float* end, f
     return Tween(m, idx, g);
 }
 
-Tween value(float from, float to, float duration, SmallFunction<void(float), 32> onValue, Ref<Object> target) {
+Tween value(float from, float to, float duration, SmallFunction<void(float), 32> onValue,
+            Ref<Object> target) {
     return makeValueTween(
-        1, [from](float* o) { o[0] = from; }, [f = std::move(onValue)](const float* v) { if (f) f(v[0]); }, &to,
-        duration, std::move(target));
+        1, [from](float* o) { o[0] = from; },
+        [f = std::move(onValue)](const float* v) {
+            if (f) f(v[0]);
+        },
+        &to, duration, std::move(target));
 }
 
 Tween delayedCall(float delay, TweenCallback cb, Ref<Object> target) {
@@ -286,51 +296,101 @@ Tween nodeTween(Node* n, int dims, const float* end, float duration, G&& get, S&
 Tween move(Node* n, Vec3 end, float duration) {
     const float e[3] = {end.x, end.y, end.z};
     return nodeTween(
-        n, 3, e, duration, [n](float* o) { auto p = n->position(); o[0] = p.x; o[1] = p.y; o[2] = p.z; },
-        [n](const float* v) { n->setPosition({v[0], v[1], v[2]}); });
+        n, 3, e, duration,
+        [n](float* o) {
+            auto p = n->position();
+            o[0] = p.x;
+            o[1] = p.y;
+            o[2] = p.z;
+        },
+        [n](const float* v) {
+            n->setPosition({v[0], v[1], v[2]});
+        });
 }
 Tween moveX(Node* n, float end, float duration) {
     return nodeTween(
         n, 1, &end, duration, [n](float* o) { o[0] = n->position().x; },
-        [n](const float* v) { auto p = n->position(); p.x = v[0]; n->setPosition(p); });
+        [n](const float* v) {
+            auto p = n->position();
+            p.x = v[0];
+            n->setPosition(p);
+        });
 }
 Tween moveY(Node* n, float end, float duration) {
     return nodeTween(
         n, 1, &end, duration, [n](float* o) { o[0] = n->position().y; },
-        [n](const float* v) { auto p = n->position(); p.y = v[0]; n->setPosition(p); });
+        [n](const float* v) {
+            auto p = n->position();
+            p.y = v[0];
+            n->setPosition(p);
+        });
 }
 Tween localMove(Node* n, Vec3 end, float duration) {
     const float e[3] = {end.x, end.y, end.z};
     return nodeTween(
-        n, 3, e, duration, [n](float* o) { auto p = n->localPosition(); o[0] = p.x; o[1] = p.y; o[2] = p.z; },
-        [n](const float* v) { n->setLocalPosition({v[0], v[1], v[2]}); });
+        n, 3, e, duration,
+        [n](float* o) {
+            auto p = n->localPosition();
+            o[0] = p.x;
+            o[1] = p.y;
+            o[2] = p.z;
+        },
+        [n](const float* v) {
+            n->setLocalPosition({v[0], v[1], v[2]});
+        });
 }
 Tween localMoveX(Node* n, float end, float duration) {
     return nodeTween(
         n, 1, &end, duration, [n](float* o) { o[0] = n->localPosition().x; },
-        [n](const float* v) { auto p = n->localPosition(); p.x = v[0]; n->setLocalPosition(p); });
+        [n](const float* v) {
+            auto p = n->localPosition();
+            p.x = v[0];
+            n->setLocalPosition(p);
+        });
 }
 Tween localMoveY(Node* n, float end, float duration) {
     return nodeTween(
         n, 1, &end, duration, [n](float* o) { o[0] = n->localPosition().y; },
-        [n](const float* v) { auto p = n->localPosition(); p.y = v[0]; n->setLocalPosition(p); });
+        [n](const float* v) {
+            auto p = n->localPosition();
+            p.y = v[0];
+            n->setLocalPosition(p);
+        });
 }
-Tween scale(Node* n, float end, float duration) { return scale(n, Vec3{end, end, end}, duration); }
+Tween scale(Node* n, float end, float duration) {
+    return scale(n, Vec3{end, end, end}, duration);
+}
 Tween scale(Node* n, Vec3 end, float duration) {
     const float e[3] = {end.x, end.y, end.z};
     return nodeTween(
-        n, 3, e, duration, [n](float* o) { auto s = n->localScale(); o[0] = s.x; o[1] = s.y; o[2] = s.z; },
-        [n](const float* v) { n->setLocalScale({v[0], v[1], v[2]}); });
+        n, 3, e, duration,
+        [n](float* o) {
+            auto s = n->localScale();
+            o[0] = s.x;
+            o[1] = s.y;
+            o[2] = s.z;
+        },
+        [n](const float* v) {
+            n->setLocalScale({v[0], v[1], v[2]});
+        });
 }
 Tween scaleX(Node* n, float end, float duration) {
     return nodeTween(
         n, 1, &end, duration, [n](float* o) { o[0] = n->localScale().x; },
-        [n](const float* v) { auto s = n->localScale(); s.x = v[0]; n->setLocalScale(s); });
+        [n](const float* v) {
+            auto s = n->localScale();
+            s.x = v[0];
+            n->setLocalScale(s);
+        });
 }
 Tween scaleY(Node* n, float end, float duration) {
     return nodeTween(
         n, 1, &end, duration, [n](float* o) { o[0] = n->localScale().y; },
-        [n](const float* v) { auto s = n->localScale(); s.y = v[0]; n->setLocalScale(s); });
+        [n](const float* v) {
+            auto s = n->localScale();
+            s.y = v[0];
+            n->setLocalScale(s);
+        });
 }
 
 namespace {
@@ -357,24 +417,46 @@ Tween localRotateZ(Node* n, float endDegrees, float duration, RotateMode mode) {
 Tween anchorPos(Node* n, Vec2 end, float duration) {
     const float e[2] = {end.x, end.y};
     return nodeTween(
-        n, 2, e, duration, [n](float* o) { auto p = n->anchoredPosition(); o[0] = p.x; o[1] = p.y; },
-        [n](const float* v) { n->setAnchoredPosition({v[0], v[1]}); });
+        n, 2, e, duration,
+        [n](float* o) {
+            auto p = n->anchoredPosition();
+            o[0] = p.x;
+            o[1] = p.y;
+        },
+        [n](const float* v) {
+            n->setAnchoredPosition({v[0], v[1]});
+        });
 }
 Tween anchorPosX(Node* n, float end, float duration) {
     return nodeTween(
         n, 1, &end, duration, [n](float* o) { o[0] = n->anchoredPosition().x; },
-        [n](const float* v) { auto p = n->anchoredPosition(); p.x = v[0]; n->setAnchoredPosition(p); });
+        [n](const float* v) {
+            auto p = n->anchoredPosition();
+            p.x = v[0];
+            n->setAnchoredPosition(p);
+        });
 }
 Tween anchorPosY(Node* n, float end, float duration) {
     return nodeTween(
         n, 1, &end, duration, [n](float* o) { o[0] = n->anchoredPosition().y; },
-        [n](const float* v) { auto p = n->anchoredPosition(); p.y = v[0]; n->setAnchoredPosition(p); });
+        [n](const float* v) {
+            auto p = n->anchoredPosition();
+            p.y = v[0];
+            n->setAnchoredPosition(p);
+        });
 }
 Tween sizeDelta(Node* n, Vec2 end, float duration) {
     const float e[2] = {end.x, end.y};
     return nodeTween(
-        n, 2, e, duration, [n](float* o) { auto s = n->sizeDelta(); o[0] = s.x; o[1] = s.y; },
-        [n](const float* v) { n->setSizeDelta({v[0], v[1]}); });
+        n, 2, e, duration,
+        [n](float* o) {
+            auto s = n->sizeDelta();
+            o[0] = s.x;
+            o[1] = s.y;
+        },
+        [n](const float* v) {
+            n->setSizeDelta({v[0], v[1]});
+        });
 }
 
 int kill(const Object* target, bool complete) {

@@ -133,11 +133,26 @@ public:
     float timelineDuration() const;
 
     // Chaining helpers that keep the Sequence type.
-    Sequence& setLoops(int loops, LoopType type = LoopType::Restart) { Tween::setLoops(loops, type); return *this; }
-    Sequence& setDelay(float s) { Tween::setDelay(s); return *this; }
-    Sequence& onComplete(TweenCallback cb) { Tween::onComplete(std::move(cb)); return *this; }
-    Sequence& setTarget(Ref<Object> t) { Tween::setTarget(std::move(t)); return *this; }
-    Sequence& setIgnoreTimeScale(bool ignore = true) { Tween::setIgnoreTimeScale(ignore); return *this; }
+    Sequence& setLoops(int loops, LoopType type = LoopType::Restart) {
+        Tween::setLoops(loops, type);
+        return *this;
+    }
+    Sequence& setDelay(float s) {
+        Tween::setDelay(s);
+        return *this;
+    }
+    Sequence& onComplete(TweenCallback cb) {
+        Tween::onComplete(std::move(cb));
+        return *this;
+    }
+    Sequence& setTarget(Ref<Object> t) {
+        Tween::setTarget(std::move(t));
+        return *this;
+    }
+    Sequence& setIgnoreTimeScale(bool ignore = true) {
+        Tween::setIgnoreTimeScale(ignore);
+        return *this;
+    }
 };
 
 namespace tween {
@@ -159,21 +174,43 @@ Tween makeValueTween(int dims, RawGetter get, RawSetter set, const float* end, f
 namespace detail {
 template <class T>
 constexpr int dimsOf() {
-    if constexpr (std::is_same_v<T, float>) return 1;
-    else if constexpr (std::is_same_v<T, Vec2>) return 2;
-    else if constexpr (std::is_same_v<T, Vec3>) return 3;
-    else return 4;
+    if constexpr (std::is_same_v<T, float>)
+        return 1;
+    else if constexpr (std::is_same_v<T, Vec2>)
+        return 2;
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return 3;
+    else
+        return 4;
 }
-inline void store(float* o, float v) { o[0] = v; }
-inline void store(float* o, Vec2 v) { o[0] = v.x; o[1] = v.y; }
-inline void store(float* o, Vec3 v) { o[0] = v.x; o[1] = v.y; o[2] = v.z; }
-inline void store(float* o, Color v) { o[0] = v.r; o[1] = v.g; o[2] = v.b; o[3] = v.a; }
+inline void store(float* o, float v) {
+    o[0] = v;
+}
+inline void store(float* o, Vec2 v) {
+    o[0] = v.x;
+    o[1] = v.y;
+}
+inline void store(float* o, Vec3 v) {
+    o[0] = v.x;
+    o[1] = v.y;
+    o[2] = v.z;
+}
+inline void store(float* o, Color v) {
+    o[0] = v.r;
+    o[1] = v.g;
+    o[2] = v.b;
+    o[3] = v.a;
+}
 template <class T>
 T load(const float* i) {
-    if constexpr (std::is_same_v<T, float>) return i[0];
-    else if constexpr (std::is_same_v<T, Vec2>) return {i[0], i[1]};
-    else if constexpr (std::is_same_v<T, Vec3>) return {i[0], i[1], i[2]};
-    else return {i[0], i[1], i[2], i[3]};
+    if constexpr (std::is_same_v<T, float>)
+        return i[0];
+    else if constexpr (std::is_same_v<T, Vec2>)
+        return {i[0], i[1]};
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return {i[0], i[1], i[2]};
+    else
+        return {i[0], i[1], i[2], i[3]};
 }
 }  // namespace detail
 
@@ -192,7 +229,8 @@ Tween to(G&& getter, S&& setter, T end, float duration, Ref<Object> target = {})
 }
 
 // A float running from `from` to `to`, handed to `onValue` every step.
-Tween value(float from, float to, float duration, SmallFunction<void(float), 32> onValue, Ref<Object> target = {});
+Tween value(float from, float to, float duration, SmallFunction<void(float), 32> onValue,
+            Ref<Object> target = {});
 // A callback after a delay (a tween with nothing to animate).
 Tween delayedCall(float delay, TweenCallback cb, Ref<Object> target = {});
 Sequence sequence();

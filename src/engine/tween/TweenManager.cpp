@@ -16,7 +16,9 @@ using tween::detail::playLoops;
 
 TweenManager::TweenManager(RoutineScheduler* routines) : routines_(routines) {}
 
-TweenManager::~TweenManager() { clear(); }
+TweenManager::~TweenManager() {
+    clear();
+}
 
 TweenManager* TweenManager::current() {
     Engine* e = Engine::current();
@@ -59,7 +61,9 @@ float TweenManager::totalLength(const Data& d) const {
     return d.delay + D * static_cast<float>(d.loops < 1 ? 1 : d.loops);
 }
 
-float TweenManager::placeEnd(const Data& seq) const { return seq.seqLength; }
+float TweenManager::placeEnd(const Data& seq) const {
+    return seq.seqLength;
+}
 
 bool TweenManager::nest(Data& seq, std::uint32_t childIndex, std::uint32_t childGen, float atTime) {
     Data* c = get(childIndex, childGen);
@@ -274,8 +278,8 @@ void TweenManager::renderChildren(Data& seq, double a, double b, bool callbacks)
         const double ca = a < 0 ? -1.0 - ch.at : a - ch.at;
         const double cb = b < 0 ? -1.0 - ch.at : b - ch.at;
         const double len = totalLength(c);
-        if (ca < 0 && cb < 0) continue;                                  // not reached
-        if (forward && ca >= len && cb >= len && c.started) continue;    // already at its end
+        if (ca < 0 && cb < 0) continue;                                // not reached
+        if (forward && ca >= len && cb >= len && c.started) continue;  // already at its end
         if (!forward && ca >= len && cb >= len) continue;
         if (!forward && !c.started) continue;
         render(c, ca, cb, callbacks && forward);
@@ -336,7 +340,8 @@ void TweenManager::kill(std::uint32_t index, std::uint32_t gen, bool complete) {
             // Forever-looping: end the current loop, then complete.
             if (!d->started) startup(*d);
             const double D = d->kind == Kind::Sequence ? d->seqLength : d->duration;
-            const int k = D > 0 && d->pos > d->delay ? static_cast<int>(std::floor((d->pos - d->delay) / D)) : 0;
+            const int k =
+                D > 0 && d->pos > d->delay ? static_cast<int>(std::floor((d->pos - d->delay) / D)) : 0;
             if (d->kind == Kind::Value) applyValue(*d, k, d->duration);
             if (d->gen == g && d->onComplete) d->onComplete();
         }
@@ -363,7 +368,8 @@ int TweenManager::killId(int id, bool complete) {
     for (auto* list : {&active_, &pending_})
         for (std::uint32_t idx : *list) {
             Data& d = at(idx);
-            if ((d.st == Data::St::Active || d.st == Data::St::Pending) && d.id == id) hits.emplace_back(idx, d.gen);
+            if ((d.st == Data::St::Active || d.st == Data::St::Pending) && d.id == id)
+                hits.emplace_back(idx, d.gen);
         }
     for (auto& [i, g] : hits) kill(i, g, complete);
     return static_cast<int>(hits.size());
@@ -385,7 +391,8 @@ bool TweenManager::hasTarget(const Object* target) const {
     for (auto* list : {&active_, &pending_})
         for (std::uint32_t idx : *list) {
             const Data& d = at(idx);
-            if ((d.st == Data::St::Active || d.st == Data::St::Pending) && d.target.get() == target) return true;
+            if ((d.st == Data::St::Active || d.st == Data::St::Pending) && d.target.get() == target)
+                return true;
         }
     return false;
 }

@@ -2,8 +2,8 @@
 // The tween runner behind eng::Tween handles. Tweens live in a pool of fixed-size chunks
 // (stable addresses, reused slots), so a step never allocates.
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,7 +47,7 @@ public:
     void addWaiter(std::uint32_t index, std::uint32_t gen, RoutineId id);
     // Moves a tween that has not started yet into a sequence at `at`. False if it cannot.
     bool nest(Data& seq, std::uint32_t childIndex, std::uint32_t childGen, float at);
-    float placeEnd(const Data& seq) const;  // end of the last placed item
+    float placeEnd(const Data& seq) const;   // end of the last placed item
     float totalLength(const Data& d) const;  // delay + loops * duration (one loop if infinite)
 
     // Aligned so that what a step reads (the hot part) spans two cache lines.
@@ -56,7 +56,7 @@ public:
         std::uint32_t gen = 1;
         Kind kind = Kind::Value;
         enum class St : std::uint8_t { Free, Pending, Active, Nested, Ended } st = St::Free;
-        bool started = false;      // start value read
+        bool started = false;  // start value read
         bool paused = false;
         bool hasTarget = false;
         bool ignoreTimeScale = false;
@@ -69,7 +69,7 @@ public:
         float duration = 0;
         float overshoot = kDefaultOvershoot;
         EaseFunction easeFn = easeFunction(kDefaultEase);
-        double pos = 0;             // time since it started, delay included
+        double pos = 0;  // time since it started, delay included
         float start[4] = {0, 0, 0, 0};
         float change[4] = {0, 0, 0, 0};
         tween::RawSetter setter;
@@ -89,7 +89,7 @@ public:
             float at;
         };
         std::vector<Child> children;
-        float lastPlaced = 0;       // start of the last appended item (join)
+        float lastPlaced = 0;  // start of the last appended item (join)
         float seqLength = 0;
         std::vector<RoutineId> waiters;
     };

@@ -3,8 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/input/Device.h"
@@ -28,14 +28,17 @@ int headlessHeight(int w, int h) {
 }
 }  // namespace
 
-App* App::current() { return gCurrent; }
+App* App::current() {
+    return gCurrent;
+}
 
 App::App(const Options& options) : options_(options) {
     gCurrent = this;
     Device::setHeadless(options.headless);
     engine_ = std::make_unique<Engine>(options.headless ? ClockMode::Virtual : ClockMode::Real);
     if (options.headless) {
-        Screen::setOutputSize(static_cast<int>(Screen::kReferenceWidth), headlessHeight(options.width, options.height));
+        Screen::setOutputSize(static_cast<int>(Screen::kReferenceWidth),
+                              headlessHeight(options.width, options.height));
     } else {
         // Touches arrive as touches; SDL must not turn them into a second, mouse press.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -49,7 +52,8 @@ App::App(const Options& options) : options_(options) {
         ro.resizable = true;
 #if defined(__linux__) && !defined(__ANDROID__)
         // Without a display SDL may still find a console driver and open a "window" nobody sees.
-        const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+        const bool noDisplay =
+            !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
 #else
         const bool noDisplay = false;
 #endif
@@ -150,7 +154,8 @@ void App::draw() {
 bool App::screenshot(const std::filesystem::path& file, int* width, int* height) {
     const int ow = Screen::outputWidth(), oh = Screen::outputHeight();
     const int w = static_cast<int>(Screen::kReferenceWidth), h = headlessHeight(ow, oh);
-    if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h) offscreen_ = Renderer::createOffscreen(w, h);
+    if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h)
+        offscreen_ = Renderer::createOffscreen(w, h);
     if (!offscreen_) return false;
     Screen::setOutputSize(w, h);
     UISystem::applyLayout(engine_->scene());
@@ -192,15 +197,24 @@ void App::pumpEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT: requestQuit(); break;
+            case SDL_QUIT:
+                requestQuit();
+                break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_FOCUS_LOST: pause(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        pause(true);
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: pause(false); break;
-                    case SDL_WINDOWEVENT_CLOSE: requestQuit(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        pause(false);
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        requestQuit();
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEMOTION:
@@ -216,16 +230,22 @@ void App::pumpEvents() {
                                         : ev.button.button == SDL_BUTTON_MIDDLE ? PointerButton::Middle
                                                                                 : PointerButton::Left;
                 const Vec2 p = mousePoint(ev.button.x, ev.button.y);
-                if (ev.type == SDL_MOUSEBUTTONDOWN) es.pointerDown(EventSystem::kMouse, p, b);
-                else es.pointerUp(EventSystem::kMouse, p);
+                if (ev.type == SDL_MOUSEBUTTONDOWN)
+                    es.pointerDown(EventSystem::kMouse, p, b);
+                else
+                    es.pointerUp(EventSystem::kMouse, p);
                 break;
             }
             case SDL_MOUSEWHEEL:
                 es.scroll(mousePoint(static_cast<int>(mouseX_), static_cast<int>(mouseY_)),
                           {static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)});
                 break;
-            case SDL_FINGERDOWN: es.pointerDown(fingerId(ev.tfinger.fingerId), fingerPoint(ev.tfinger.x, ev.tfinger.y)); break;
-            case SDL_FINGERMOTION: es.pointerMove(fingerId(ev.tfinger.fingerId), fingerPoint(ev.tfinger.x, ev.tfinger.y)); break;
+            case SDL_FINGERDOWN:
+                es.pointerDown(fingerId(ev.tfinger.fingerId), fingerPoint(ev.tfinger.x, ev.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                es.pointerMove(fingerId(ev.tfinger.fingerId), fingerPoint(ev.tfinger.x, ev.tfinger.y));
+                break;
             case SDL_FINGERUP:
                 es.pointerUp(fingerId(ev.tfinger.fingerId), fingerPoint(ev.tfinger.x, ev.tfinger.y));
                 fingers_.erase(static_cast<long long>(ev.tfinger.fingerId));
@@ -237,8 +257,11 @@ void App::pumpEvents() {
                 if (ev.type == SDL_KEYDOWN) es.editKey(k);
                 break;
             }
-            case SDL_TEXTINPUT: es.textInput(ev.text.text); break;
-            default: break;
+            case SDL_TEXTINPUT:
+                es.textInput(ev.text.text);
+                break;
+            default:
+                break;
         }
     }
     // The on-screen keyboard / IME follows the focused input field.
@@ -247,8 +270,10 @@ void App::pumpEvents() {
     const bool want = field && field->isFocused();
     if (want != textInputOn_) {
         textInputOn_ = want;
-        if (want) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (want)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
 }
 

@@ -20,7 +20,7 @@ public:
     struct Options {
         bool headless = false;
         int width = 450, height = 800;  // window size; headless: the screen's aspect ratio
-        std::string title{};  // of the window
+        std::string title{};            // of the window
         bool vsync = true;
     };
 

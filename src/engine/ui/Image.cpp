@@ -65,7 +65,8 @@ void Image::draw(DrawContext& ctx) {
                 break;
             case Type::Sliced: {
                 if (n->rotationZ() == 0) {
-                    gfx::Rect dest{quad.p[0].x, quad.p[0].y, quad.p[2].x - quad.p[0].x, quad.p[2].y - quad.p[0].y};
+                    gfx::Rect dest{quad.p[0].x, quad.p[0].y, quad.p[2].x - quad.p[0].x,
+                                   quad.p[2].y - quad.p[0].y};
                     ctx.renderer->drawSliced(*sp, dest, tint, Screen::scale() / pixelsPerUnitMultiplier);
                 } else {
                     ctx.renderer->drawSprite(*sp, quad, tint);
@@ -83,7 +84,8 @@ void Image::draw(DrawContext& ctx) {
             }
         }
     };
-    if (const Shadow* s = Shadow::of(*this)) paint(offsetQuad(q, s->effectDistance), s->shadowColor(c, ctx.alpha));
+    if (const Shadow* s = Shadow::of(*this))
+        paint(offsetQuad(q, s->effectDistance), s->shadowColor(c, ctx.alpha));
     paint(q, withGroupAlpha(c, ctx.alpha));
 }
 

@@ -44,7 +44,8 @@ public:
     void SetNativeSize();
     void Awake() override {
         // Only what a template set: code may have set uvRect on a node built before instancing.
-        if (uvPosition_ != Vec2{0, 0} || uvSize_ != Vec2{1, 1}) uvRect = {uvPosition_.x, uvPosition_.y, uvSize_.x, uvSize_.y};
+        if (uvPosition_ != Vec2{0, 0} || uvSize_ != Vec2{1, 1})
+            uvRect = {uvPosition_.x, uvPosition_.y, uvSize_.x, uvSize_.y};
     }
     void draw(DrawContext& ctx) override;
     std::string typeName() const override { return "RawImage"; }

@@ -10,8 +10,12 @@
 
 namespace eng {
 
-std::u32string utf8ToU32(std::string_view s) { return utf8::decode(s); }
-std::string u32ToUtf8(std::u32string_view s) { return utf8::encode(s); }
+std::u32string utf8ToU32(std::string_view s) {
+    return utf8::decode(s);
+}
+std::string u32ToUtf8(std::u32string_view s) {
+    return utf8::encode(s);
+}
 
 bool InputField::accepts(ContentType type, const std::u32string& cur, int pos, char32_t ch) {
     if (ch < 0x20 || ch == 0x7F) return false;  // control characters never enter a field
@@ -26,7 +30,8 @@ bool InputField::accepts(ContentType type, const std::u32string& cur, int pos, c
             if (digit) return !(pos == 0 && !cur.empty() && cur[0] == '-');
             if (ch == '-') return pos == 0 && cur.find(U'-') == std::u32string::npos;
             if (ch == '.' || ch == ',') {
-                if (cur.find(U'.') != std::u32string::npos || cur.find(U',') != std::u32string::npos) return false;
+                if (cur.find(U'.') != std::u32string::npos || cur.find(U',') != std::u32string::npos)
+                    return false;
                 return !(pos == 0 && !cur.empty() && cur[0] == '-');
             }
             return false;
@@ -37,7 +42,8 @@ bool InputField::accepts(ContentType type, const std::u32string& cur, int pos, c
             if (special.find(ch) != std::u32string_view::npos) return true;
             if (ch == '.') {
                 const char32_t before = pos > 0 ? cur[static_cast<std::size_t>(pos - 1)] : U' ';
-                const char32_t after = static_cast<std::size_t>(pos) < cur.size() ? cur[static_cast<std::size_t>(pos)] : U'\n';
+                const char32_t after =
+                    static_cast<std::size_t>(pos) < cur.size() ? cur[static_cast<std::size_t>(pos)] : U'\n';
                 return before != '.' && after != '.';
             }
             return false;
@@ -117,12 +123,23 @@ void InputField::OnEditKey(int k) {
                 changed();
             }
             break;
-        case KeyCode::LeftArrow: caret_ = std::max(0, caret_ - 1); break;
-        case KeyCode::RightArrow: caret_ = std::min(static_cast<int>(cur.size()), caret_ + 1); break;
-        case KeyCode::Home: caret_ = 0; break;
-        case KeyCode::End: caret_ = static_cast<int>(cur.size()); break;
-        case KeyCode::Return: DeactivateInputField(); break;
-        default: break;
+        case KeyCode::LeftArrow:
+            caret_ = std::max(0, caret_ - 1);
+            break;
+        case KeyCode::RightArrow:
+            caret_ = std::min(static_cast<int>(cur.size()), caret_ + 1);
+            break;
+        case KeyCode::Home:
+            caret_ = 0;
+            break;
+        case KeyCode::End:
+            caret_ = static_cast<int>(cur.size());
+            break;
+        case KeyCode::Return:
+            DeactivateInputField();
+            break;
+        default:
+            break;
     }
     focusTime_ = Time::unscaledTime();
 }

@@ -19,9 +19,9 @@ public:
     enum class ContentType { Standard, IntegerNumber, DecimalNumber, EmailAddress };
 
     ContentType contentType = ContentType::Standard;
-    int characterLimit = 0;   // 0 = unlimited; counted in characters, not bytes
-    Ref<Text> textComponent;  // shows the text
-    Ref<Graphic> placeholder; // shown while the text is empty
+    int characterLimit = 0;    // 0 = unlimited; counted in characters, not bytes
+    Ref<Text> textComponent;   // shows the text
+    Ref<Graphic> placeholder;  // shown while the text is empty
     Color caretColor{0.2f, 0.2f, 0.2f, 1};
     float caretBlinkRate = 0.85f;
 
@@ -63,9 +63,15 @@ public:
 
     InputField() = default;
     InputField(const InputField& o)
-        : Selectable(o), ITextInputHandler(o), contentType(o.contentType), characterLimit(o.characterLimit),
-          textComponent(o.textComponent), placeholder(o.placeholder), caretColor(o.caretColor),
-          caretBlinkRate(o.caretBlinkRate), text_(o.text_) {}
+        : Selectable(o),
+          ITextInputHandler(o),
+          contentType(o.contentType),
+          characterLimit(o.characterLimit),
+          textComponent(o.textComponent),
+          placeholder(o.placeholder),
+          caretColor(o.caretColor),
+          caretBlinkRate(o.caretBlinkRate),
+          text_(o.text_) {}
 
     // Caret visibility at this moment (blinks while focused).
     bool caretVisible() const;

@@ -70,7 +70,8 @@ void ScrollRect::bounds(Vec2& minPos, Vec2& maxPos) {
     const Rect cr = c->rectInParent();
     const Vec2 ap = c->anchoredPosition();
     // Content shorter than the view stays at its top/left edge.
-    auto axis = [](float vlo, float vhi, float clo, float chi, float pos, bool alignHigh, float& lo, float& hi) {
+    auto axis = [](float vlo, float vhi, float clo, float chi, float pos, bool alignHigh, float& lo,
+                   float& hi) {
         const float csize = chi - clo, vsize = vhi - vlo;
         if (csize <= vsize) {
             const float d = alignHigh ? vhi - chi : vlo - clo;
@@ -129,11 +130,14 @@ void ScrollRect::setNormalizedPosition(Vec2 p) {
     Vec2 lo, hi;
     bounds(lo, hi);
     const Vec2 ap{math::lerp(hi.x, lo.x, math::clamp01(p.x)), math::lerp(hi.y, lo.y, math::clamp01(p.y))};
-    c->setAnchoredPosition({horizontal ? ap.x : c->anchoredPosition().x, vertical ? ap.y : c->anchoredPosition().y});
+    c->setAnchoredPosition(
+        {horizontal ? ap.x : c->anchoredPosition().x, vertical ? ap.y : c->anchoredPosition().y});
     onValueChanged.Invoke(normalizedPosition());
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     dragging_ = true;
@@ -153,7 +157,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     velocity_ = Vec2::lerp(velocity_, d / dt, 0.5f);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     moveBy({-e.scrollDelta.x * scrollSensitivity, -e.scrollDelta.y * scrollSensitivity});

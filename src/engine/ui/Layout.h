@@ -72,9 +72,19 @@ public:
 
     ScrollRect() = default;
     ScrollRect(const ScrollRect& o)
-        : Component(o), IInitializePotentialDragHandler(o), IBeginDragHandler(o), IDragHandler(o), IEndDragHandler(o),
-          IScrollHandler(o), content(o.content), viewport(o.viewport), horizontal(o.horizontal), vertical(o.vertical),
-          inertia(o.inertia), decelerationRate(o.decelerationRate), scrollSensitivity(o.scrollSensitivity) {}
+        : Component(o),
+          IInitializePotentialDragHandler(o),
+          IBeginDragHandler(o),
+          IDragHandler(o),
+          IEndDragHandler(o),
+          IScrollHandler(o),
+          content(o.content),
+          viewport(o.viewport),
+          horizontal(o.horizontal),
+          vertical(o.vertical),
+          inertia(o.inertia),
+          decelerationRate(o.decelerationRate),
+          scrollSensitivity(o.scrollSensitivity) {}
 
 private:
     Node* view() const;

@@ -48,7 +48,8 @@ void MeshGraphic::draw(DrawContext& ctx) {
 bool MeshGraphic::raycastLocal(Vec2 local) const {
     if (!hole_) return true;
     const Rect& h = *hole_;
-    const bool inside = local.x >= h.x && local.x <= h.x + h.width && local.y >= h.y && local.y <= h.y + h.height;
+    const bool inside =
+        local.x >= h.x && local.x <= h.x + h.width && local.y >= h.y && local.y <= h.y + h.height;
     return !inside;
 }
 

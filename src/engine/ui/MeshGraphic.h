@@ -18,7 +18,7 @@ class MeshGraphic : public Graphic {
 public:
     static void describe(Fields<MeshGraphic>& f);
     struct MeshVertex {
-        Vec2 position;         // node-local
+        Vec2 position;                 // node-local
         Color color = Color::white();  // multiplied with the graphic's colour
     };
 

@@ -51,17 +51,32 @@ std::optional<Tag> parseTag(std::string_view body) {
     if (!body.empty() && body.front() == '/') {
         t.closing = true;
         body.remove_prefix(1);
-        if (body == "size") t.kind = Kind::Size;
-        else if (body == "color") t.kind = Kind::Color;
-        else if (body == "b") t.kind = Kind::Bold;
-        else if (body == "i") t.kind = Kind::Italic;
-        else if (body == "link" || body == "a") t.kind = Kind::Link;
-        else return std::nullopt;
+        if (body == "size")
+            t.kind = Kind::Size;
+        else if (body == "color")
+            t.kind = Kind::Color;
+        else if (body == "b")
+            t.kind = Kind::Bold;
+        else if (body == "i")
+            t.kind = Kind::Italic;
+        else if (body == "link" || body == "a")
+            t.kind = Kind::Link;
+        else
+            return std::nullopt;
         return t;
     }
-    if (body == "b") { t.kind = Kind::Bold; return t; }
-    if (body == "i") { t.kind = Kind::Italic; return t; }
-    if (body == "link" || body == "a") { t.kind = Kind::Link; return t; }
+    if (body == "b") {
+        t.kind = Kind::Bold;
+        return t;
+    }
+    if (body == "i") {
+        t.kind = Kind::Italic;
+        return t;
+    }
+    if (body == "link" || body == "a") {
+        t.kind = Kind::Link;
+        return t;
+    }
     auto eq = body.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
     std::string_view name = body.substr(0, eq), value = body.substr(eq + 1);
@@ -114,11 +129,22 @@ RichText parseRichText(std::string_view src) {
         RichRun r;
         for (const auto& o : stack) {
             switch (o.kind) {
-                case Kind::Size: r.size = o.size; break;
-                case Kind::Color: r.hasColor = true; r.color = o.color; break;
-                case Kind::Bold: r.bold = true; break;
-                case Kind::Italic: r.italic = true; break;
-                case Kind::Link: r.link = o.link; break;
+                case Kind::Size:
+                    r.size = o.size;
+                    break;
+                case Kind::Color:
+                    r.hasColor = true;
+                    r.color = o.color;
+                    break;
+                case Kind::Bold:
+                    r.bold = true;
+                    break;
+                case Kind::Italic:
+                    r.italic = true;
+                    break;
+                case Kind::Link:
+                    r.link = o.link;
+                    break;
             }
         }
         return r;

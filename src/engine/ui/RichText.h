@@ -24,7 +24,7 @@ struct RichRun {
     RichColor color;
     bool bold = false;
     bool italic = false;
-    int link = -1;          // index into RichText::links, -1 outside links
+    int link = -1;  // index into RichText::links, -1 outside links
     bool operator==(const RichRun&) const = default;
 };
 

@@ -14,18 +14,32 @@ void Screen::setOutputSize(int width, int height) {
     gOutW = std::max(width, 1);
     gOutH = std::max(height, 1);
 }
-int Screen::outputWidth() { return gOutW; }
-int Screen::outputHeight() { return gOutH; }
-float Screen::scale() { return static_cast<float>(gOutW) / kReferenceWidth; }
-Vec2 Screen::size() { return {kReferenceWidth, static_cast<float>(gOutH) / scale()}; }
+int Screen::outputWidth() {
+    return gOutW;
+}
+int Screen::outputHeight() {
+    return gOutH;
+}
+float Screen::scale() {
+    return static_cast<float>(gOutW) / kReferenceWidth;
+}
+Vec2 Screen::size() {
+    return {kReferenceWidth, static_cast<float>(gOutH) / scale()};
+}
 
-Vec2 Screen::screenToWorld(Vec2 s) { return {s.x, height() - s.y}; }
-Vec2 Screen::worldToScreen(Vec2 w) { return {w.x, height() - w.y}; }
+Vec2 Screen::screenToWorld(Vec2 s) {
+    return {s.x, height() - s.y};
+}
+Vec2 Screen::worldToScreen(Vec2 w) {
+    return {w.x, height() - w.y};
+}
 gfx::Vec2 Screen::worldToOutput(Vec2 w) {
     const float k = scale();
     return {w.x * k, (height() - w.y) * k};
 }
-Vec2 Screen::outputToScreen(Vec2 p) { return p / scale(); }
+Vec2 Screen::outputToScreen(Vec2 p) {
+    return p / scale();
+}
 
 Rect Screen::worldBounds(const Node& node) {
     Vec2 c[4];
@@ -54,7 +68,9 @@ gfx::Quad Screen::outputQuad(const Node& node, const Rect& r) {
     q.p[3] = worldToOutput(m.apply({r.x, r.y}));
     return q;
 }
-gfx::Quad Screen::outputQuad(const Node& node) { return outputQuad(node, node.rect()); }
+gfx::Quad Screen::outputQuad(const Node& node) {
+    return outputQuad(node, node.rect());
+}
 
 void Canvas::fit() {
     Node* n = node();

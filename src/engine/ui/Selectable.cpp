@@ -41,11 +41,21 @@ void Selectable::applyState() {
         return;
     }
     switch (currentState()) {
-        case State::Normal: g->canvasTint = colors.normalColor; break;
-        case State::Highlighted: g->canvasTint = colors.highlightedColor; break;
-        case State::Pressed: g->canvasTint = colors.pressedColor; break;
-        case State::Selected: g->canvasTint = colors.selectedColor; break;
-        case State::Disabled: g->canvasTint = colors.disabledColor; break;
+        case State::Normal:
+            g->canvasTint = colors.normalColor;
+            break;
+        case State::Highlighted:
+            g->canvasTint = colors.highlightedColor;
+            break;
+        case State::Pressed:
+            g->canvasTint = colors.pressedColor;
+            break;
+        case State::Selected:
+            g->canvasTint = colors.selectedColor;
+            break;
+        case State::Disabled:
+            g->canvasTint = colors.disabledColor;
+            break;
     }
 }
 

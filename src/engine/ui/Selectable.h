@@ -59,15 +59,21 @@ public:
 
     Selectable() = default;
     Selectable(const Selectable& o)
-        : Component(o), interactable(o.interactable), transition(o.transition), colors(o.colors),
-          targetGraphic(o.targetGraphic), normalColor_(o.normalColor_), highlightedColor_(o.highlightedColor_),
-          pressedColor_(o.pressedColor_), disabledColor_(o.disabledColor_) {}
+        : Component(o),
+          interactable(o.interactable),
+          transition(o.transition),
+          colors(o.colors),
+          targetGraphic(o.targetGraphic),
+          normalColor_(o.normalColor_),
+          highlightedColor_(o.highlightedColor_),
+          pressedColor_(o.pressedColor_),
+          disabledColor_(o.disabledColor_) {}
 
 protected:
     Graphic* target() const;
     // Template values of the colour block (applied on creation).
-    Color normalColor_ = Color::white(), highlightedColor_{0.96f, 0.96f, 0.96f, 1}, pressedColor_{0.78f, 0.78f, 0.78f, 1},
-          disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
+    Color normalColor_ = Color::white(), highlightedColor_{0.96f, 0.96f, 0.96f, 1},
+          pressedColor_{0.78f, 0.78f, 0.78f, 1}, disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
     void applyState();
 
     bool pointerDown_ = false, pointerInside_ = false, selected_ = false;
@@ -90,7 +96,7 @@ public:
     UIEvent<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }
-    void setIsOn(bool on);              // raises onValueChanged when it changes
+    void setIsOn(bool on);  // raises onValueChanged when it changes
     void SetIsOnWithoutNotify(bool on);
 
     void OnPointerClick(PointerEventData& e) override;

@@ -10,8 +10,15 @@
 namespace eng {
 
 Text::Text(const Text& o)
-    : Graphic(o), IPointerClickHandler(o), text(o.text), fontSize(o.fontSize), bold(o.bold), alignment(o.alignment),
-      wrap(o.wrap), richText(o.richText), lineSpacing(o.lineSpacing) {}
+    : Graphic(o),
+      IPointerClickHandler(o),
+      text(o.text),
+      fontSize(o.fontSize),
+      bold(o.bold),
+      alignment(o.alignment),
+      wrap(o.wrap),
+      richText(o.richText),
+      lineSpacing(o.lineSpacing) {}
 
 const ui::RichText& Text::parsed() {
     if (cachedText_ != text || cachedRich_ != richText || (parsed_.runs.empty() && !text.empty())) {
@@ -40,9 +47,12 @@ std::vector<text::TextRun> Text::runs(bool forShadow) const {
         text::TextRun t;
         t.text = r.text;
         t.size = r.size > 0 ? r.size : fontSize;
-        if (forShadow) t.color = {1, 1, 1, 1};
-        else if (r.hasColor) t.color = {r.color.r / 255.f, r.color.g / 255.f, r.color.b / 255.f, r.color.a / 255.f};
-        else t.color = {own.r, own.g, own.b, 1};
+        if (forShadow)
+            t.color = {1, 1, 1, 1};
+        else if (r.hasColor)
+            t.color = {r.color.r / 255.f, r.color.g / 255.f, r.color.b / 255.f, r.color.a / 255.f};
+        else
+            t.color = {own.r, own.g, own.b, 1};
         t.bold = bold || r.bold;
         t.italic = r.italic;
         t.link = r.link;
@@ -69,8 +79,9 @@ void Text::refresh() {
     parsed();
     const auto p = params();
     const Color own = drawColor();
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", text, richText, fontSize, bold, p.width, p.height,
-                                  static_cast<int>(alignment), wrap, lineSpacing, p.scale, own.r, own.g * 7 + own.b);
+    std::string key =
+        fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", text, richText, fontSize, bold, p.width, p.height,
+                    static_cast<int>(alignment), wrap, lineSpacing, p.scale, own.r, own.g * 7 + own.b);
     if (key == blockKey_ && block_) return;
     blockKey_ = std::move(key);
     auto r = runs(false);

@@ -72,7 +72,9 @@ void Selectable::describe(Fields<Selectable>& f) {
     f.field("disabledColor", &Selectable::disabledColor_);
 }
 
-void Button::describe(Fields<Button>& f) { f.base<Selectable>(); }
+void Button::describe(Fields<Button>& f) {
+    f.base<Selectable>();
+}
 
 void Toggle::describe(Fields<Toggle>& f) {
     f.base<Selectable>();
@@ -112,12 +114,14 @@ void ScrollRect::describe(Fields<ScrollRect>& f) {
     f.field("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
-void MeshGraphic::describe(Fields<MeshGraphic>& f) { f.base<Graphic>(); }
+void MeshGraphic::describe(Fields<MeshGraphic>& f) {
+    f.base<Graphic>();
+}
 
 void registerUiComponents() {
     if (!Resources::hasLoader<Sprite>())
-        Resources::registerLoader<Sprite>("Sprite", {".svg", ".png"},
-                                          [](const std::filesystem::path& file) { return Sprite::load(file); });
+        Resources::registerLoader<Sprite>(
+            "Sprite", {".svg", ".png"}, [](const std::filesystem::path& file) { return Sprite::load(file); });
     ComponentRegistry::add<Canvas>("Canvas");
     ComponentRegistry::add<Image>("Image");
     ComponentRegistry::add<RawImage>("RawImage");

@@ -13,7 +13,9 @@ namespace eng {
 
 namespace {
 
-Rect worldBounds(const Node& n) { return Screen::worldBounds(n); }
+Rect worldBounds(const Node& n) {
+    return Screen::worldBounds(n);
+}
 
 Rect intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -87,12 +89,16 @@ void rayTree(Node& n, RayState& s, bool blocks) {
 void UISystem::applyLayout(Scene& scene) {
     for (auto& r : scene.roots()) layoutTree(*r);
 }
-void UISystem::applyLayout(Node& root) { layoutTree(root); }
+void UISystem::applyLayout(Node& root) {
+    layoutTree(root);
+}
 
 void UISystem::draw(Scene& scene, Renderer& renderer) {
     for (auto& r : scene.roots()) drawTree(*r, renderer, 1);
 }
-void UISystem::draw(Node& root, Renderer& renderer, float alpha) { drawTree(root, renderer, alpha); }
+void UISystem::draw(Node& root, Renderer& renderer, float alpha) {
+    drawTree(root, renderer, alpha);
+}
 
 std::vector<RaycastHit> UISystem::raycastAll(Scene& scene, Vec2 world) {
     RayState s;
@@ -126,4 +132,3 @@ bool UISystem::isVisible(const Node& node) {
 }
 
 }  // namespace eng
-

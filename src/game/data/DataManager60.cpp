@@ -5,9 +5,9 @@
 #include "common/Util.h"
 #include "common/localization/Localization.h"
 #include "engine/log/Log.h"
-#include "state/PrefKey.h"
 #include "orders/OrderManager60.h"
 #include "sdk/bridge/Sdk.h"
+#include "state/PrefKey.h"
 
 DataManager60* DataManager60::Instance = nullptr;
 
@@ -17,7 +17,8 @@ DataManager60::~DataManager60() {
 
 void DataManager60::Awake() {
     Instance = this;
-    if (!Localization::deviceLanguage) Localization::deviceLanguage = [] { return Sdk::GetSysLanguageCode(); };
+    if (!Localization::deviceLanguage)
+        Localization::deviceLanguage = [] { return Sdk::GetSysLanguageCode(); };
     piecesSkin = PiecesSkin60{};
     if (FirstRun()) {
         FirstRun(false);
@@ -79,21 +80,36 @@ void DataManager60::OnApplicationQuit() {
     ResetVerify();
 }
 
-bool DataManager60::FirstRun() { return m_firstRun = op::Get(op::keys::FirstRun) == 1; }
-void DataManager60::FirstRun(bool value) { op::Set(op::keys::FirstRun, value ? 1 : 0); }
-int DataManager60::Level() { return m_level = op::Get(op::keys::Level); }
-void DataManager60::Level(int value) { op::Set(op::keys::Level, value); }
-bool DataManager60::Sound() { return m_sound = op::Get(op::keys::Sound) == 1; }
-void DataManager60::Sound(bool value) { op::Set(op::keys::Sound, value ? 1 : 0); }
+bool DataManager60::FirstRun() {
+    return m_firstRun = op::Get(op::keys::FirstRun) == 1;
+}
+void DataManager60::FirstRun(bool value) {
+    op::Set(op::keys::FirstRun, value ? 1 : 0);
+}
+int DataManager60::Level() {
+    return m_level = op::Get(op::keys::Level);
+}
+void DataManager60::Level(int value) {
+    op::Set(op::keys::Level, value);
+}
+bool DataManager60::Sound() {
+    return m_sound = op::Get(op::keys::Sound) == 1;
+}
+void DataManager60::Sound(bool value) {
+    op::Set(op::keys::Sound, value ? 1 : 0);
+}
 bool DataManager60::Music() {
     m_music = op::Get(op::keys::Music) == 1;
     if (onMusic) onMusic(m_music);
     return m_music;
 }
-void DataManager60::Music(bool value) { op::Set(op::keys::Music, value ? 1 : 0); }
+void DataManager60::Music(bool value) {
+    op::Set(op::keys::Music, value ? 1 : 0);
+}
 
 float DataManager60::GetSkin(int _skinGameType, int _index) const {
-    if (_skinGameType != static_cast<int>(SkinGameType60::ml) || _index < 0 || _index >= PiecesSkin60::kSkinCount)
+    if (_skinGameType != static_cast<int>(SkinGameType60::ml) || _index < 0 ||
+        _index >= PiecesSkin60::kSkinCount)
         return 0.f;
     return piecesSkin.mlPiecesSkin[static_cast<std::size_t>(_index)];
 }

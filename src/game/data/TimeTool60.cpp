@@ -3,9 +3,9 @@
 #include "economy/PiecesSkin60.h"
 #include "engine/prefs/Prefs.h"
 #include "game/data/DataManager60.h"
-#include "state/PrefKey.h"
 #include "orders/OrderManager60.h"
 #include "sdk/bridge/Sdk.h"
+#include "state/PrefKey.h"
 
 TimeTool60* TimeTool60::Instance = nullptr;
 
@@ -13,8 +13,12 @@ TimeTool60::~TimeTool60() {
     if (Instance == this) Instance = nullptr;
 }
 
-void TimeTool60::Awake() { Instance = this; }
-void TimeTool60::Start() { RefreshData(); }
+void TimeTool60::Awake() {
+    Instance = this;
+}
+void TimeTool60::Start() {
+    RefreshData();
+}
 
 int TimeTool60::DayNumber(std::int64_t nowMs) {
     constexpr std::int64_t kDay = 86400000;
@@ -38,6 +42,7 @@ bool TimeTool60::RefreshAt(std::int64_t nowMs, PiecesSkin60* skin, OrderManager6
 }
 
 void TimeTool60::RefreshData() {
-    RefreshAt(Sdk::GetCurrentNtpTime(), DataManager60::Instance ? &DataManager60::Instance->piecesSkin : nullptr,
+    RefreshAt(Sdk::GetCurrentNtpTime(),
+              DataManager60::Instance ? &DataManager60::Instance->piecesSkin : nullptr,
               OrderManager60::Instance);
 }

@@ -10,7 +10,9 @@
 
 namespace op::level {
 
-int startCell(const LevelDataMsg& msg) { return msg.blockIndex.empty() ? -1 : msg.blockIndex.back(); }
+int startCell(const LevelDataMsg& msg) {
+    return msg.blockIndex.empty() ? -1 : msg.blockIndex.back();
+}
 
 std::vector<int> storedSolution(const LevelDataMsg& msg) {
     std::vector<int> path(msg.blockIndex.rbegin(), msg.blockIndex.rend());
@@ -54,21 +56,23 @@ std::vector<std::string> checkLevel(const LevelDataMsg& msg) {
     for (std::size_t i = 0; i < msg.blockIndex.size(); ++i) {
         const int id = msg.blockIndex[i];
         if (outside(id))
-            problems.push_back(fmt::format("blockIndex[{}] = {} is outside the grid (0..{})", i, id, cells - 1));
+            problems.push_back(
+                fmt::format("blockIndex[{}] = {} is outside the grid (0..{})", i, id, cells - 1));
         for (std::size_t j = 0; j < i; ++j)
             if (msg.blockIndex[j] == id) {
                 problems.push_back(fmt::format("blockIndex[{}] = {} repeats blockIndex[{}]", i, id, j));
                 break;
             }
-        if (id == msg.destIndex) problems.push_back(fmt::format("destIndex {} is also blockIndex[{}]", id, i));
+        if (id == msg.destIndex)
+            problems.push_back(fmt::format("destIndex {} is also blockIndex[{}]", id, i));
     }
     if (!problems.empty()) return problems;
 
     const auto path = storedSolution(msg);
     for (std::size_t k = 1; k < path.size(); ++k)
         if (!adjacent(path[k - 1], path[k], msg.row, msg.col))
-            problems.push_back(fmt::format("stored solution step {}: cell {} is not next to cell {}", k, path[k],
-                                           path[k - 1]));
+            problems.push_back(fmt::format("stored solution step {}: cell {} is not next to cell {}", k,
+                                           path[k], path[k - 1]));
     return problems;
 }
 
@@ -79,20 +83,24 @@ std::vector<std::string> checkCoveringPath(const LevelDataMsg& msg, const std::v
     const std::set<int> level(sol.begin(), sol.end());
     if (path.empty()) return {"the path is empty"};
     if (path.front() != startCell(msg))
-        problems.push_back(fmt::format("the path starts at {}, not at the start cell {}", path.front(),
-                                       startCell(msg)));
+        problems.push_back(
+            fmt::format("the path starts at {}, not at the start cell {}", path.front(), startCell(msg)));
     std::set<int> seen;
     for (std::size_t k = 0; k < path.size(); ++k) {
         const int id = path[k];
-        if (!level.count(id)) problems.push_back(fmt::format("path cell {} ({}) is not a cell of the level", k, id));
-        if (!seen.insert(id).second) problems.push_back(fmt::format("path cell {} ({}) is visited twice", k, id));
+        if (!level.count(id))
+            problems.push_back(fmt::format("path cell {} ({}) is not a cell of the level", k, id));
+        if (!seen.insert(id).second)
+            problems.push_back(fmt::format("path cell {} ({}) is visited twice", k, id));
         if (k > 0 && !adjacent(path[k - 1], id, msg.row, msg.col))
-            problems.push_back(fmt::format("path step {}: cell {} is not next to cell {}", k, id, path[k - 1]));
+            problems.push_back(
+                fmt::format("path step {}: cell {} is not next to cell {}", k, id, path[k - 1]));
     }
     std::vector<int> missing;
     std::set_difference(level.begin(), level.end(), seen.begin(), seen.end(), std::back_inserter(missing));
     if (!missing.empty())
-        problems.push_back(fmt::format("the path misses {} cell(s): {}", missing.size(), fmt::join(missing, ", ")));
+        problems.push_back(
+            fmt::format("the path misses {} cell(s): {}", missing.size(), fmt::join(missing, ", ")));
     return problems;
 }
 

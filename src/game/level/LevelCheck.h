@@ -20,7 +20,9 @@ std::vector<int> storedSolution(const LevelDataMsg& msg);
 bool setStoredSolution(LevelDataMsg& msg, const std::vector<int>& path);
 
 // Number of cells of the level (blockIndex + destIndex).
-inline int cellCount(const LevelDataMsg& msg) { return static_cast<int>(msg.blockIndex.size()) + 1; }
+inline int cellCount(const LevelDataMsg& msg) {
+    return static_cast<int>(msg.blockIndex.size()) + 1;
+}
 
 // Format rules: square grid of positive size, at least one blockIndex entry, every id inside the
 // grid, ids distinct, destIndex not among them, and consecutive cells of the stored solution

@@ -11,15 +11,21 @@ namespace {
 // Exact cell counts of the first ten levels: small, never shrinking.
 constexpr int kFirstTen[10] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 
-int lerp(int from, int to, int n, int n0, int n1) { return from + (to - from) * (n - n0) / (n1 - n0); }
+int lerp(int from, int to, int n, int n0, int n1) {
+    return from + (to - from) * (n - n0) / (n1 - n0);
+}
 }  // namespace
 
 // The kinds take turns level by level, shifted every eight levels so that each of the
 // generator's eight board classes gets every kind (a class alone would run out of 5 x 5 boards).
-int lateKind(int n) { return n < kLateFrom ? -1 : (n + n / 8) % 4; }
+int lateKind(int n) {
+    return n < kLateFrom ? -1 : (n + n / 8) % 4;
+}
 
 namespace {
-bool breather(int n) { return n >= 20 && n < kLateFrom && n % 10 == 0; }
+bool breather(int n) {
+    return n >= 20 && n < kLateFrom && n % 10 == 0;
+}
 }  // namespace
 
 Band bandFor(int n) {
@@ -118,8 +124,12 @@ Box boundingBox(const LevelDataMsg& msg) {
     return box;
 }
 
-float centringOffsetX(const Box& box) { return 2.5f - static_cast<float>(box.minX + box.maxX) * 0.5f; }
-float centringOffsetY(const Box& box) { return 2.5f - static_cast<float>(box.minY + box.maxY) * 0.5f; }
+float centringOffsetX(const Box& box) {
+    return 2.5f - static_cast<float>(box.minX + box.maxX) * 0.5f;
+}
+float centringOffsetY(const Box& box) {
+    return 2.5f - static_cast<float>(box.minY + box.maxY) * 0.5f;
+}
 
 ShapeKey shapeKey(const LevelDataMsg& msg) {
     ShapeKey best;

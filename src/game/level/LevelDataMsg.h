@@ -15,7 +15,7 @@
 struct LevelDataMsg {
     int level = 0;  // file number; informational only
     int col = 6;
-    int row = 6;    // also the stride of cell ids
+    int row = 6;  // also the stride of cell ids
     int destIndex = 0;
     std::vector<int> blockIndex;
     float xOffset = 0;  // board shift in cells, multiples of 0.5
@@ -45,6 +45,8 @@ inline eng::json::ReadReport parseLevel(std::string_view text, LevelDataMsg& out
 
 // The canonical text of a shipped level file: compact, all seven keys in editor order, one
 // trailing newline. Kept stable so regenerated files compare byte for byte.
-inline std::string levelText(const LevelDataMsg& msg) { return eng::json::dump(msg) + "\n"; }
+inline std::string levelText(const LevelDataMsg& msg) {
+    return eng::json::dump(msg) + "\n";
+}
 
 }  // namespace op::level

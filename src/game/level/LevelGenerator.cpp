@@ -13,8 +13,8 @@ namespace op::level {
 
 namespace {
 
-constexpr int kGrid = 6;           // ids of every shipped level use the 6 x 6 stride
-constexpr int kMaxAttempts = 4000;  // fresh squares and starts tried before giving up
+constexpr int kGrid = 6;                    // ids of every shipped level use the 6 x 6 stride
+constexpr int kMaxAttempts = 4000;          // fresh squares and starts tried before giving up
 constexpr std::uint64_t kClimbCap = 20000;  // solution counts above this all look alike
 
 std::uint64_t splitmix(std::uint64_t x) {
@@ -24,7 +24,9 @@ std::uint64_t splitmix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-constexpr std::uint64_t bit(int id) { return std::uint64_t{1} << id; }
+constexpr std::uint64_t bit(int id) {
+    return std::uint64_t{1} << id;
+}
 
 std::vector<int> idsOf(std::uint64_t m) {
     std::vector<int> ids;
@@ -140,7 +142,8 @@ std::uint64_t levelSeed(std::uint64_t seed, int fileNumber) {
     return splitmix(splitmix(seed) ^ static_cast<std::uint64_t>(fileNumber));
 }
 
-std::optional<LevelDataMsg> LevelSeries::make(int fileNumber, const std::set<ShapeKey>& taken, std::string* why) const {
+std::optional<LevelDataMsg> LevelSeries::make(int fileNumber, const std::set<ShapeKey>& taken,
+                                              std::string* why) const {
     const Band band = bandFor(fileNumber);
     Rng rng(levelSeed(seed_, fileNumber));
     int minSide = band.minSide;
@@ -185,7 +188,8 @@ std::optional<LevelDataMsg> LevelSeries::make(int fileNumber, const std::set<Sha
         msg.row = msg.col = kGrid;
         setStoredSolution(msg, *path);
         const ShapeKey key = shapeKey(msg);
-        if (classed && shapeHash(key) % kClasses != static_cast<std::uint64_t>(fileNumber) % kClasses) continue;
+        if (classed && shapeHash(key) % kClasses != static_cast<std::uint64_t>(fileNumber) % kClasses)
+            continue;
         if (taken.count(key)) continue;
 
         const Box cellsBox = boundingBox(msg);
@@ -197,7 +201,6 @@ std::optional<LevelDataMsg> LevelSeries::make(int fileNumber, const std::set<Sha
     if (why) *why = "no level met the band within the attempt limit";
     return std::nullopt;
 }
-
 
 const LevelDataMsg* LevelSeries::level(int fileNumber, std::string* why) {
     if (auto it = made_.find(fileNumber); it != made_.end()) return &it->second;

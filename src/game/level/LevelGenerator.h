@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <random>
+#include <set>
 #include <string>
 
 #include "game/level/LevelCurve.h"
@@ -22,7 +22,9 @@ public:
     // Uniform in [0, n), n > 0 (rejection sampling: no modulo bias, no library distribution).
     std::uint64_t below(std::uint64_t n);
     // Uniform in [lo, hi], both included.
-    int between(int lo, int hi) { return lo + static_cast<int>(below(static_cast<std::uint64_t>(hi - lo) + 1)); }
+    int between(int lo, int hi) {
+        return lo + static_cast<int>(below(static_cast<std::uint64_t>(hi - lo) + 1));
+    }
     template <class V>
     void shuffle(V& v) {
         for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[below(i)]);

@@ -9,8 +9,12 @@ int levelFileNumber(int levelIndex, int total, int circulationStart) {
     return circulationStart + (levelIndex - circulationStart) % cycle;
 }
 
-std::string levelFileName(int fileNumber) { return "level" + std::to_string(fileNumber) + ".json"; }
+std::string levelFileName(int fileNumber) {
+    return "level" + std::to_string(fileNumber) + ".json";
+}
 
-std::string levelResourcePath(int fileNumber) { return "Map/" + levelFileName(fileNumber); }
+std::string levelResourcePath(int fileNumber) {
+    return "Map/" + levelFileName(fileNumber);
+}
 
 }  // namespace op::level

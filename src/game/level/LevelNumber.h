@@ -5,7 +5,7 @@
 
 namespace op::level {
 
-constexpr int kTotalLevels = 650;      // files level1.json ... level650.json
+constexpr int kTotalLevels = 650;       // files level1.json ... level650.json
 constexpr int kCirculationStart = 100;  // first file of the repeat cycle
 
 // Level numbers up to `total` play their own file; later ones cycle through files

@@ -7,7 +7,9 @@
 namespace op::level {
 
 namespace {
-constexpr std::uint64_t bit(int id) { return std::uint64_t{1} << id; }
+constexpr std::uint64_t bit(int id) {
+    return std::uint64_t{1} << id;
+}
 }  // namespace
 
 std::optional<Board> Board::fromLevel(const LevelDataMsg& msg, std::string* why) {
@@ -30,7 +32,9 @@ Board Board::fromCells(int side, const std::vector<int>& ids, int start) {
     return b;
 }
 
-int Board::count() const { return std::popcount(cells); }
+int Board::count() const {
+    return std::popcount(cells);
+}
 
 Solver::Solver(const Board& board) : board_(board) {
     const int s = board_.side;
@@ -63,7 +67,8 @@ bool Solver::open(int head, std::uint64_t freeCells) const {
     const int s = board_.side;
     const std::uint64_t all = freeCells | bit(head);
     // Free cells with two or more neighbours among the free cells and the head.
-    const std::uint64_t a = (all << s), b = (all >> s), c = (all << 1) & ~leftCol_, d = (all >> 1) & ~rightCol_;
+    const std::uint64_t a = (all << s), b = (all >> s), c = (all << 1) & ~leftCol_,
+                        d = (all >> 1) & ~rightCol_;
     const std::uint64_t twoWays = (a & b) | (c & d) | ((a | b) & (c | d));
     const std::uint64_t ends = freeCells & ~twoWays;
     if (std::popcount(ends) > 1) return false;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -11,7 +11,6 @@
 
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelCurve.h"
-#include "game/level/LevelGrid.h"
 #include "game/level/LevelGrid.h"
 
 namespace op::level {
@@ -39,7 +38,8 @@ void checkKeys(std::string_view text, std::vector<std::string>& problems) {
 
 void checkCentring(const LevelDataMsg& msg, std::vector<std::string>& problems) {
     if (!halfStep(msg.xOffset) || !halfStep(msg.yOffset))
-        problems.push_back(fmt::format("offsets ({}, {}) are not multiples of 0.5", msg.xOffset, msg.yOffset));
+        problems.push_back(
+            fmt::format("offsets ({}, {}) are not multiples of 0.5", msg.xOffset, msg.yOffset));
     const Box box = boundingBox(msg);
     const float wantX = centringOffsetX(box), wantY = centringOffsetY(box);
     if (msg.xOffset != wantX || msg.yOffset != wantY)
@@ -53,17 +53,19 @@ void checkBand(const FileReport& r, std::vector<std::string>& problems) {
     const Band band = bandFor(r.fileNumber);
     const int cells = cellCount(r.msg);
     if (cells < band.minCells || cells > band.maxCells)
-        problems.push_back(fmt::format("{} cells; this level needs {}..{}", cells, band.minCells, band.maxCells));
+        problems.push_back(
+            fmt::format("{} cells; this level needs {}..{}", cells, band.minCells, band.maxCells));
     const Box box = boundingBox(r.msg);
     const int w = box.width(), h = box.height();
     if (w > band.maxSide || h > band.maxSide || std::max(w, h) < band.minSide)
-        problems.push_back(fmt::format("board is {} x {}; this level needs a side of {}..{}", w, h, band.minSide,
-                                       band.maxSide));
+        problems.push_back(fmt::format("board is {} x {}; this level needs a side of {}..{}", w, h,
+                                       band.minSide, band.maxSide));
     if (band.squareBox && w != h)
         problems.push_back(fmt::format("board is {} x {}; this level needs a square board", w, h));
     if (r.figures.solutions > band.maxSolutions)
-        problems.push_back(fmt::format("{}{} covering paths; this level allows at most {}", r.figures.solutions,
-                                       r.figures.solutionsCapped ? "+" : "", band.maxSolutions));
+        problems.push_back(fmt::format("{}{} covering paths; this level allows at most {}",
+                                       r.figures.solutions, r.figures.solutionsCapped ? "+" : "",
+                                       band.maxSolutions));
     if (band.start != StartPlace::Any) {
         const auto path = storedSolution(r.msg);
         if (!path.empty() && r.msg.row > 0) {
@@ -109,7 +111,8 @@ FileReport validateLevelText(std::string_view text, int fileNumber) {
     problems.insert(problems.end(), rules.begin(), rules.end());
     if (!rules.empty()) return r;
     if (r.msg.row > kField) {
-        problems.push_back(fmt::format("grid is {} x {}; the field holds at most 6 x 6", r.msg.row, r.msg.col));
+        problems.push_back(
+            fmt::format("grid is {} x {}; the field holds at most 6 x 6", r.msg.row, r.msg.col));
         return r;
     }
     checkCentring(r.msg, problems);
@@ -159,8 +162,8 @@ DirReport validateDir(const std::filesystem::path& dir, int total) {
     for (int n = 2; n <= std::min(total, 10); ++n) {
         const int before = cellCount(report.files[n - 2].msg), now = cellCount(report.files[n - 1].msg);
         if (now < before)
-            report.curve.push_back(fmt::format("level{}.json has {} cells, fewer than the {} of level{}.json", n,
-                                               now, before, n - 1));
+            report.curve.push_back(fmt::format("level{}.json has {} cells, fewer than the {} of level{}.json",
+                                               n, now, before, n - 1));
     }
     // No level repeats an earlier one, also not turned or mirrored: the offsets centre every
     // board, so only the shape and the start tell levels apart.

@@ -28,9 +28,9 @@ constexpr std::uint64_t kRateCap = 1000;
 FileReport validateLevelText(std::string_view text, int fileNumber);
 
 struct DirReport {
-    std::vector<FileReport> files;     // level1.json ... level{total}.json, in order
-    std::vector<std::string> curve;    // problems of the curve across files
-    int failures() const;              // files with problems, plus curve problems
+    std::vector<FileReport> files;              // level1.json ... level{total}.json, in order
+    std::vector<std::string> curve;             // problems of the curve across files
+    int failures() const;                       // files with problems, plus curve problems
     std::vector<std::string> messages() const;  // every problem, each prefixed with its file name
 };
 

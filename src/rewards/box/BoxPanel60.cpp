@@ -21,12 +21,12 @@
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
 #include "game/LevelEndFlow.h"
+#include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
-#include "state/PrefKey.h"
 #include "sdk/track/BuryPoint60.h"
+#include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "game/ScreenFlow.h"
 
 void BoxPanel60::describe(eng::Fields<BoxPanel60>& f) {
     f.base<PUIBase60>();
@@ -73,7 +73,9 @@ void BoxPanel60::OnExit() {
 }
 
 // Destroyed without being closed (a scene change): the event hub must not keep calling us.
-void BoxPanel60::OnDestroy() { RemoveMonitor(); }
+void BoxPanel60::OnDestroy() {
+    RemoveMonitor();
+}
 
 void BoxPanel60::Init() {
     if (GameManager60* gm = GameManager60::Instance) gm->m_openTimer = 0;
@@ -93,7 +95,8 @@ void BoxPanel60::AdaptiveNotchScreen() {
 void BoxPanel60::OpenAni() {
     AdaptiveNotchScreen();
     AddMonitor();
-    if (PUIAni60* ani = PUIAni60::Instance) ani->OpenAni1(maskImg.get(), closeBtnNone.get(), contentTra.get(), {});
+    if (PUIAni60* ani = PUIAni60::Instance)
+        ani->OpenAni1(maskImg.get(), closeBtnNone.get(), contentTra.get(), {});
 }
 
 void BoxPanel60::AddMonitor() {
@@ -103,8 +106,8 @@ void BoxPanel60::AddMonitor() {
         const int index = static_cast<int>(i);
         handlers_.on(openBtn[i], this, [index](BoxPanel60& p) { p.OpenBox(index); });
     }
-    CommonEvent60::Events().AddEventListener(CommonEventField60::BoxClose,
-                                             CommonEvent60::OnActionHandler::bind<&BoxPanel60::BoxCloseEvent>(this));
+    CommonEvent60::Events().AddEventListener(
+        CommonEventField60::BoxClose, CommonEvent60::OnActionHandler::bind<&BoxPanel60::BoxCloseEvent>(this));
     listening_ = true;
 }
 
@@ -112,7 +115,8 @@ void BoxPanel60::RemoveMonitor() {
     handlers_.clear();
     if (listening_)
         CommonEvent60::Events().RemoveEventListener(
-            CommonEventField60::BoxClose, CommonEvent60::OnActionHandler::bind<&BoxPanel60::BoxCloseEvent>(this));
+            CommonEventField60::BoxClose,
+            CommonEvent60::OnActionHandler::bind<&BoxPanel60::BoxCloseEvent>(this));
     listening_ = false;
 }
 
@@ -230,9 +234,12 @@ void BoxPanel60::OpenBox(int index) {
     m_click = false;
     CancelInvoke("confirm");
     eng::Ref<BoxPanel60> self(this);
-    Invoke("confirm", [self] {
-        if (self) self->isConfirm = true;
-    }, kConfirmDelay);
+    Invoke(
+        "confirm",
+        [self] {
+            if (self) self->isConfirm = true;
+        },
+        kConfirmDelay);
     if (gm->m_openTimer == 0) {
         startRoutine(OpenBoxRoutine(index));
         return;
@@ -284,8 +291,8 @@ eng::Routine BoxPanel60::OpenBoxRoutine(int index) {
         DataDeal();
         co_return;
     }
-    gm->boxIndex = std::clamp(draw(0, static_cast<int>(gm->m_boxs.size())), 0,
-                              static_cast<int>(gm->m_boxs.size()) - 1);
+    gm->boxIndex =
+        std::clamp(draw(0, static_cast<int>(gm->m_boxs.size())), 0, static_cast<int>(gm->m_boxs.size()) - 1);
     const BoxInfo info = gm->m_boxs[static_cast<std::size_t>(gm->boxIndex)];
     Credit(info);
     eng::Node* display = PrizeDisplay(index);
@@ -339,8 +346,8 @@ void BoxPanel60::ShowPrize(eng::Node* display, const BoxInfo& info) {
     display->setActive(true);
     display->setLocalScale({0, 0, 1});
     eng::tween::scale(display, 1.f, 0.1f).setEase(eng::Ease::OutBack);
-    auto fill = [](eng::Node* row, const std::shared_ptr<eng::Sprite>& sprite, const std::string& text, float scale,
-                   float labelScale) {
+    auto fill = [](eng::Node* row, const std::shared_ptr<eng::Sprite>& sprite, const std::string& text,
+                   float scale, float labelScale) {
         if (!row) return;
         row->setActive(true);
         if (auto* img = row->GetComponent<eng::Image>(); img && sprite) img->sprite = sprite;
@@ -381,7 +388,9 @@ void BoxPanel60::Close() {
     if (!continued_) Continue();
 }
 
-void BoxPanel60::Close(const std::any&) { Close(); }
+void BoxPanel60::Close(const std::any&) {
+    Close();
+}
 
 void BoxPanel60::Continue() {
     if (continued_) return;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/BoxInfo.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
@@ -18,7 +19,6 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
-#include "economy/BoxInfo.h"
 #include "sdk/ads/AdsManager.h"
 #include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
@@ -50,10 +50,12 @@ public:
     bool isConfirm = true;  // closing is accepted
 
     // Ad requests, replaceable so that tests can answer them; the ads manager by default.
-    std::function<void(RewardAdsType, Action, Action)> requestRewardAd = [](RewardAdsType t, Action ok, Action fail) {
+    std::function<void(RewardAdsType, Action, Action)> requestRewardAd = [](RewardAdsType t, Action ok,
+                                                                            Action fail) {
         AdsManager::OnAdClick(t, std::move(ok), std::move(fail));
     };
-    std::function<void(FullAdsType, Action, Action)> requestFullAd = [](FullAdsType t, Action ok, Action fail) {
+    std::function<void(FullAdsType, Action, Action)> requestFullAd = [](FullAdsType t, Action ok,
+                                                                        Action fail) {
         AdsManager::OnAdClick(t, std::move(ok), std::move(fail));
     };
 

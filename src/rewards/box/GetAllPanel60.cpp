@@ -17,11 +17,11 @@
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
 #include "game/LevelEndFlow.h"
-#include "state/PrefKey.h"
+#include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
+#include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
-#include "game/ScreenFlow.h"
 
 void GetAllPanel60::describe(eng::Fields<GetAllPanel60>& f) {
     f.base<PUIBase60>();

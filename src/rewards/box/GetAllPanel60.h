@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "economy/BoxInfo.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
-#include "economy/BoxInfo.h"
 #include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
 

@@ -33,7 +33,9 @@ void SdkAb::UpdateAllowGameFun() {
                     mgr.GetJsonValue<int>(&jo, "wz_state", 0) == 1;
 }
 
-bool SdkAb::AllowGameFun() { return _allowGameFun; }
+bool SdkAb::AllowGameFun() {
+    return _allowGameFun;
+}
 
 bool SdkAb::IsRateOpen() {
     if (GetFunAb<int>("rate", "fun_rate_switch", 2) == 1) return true;

@@ -20,14 +20,22 @@ public:
     AdEvent& Put(const std::string& key, const char* value) { return Put(key, std::string(value)); }
     AdEvent& Put(const std::string& key, int value) { return Put(key, std::to_string(value)); }
     AdEvent& Put(const std::string& key, std::int64_t value) { return Put(key, std::to_string(value)); }
-    AdEvent& Put(const std::string& key, bool value) { return Put(key, std::string(value ? "True" : "False")); }
+    AdEvent& Put(const std::string& key, bool value) {
+        return Put(key, std::string(value ? "True" : "False"));
+    }
     AdEvent& Put(const std::map<std::string, std::string>& keyValues);
     template <class V>
-    AdEvent& Put1(const V& v) { return Put(ExtKey1, v); }
+    AdEvent& Put1(const V& v) {
+        return Put(ExtKey1, v);
+    }
     template <class V>
-    AdEvent& Put2(const V& v) { return Put(ExtKey2, v); }
+    AdEvent& Put2(const V& v) {
+        return Put(ExtKey2, v);
+    }
     template <class V1, class V2>
-    AdEvent& Put12(const V1& v1, const V2& v2) { return Put1(v1).Put2(v2); }
+    AdEvent& Put12(const V1& v1, const V2& v2) {
+        return Put1(v1).Put2(v2);
+    }
 
     bool Contains(const std::string& key) const;
     std::string ToString() const;

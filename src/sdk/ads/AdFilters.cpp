@@ -24,7 +24,8 @@ bool AdFilterFirstNoShow::Filter(AdPosition& ad) {
         return true;
     }
     const bool pass = n < c + 1;
-    SdkLog::Log(ad.LogTag(), "---AdFilterFirstNoShow:", pass ? "YES" : "NO", "---hadCheckTimes:", c, "---target:", n);
+    SdkLog::Log(ad.LogTag(), "---AdFilterFirstNoShow:", pass ? "YES" : "NO", "---hadCheckTimes:", c,
+                "---target:", n);
     return pass;
 }
 

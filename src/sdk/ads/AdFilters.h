@@ -26,8 +26,11 @@ public:
 protected:
     AdFilterPacing(std::string key, std::string serverIdName, std::string abKey, int defaultValue,
                    bool needResetEverDay)
-        : _key(std::move(key)), _abName(std::move(serverIdName)), _abKey(std::move(abKey)),
-          _needResetEverDay(needResetEverDay), _threshold(defaultValue) {}
+        : _key(std::move(key)),
+          _abName(std::move(serverIdName)),
+          _abKey(std::move(abKey)),
+          _needResetEverDay(needResetEverDay),
+          _threshold(defaultValue) {}
     // The threshold after the A/B refresh (the current one when content or key is missing).
     int refreshThreshold();
 
@@ -40,8 +43,8 @@ protected:
 
 class AdFilterFirstNoShow : public AdFilterPacing {
 public:
-    AdFilterFirstNoShow(const std::string& name, std::string serverIdName, std::string abKey, int defaultValue,
-                        bool needResetEverDay)
+    AdFilterFirstNoShow(const std::string& name, std::string serverIdName, std::string abKey,
+                        int defaultValue, bool needResetEverDay)
         : AdFilterPacing("AdFilter_First__" + name, std::move(serverIdName), std::move(abKey), defaultValue,
                          needResetEverDay) {}
     bool Filter(AdPosition& ad) override;

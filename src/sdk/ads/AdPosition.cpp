@@ -9,8 +9,12 @@ AdPosition::AdPosition(std::string name, int positionId)
     _dailyCount = eng::Prefs::GetInt(_key, 0);
 }
 
-void AdPosition::LoadAd() { Mgr::Instance().LoadAd(PositionId); }
-bool AdPosition::HadCache() { return Mgr::Instance().HadCache(PositionId); }
+void AdPosition::LoadAd() {
+    Mgr::Instance().LoadAd(PositionId);
+}
+bool AdPosition::HadCache() {
+    return Mgr::Instance().HadCache(PositionId);
+}
 
 AdPosition& AdPosition::AddAdFilter(std::vector<std::shared_ptr<IAdFilter>> adFilter) {
     for (auto& f : adFilter)
@@ -63,7 +67,9 @@ std::string tag(const char* kind, const AdPosition& p) {
 
 // ---- BannerAd
 
-std::string BannerAd::LogTag() const { return tag("BannerAd", *this); }
+std::string BannerAd::LogTag() const {
+    return tag("BannerAd", *this);
+}
 
 bool BannerAd::PreShow() {
     if (!CheckFilter4Load()) return false;
@@ -98,7 +104,9 @@ void BannerAd::SetVisible(bool visible, const AdEvent* adEvent) {
 
 // ---- FullAd
 
-std::string FullAd::LogTag() const { return tag("FullAd", *this); }
+std::string FullAd::LogTag() const {
+    return tag("FullAd", *this);
+}
 
 bool FullAd::PreShow() {
     if (!CheckFilter4Load()) return false;
@@ -114,11 +122,15 @@ bool FullAd::CheckShow(Action closeAction, const AdEvent* adEvent) {
     return true;
 }
 
-int FullAd::GetFullAdTimes() { return Mgr::Instance().GetInt("FullAdTimes"); }
+int FullAd::GetFullAdTimes() {
+    return Mgr::Instance().GetInt("FullAdTimes");
+}
 
 // ---- OpenAd
 
-std::string OpenAd::LogTag() const { return tag("OpenAd", *this); }
+std::string OpenAd::LogTag() const {
+    return tag("OpenAd", *this);
+}
 
 bool OpenAd::PreShow() {
     if (CheckFilter4Show()) {
@@ -140,9 +152,13 @@ bool OpenAd::CheckShow(Action closeAction, const AdEvent* adEvent) {
 
 // ---- RewardAd
 
-RewardAd::~RewardAd() { RemoveAdListener(PositionId, AdAction::bind<&RewardAd::OnAdAdAction>(this)); }
+RewardAd::~RewardAd() {
+    RemoveAdListener(PositionId, AdAction::bind<&RewardAd::OnAdAdAction>(this));
+}
 
-std::string RewardAd::LogTag() const { return tag("RewardAd", *this); }
+std::string RewardAd::LogTag() const {
+    return tag("RewardAd", *this);
+}
 
 void RewardAd::PreShow(const AdEvent* adEvent) {
     const AdEvent e = prepare(adEvent);
@@ -174,4 +190,6 @@ void RewardAd::OnAdAdAction(AdType type) {
     }
 }
 
-int RewardAd::GetRewardAdTimes() { return Mgr::Instance().GetInt("RewardAdTimes"); }
+int RewardAd::GetRewardAdTimes() {
+    return Mgr::Instance().GetInt("RewardAdTimes");
+}

@@ -27,4 +27,6 @@ AdsData& AdsData::Instance() {
     return *d;
 }
 
-void AdsData::ReloadForTest() { slot().reset(); }
+void AdsData::ReloadForTest() {
+    slot().reset();
+}

@@ -13,7 +13,8 @@ struct AdsFilter {
     std::string abKey;
     int defaultValue = 0;
     static constexpr auto jsonFields() {
-        return std::tuple{eng::json::field("type", &AdsFilter::type), eng::json::field("abKey", &AdsFilter::abKey),
+        return std::tuple{eng::json::field("type", &AdsFilter::type),
+                          eng::json::field("abKey", &AdsFilter::abKey),
                           eng::json::field("defaultValue", &AdsFilter::defaultValue)};
     }
 };
@@ -24,7 +25,8 @@ struct AdsInfo {
     std::string adsServerId;  // position name (logs, events, stored keys)
     std::vector<AdsFilter> adsFiletr;
     static constexpr auto jsonFields() {
-        return std::tuple{eng::json::field("adsName", &AdsInfo::adsName), eng::json::field("adsId", &AdsInfo::adsId),
+        return std::tuple{eng::json::field("adsName", &AdsInfo::adsName),
+                          eng::json::field("adsId", &AdsInfo::adsId),
                           eng::json::field("adsServerId", &AdsInfo::adsServerId),
                           eng::json::field("adsFiletr", &AdsInfo::adsFiletr)};
     }
@@ -40,8 +42,10 @@ struct Ads {
     static constexpr auto jsonFields() {
         return std::tuple{eng::json::field("serverIdKey", &Ads::serverIdKey),
                           eng::json::field("adsIntervalKey", &Ads::adsIntervalKey),
-                          eng::json::field("bannerAds", &Ads::bannerAds), eng::json::field("openAds", &Ads::openAds),
-                          eng::json::field("fullAds", &Ads::fullAds), eng::json::field("rewardAds", &Ads::rewardAds)};
+                          eng::json::field("bannerAds", &Ads::bannerAds),
+                          eng::json::field("openAds", &Ads::openAds),
+                          eng::json::field("fullAds", &Ads::fullAds),
+                          eng::json::field("rewardAds", &Ads::rewardAds)};
     }
 };
 

@@ -21,8 +21,12 @@ void setAdTimes() {
     if (auto& h = adTimesHook()) h();
 }
 
-bool adsReal() { return eng::Prefs::GetInt("ADSwitch", 1) == 1; }
-bool configured() { return AdsData::Instance().loaded; }
+bool adsReal() {
+    return eng::Prefs::GetInt("ADSwitch", 1) == 1;
+}
+bool configured() {
+    return AdsData::Instance().loaded;
+}
 
 void run(const Action& a) {
     if (a) a();
@@ -39,27 +43,39 @@ void missingPosition(const char* purpose, const Action& a) {
 
 const char* adsTypeName(FullAdsType t) {
     switch (t) {
-        case FullAdsType::abandonDouble: return "abandonDouble";
-        case FullAdsType::abandonExtraBox: return "abandonExtraBox";
+        case FullAdsType::abandonDouble:
+            return "abandonDouble";
+        case FullAdsType::abandonExtraBox:
+            return "abandonExtraBox";
     }
     return "";
 }
 
 const char* adsTypeName(RewardAdsType t) {
     switch (t) {
-        case RewardAdsType::doubleDollar: return "doubleDollar";
-        case RewardAdsType::getExtraBox: return "getExtraBox";
-        case RewardAdsType::employProp: return "employProp";
-        case RewardAdsType::getExtraSkin: return "getExtraSkin";
-        case RewardAdsType::giftAD: return "giftAD";
-        case RewardAdsType::verifyAD: return "verifyAD";
+        case RewardAdsType::doubleDollar:
+            return "doubleDollar";
+        case RewardAdsType::getExtraBox:
+            return "getExtraBox";
+        case RewardAdsType::employProp:
+            return "employProp";
+        case RewardAdsType::getExtraSkin:
+            return "getExtraSkin";
+        case RewardAdsType::giftAD:
+            return "giftAD";
+        case RewardAdsType::verifyAD:
+            return "verifyAD";
     }
     return "";
 }
 
-const Ads& AdsManager::ads() { return AdsData::Instance().ads; }
+const Ads& AdsManager::ads() {
+    return AdsData::Instance().ads;
+}
 
-void AdsManager::SetAdTimesHook(std::function<void()> hook) { adTimesHook() = std::move(hook); }
+void AdsManager::SetAdTimesHook(std::function<void()> hook) {
+    adTimesHook() = std::move(hook);
+}
 
 void AdsManager::InitOpenAds() {
     ServerIdName = ads().serverIdKey;
@@ -90,7 +106,8 @@ void AdsManager::Init() {
                                                                     f.defaultValue, false);
                 message += op::concat("\n****首次不展示过滤器:", f.abKey, "****默认值:", f.defaultValue);
             } else if (f.type == 2) {
-                count = std::make_shared<AdFilterCount>(info.adsServerId, ServerIdName, f.abKey, f.defaultValue, false);
+                count = std::make_shared<AdFilterCount>(info.adsServerId, ServerIdName, f.abKey,
+                                                        f.defaultValue, false);
                 message += op::concat("\n****展示次数间隔过滤器:", f.abKey, "****默认值:", f.defaultValue);
             }
         }
@@ -161,7 +178,8 @@ void AdsManager::OnAdClick(FullAdsType adsType, Action rewardAction, Action, con
     if (!found) missingPosition(adsTypeName(adsType), rewardAction);
 }
 
-void AdsManager::OnAdClick(RewardAdsType adsType, Action rewardAction, Action failAction, const AdEvent* adEvent) {
+void AdsManager::OnAdClick(RewardAdsType adsType, Action rewardAction, Action failAction,
+                           const AdEvent* adEvent) {
     if (!configured()) {
         run(rewardAction);
         setAdTimes();
@@ -172,8 +190,10 @@ void AdsManager::OnAdClick(RewardAdsType adsType, Action rewardAction, Action fa
     for (std::size_t i = 0; i < list.size() && i < RewardAds.size(); ++i) {
         if (list[i].adsName != adsTypeName(adsType)) continue;
         found = true;
-        if (adsReal()) RewardAds[i]->Load2ShowRewardAd(rewardAction, failAction, adEvent);
-        else run(rewardAction);
+        if (adsReal())
+            RewardAds[i]->Load2ShowRewardAd(rewardAction, failAction, adEvent);
+        else
+            run(rewardAction);
         setAdTimes();
         eng::Log::debug("SDK>>>>播放激励广告:" + list[i].adsServerId);
     }

@@ -21,14 +21,20 @@ std::string threadName() {
 
 // What every Java proxy must answer besides its interface methods.
 bool objectMethod(const std::string& method, JValue& out, const void* self) {
-    if (method == "toString") out = std::string("OnePathProxy@") + std::to_string(reinterpret_cast<std::uintptr_t>(self));
-    else if (method == "hashCode") out = static_cast<int>(reinterpret_cast<std::uintptr_t>(self) & 0x7fffffff);
-    else if (method == "equals") out = false;
-    else return false;
+    if (method == "toString")
+        out = std::string("OnePathProxy@") + std::to_string(reinterpret_cast<std::uintptr_t>(self));
+    else if (method == "hashCode")
+        out = static_cast<int>(reinterpret_cast<std::uintptr_t>(self) & 0x7fffffff);
+    else if (method == "equals")
+        out = false;
+    else
+        return false;
     return true;
 }
 
-JValue arg(const std::vector<JValue>& args, std::size_t i) { return i < args.size() ? args[i] : JValue{}; }
+JValue arg(const std::vector<JValue>& args, std::size_t i) {
+    return i < args.size() ? args[i] : JValue{};
+}
 
 }  // namespace
 
@@ -37,7 +43,8 @@ JValue arg(const std::vector<JValue>& args, std::size_t i) { return i < args.siz
 void AndroidClass::Discover(jni::JavaEnv& env) {
     auto player = env.FindClass(jni::kPlayerClass);
     if (!player) throw jni::JavaError("player class not found");
-    auto activity = jni::as<jni::JRef>(player->GetStatic("currentActivity", JType::Object), "currentActivity");
+    auto activity =
+        jni::as<jni::JRef>(player->GetStatic("currentActivity", JType::Object), "currentActivity");
     if (!activity) throw jni::JavaError("no current activity");
     const auto text = jni::as<std::string>(activity->Call("toString", JType::String, {}), "toString");
     auto j = eng::json::Json::parse(text, nullptr, false);
@@ -59,17 +66,25 @@ JValue AdAndroidCallbackImp::Invoke(const std::string& method, const std::vector
     if (objectMethod(method, out, this)) return out;
     AdType type;
     const char* tag;
-    if (method == "OnAdShow") type = AdType::AdShow, tag = "--OnAdShow,";
-    else if (method == "OnRewarded") type = AdType::AdReward, tag = "--OnRewarded,";
-    else if (method == "OnAdClosed") type = AdType::AdClose, tag = "--OnAdClosed,";
-    else if (method == "OnAdFail") type = AdType::AdFail, tag = "--OnAdFail,";
-    else if (method == "OnAdClick") type = AdType::AdClick, tag = "--OnAdClick,";
-    else return {};
+    if (method == "OnAdShow")
+        type = AdType::AdShow, tag = "--OnAdShow,";
+    else if (method == "OnRewarded")
+        type = AdType::AdReward, tag = "--OnRewarded,";
+    else if (method == "OnAdClosed")
+        type = AdType::AdClose, tag = "--OnAdClosed,";
+    else if (method == "OnAdFail")
+        type = AdType::AdFail, tag = "--OnAdFail,";
+    else if (method == "OnAdClick")
+        type = AdType::AdClick, tag = "--OnAdClick,";
+    else
+        return {};
     const JValue first = arg(args, 0);
     const int* position = std::get_if<int>(&first);
     if (!position || *position != Position) return {};
-    if (type == AdType::AdReward) SdkLog::Log(tag, *position);
-    else SdkLog::Log(tag, *position, "--thread:", threadName());
+    if (type == AdType::AdReward)
+        SdkLog::Log(tag, *position);
+    else
+        SdkLog::Log(tag, *position, "--thread:", threadName());
     std::weak_ptr<AdAndroidCallbackImp> self = weak_from_this();
     Loom::QueueOnMainThread([self, type] {
         if (auto me = self.lock()) me->deliver(type);
@@ -113,7 +128,8 @@ JValue AbAndroidCallbackImp::Invoke(const std::string& method, const std::vector
     const bool isCache = std::holds_alternative<bool>(cacheArg) && std::get<bool>(cacheArg);
     _isCache = isCache;
     if (name && *name == _abName) {
-        Loom::QueueOnMainThread([abName = _abName, isCache] { Mgr::Instance().PostAbListener(abName, isCache); });
+        Loom::QueueOnMainThread(
+            [abName = _abName, isCache] { Mgr::Instance().PostAbListener(abName, isCache); });
     }
     return {};
 }
@@ -213,14 +229,17 @@ AdAndroidCallbackImp& AndroidProxy::adCallback(int position) {
     return static_cast<AdAndroidCallbackImp&>(*it->second.imp);
 }
 
-void AndroidProxy::LoadAd(int position) { call("LoadAd", JType::Void, {position}); }
+void AndroidProxy::LoadAd(int position) {
+    call("LoadAd", JType::Void, {position});
+}
 
 bool AndroidProxy::showAd(const char* method, int position, const AdEvent* adEvent, Action sdkCallback) {
     auto& cb = adCallback(position);
     cb.Action = HadCache(position) ? std::move(sdkCallback) : Action{};
     cb.FailAction = {};
     cb.IsReward = false;
-    const JValue r = call(method, JType::Bool, {position, adEventText(adEvent), _adCallbacks[position].proxy});
+    const JValue r =
+        call(method, JType::Bool, {position, adEventText(adEvent), _adCallbacks[position].proxy});
     return std::holds_alternative<bool>(r) && std::get<bool>(r);
 }
 
@@ -234,7 +253,9 @@ bool AndroidProxy::ShowAd(int position, const AdEvent* adEvent, Action sdkCallba
     return showAd("ShowAd", position, adEvent, std::move(sdkCallback));
 }
 
-void AndroidProxy::LoadRewardAd(int position) { call("LoadRewardAd", JType::Void, {position}); }
+void AndroidProxy::LoadRewardAd(int position) {
+    call("LoadRewardAd", JType::Void, {position});
+}
 
 void AndroidProxy::Load2ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback,
                                      Action sdkFailCallback) {
@@ -245,7 +266,8 @@ void AndroidProxy::Load2ShowRewardAd(int position, const AdEvent* adEvent, Actio
     call("Load2ShowRewardAd", JType::Void, {position, adEventText(adEvent), _adCallbacks[position].proxy});
 }
 
-bool AndroidProxy::ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback, Action sdkFailCallback) {
+bool AndroidProxy::ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback,
+                                Action sdkFailCallback) {
     auto& cb = adCallback(position);
     cb.Action = std::move(sdkCallback);
     cb.FailAction = std::move(sdkFailCallback);
@@ -258,7 +280,9 @@ bool AndroidProxy::ShowRewardAd(int position, const AdEvent* adEvent, Action sdk
 void AndroidProxy::Load2ShowBanner(int position, const AdEvent* adEvent) {
     call("Load2ShowBanner", JType::Void, {position, adEventText(adEvent)});
 }
-void AndroidProxy::SetBannerVisible(bool isVisible) { call("SetBannerVisible", JType::Void, {isVisible}); }
+void AndroidProxy::SetBannerVisible(bool isVisible) {
+    call("SetBannerVisible", JType::Void, {isVisible});
+}
 
 bool AndroidProxy::HadCache(int position) {
     const JValue r = call("HadCache", JType::Bool, {position});
@@ -316,7 +340,9 @@ void AndroidProxy::Track(int src, const std::string& eventName, const std::strin
     call("Track", JType::Void, {src, eventName, expands});
 }
 
-void AndroidProxy::Jump(const std::string& key, const std::string& url) { call("Jump", JType::Void, {key, url}); }
+void AndroidProxy::Jump(const std::string& key, const std::string& url) {
+    call("Jump", JType::Void, {key, url});
+}
 
 bool AndroidProxy::Is(const std::string& key) {
     const JValue r = call("Is", JType::Bool, {key});

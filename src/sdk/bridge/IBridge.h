@@ -25,7 +25,8 @@ public:
                                    Action sdkFailCallback) = 0;
     virtual bool ShowOpenAd(int position, const AdEvent* adEvent, Action sdkCallback) = 0;
     virtual bool ShowAd(int position, const AdEvent* adEvent, Action sdkCallback) = 0;
-    virtual bool ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback, Action sdkFailCallback) = 0;
+    virtual bool ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback,
+                              Action sdkFailCallback) = 0;
     virtual void Load2ShowBanner(int position, const AdEvent* adEvent) = 0;
     virtual void SetBannerVisible(bool isVisible) = 0;
     virtual bool HadCache(int position) = 0;
@@ -48,4 +49,6 @@ public:
     virtual void SetFissionListener(ShareAction action) = 0;
 };
 
-inline std::string adEventText(const AdEvent* e) { return e ? e->ToString() : std::string(); }
+inline std::string adEventText(const AdEvent* e) {
+    return e ? e->ToString() : std::string();
+}

@@ -29,7 +29,9 @@ Loom* Loom::Current() {
     return &loom;
 }
 
-void Loom::Initialize() { _initialized = true; }
+void Loom::Initialize() {
+    _initialized = true;
+}
 
 Loom::~Loom() {
     std::unique_lock lock(_workersLock);
@@ -76,8 +78,10 @@ void Loom::Update() {
         _currentDelayed.clear();
         auto keep = _delayed.begin();
         for (auto it = _delayed.begin(); it != _delayed.end(); ++it) {
-            if (it->Time <= t) _currentDelayed.push_back(std::move(*it));
-            else *keep++ = std::move(*it);
+            if (it->Time <= t)
+                _currentDelayed.push_back(std::move(*it));
+            else
+                *keep++ = std::move(*it);
         }
         _delayed.erase(keep, _delayed.end());
     }

@@ -71,7 +71,9 @@ void Mgr::OnGameEnter() {
     if (_bridge) _bridge->On("GameEnter");
 }
 
-bool Mgr::IsEmptyPackage() const { return dynamic_cast<const EmptyProxy*>(_bridge.get()) != nullptr; }
+bool Mgr::IsEmptyPackage() const {
+    return dynamic_cast<const EmptyProxy*>(_bridge.get()) != nullptr;
+}
 
 void Mgr::On(const std::string& key) {
     SdkLog::Log("--On-", key);
@@ -94,11 +96,14 @@ void Mgr::LoadRewardAd(int position) {
     if (_bridge) _bridge->LoadRewardAd(position);
 }
 
-void Mgr::Load2ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback, Action sdkFailCallback) {
+void Mgr::Load2ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback,
+                            Action sdkFailCallback) {
     if (!_bridge) return;
     if (SdkLog::Enabled()) {
-        if (adEvent) SdkLog::Log("--Load2ShowRewsardAd--staticsBean==", adEvent->ToString());
-        else SdkLog::Log("--Load2ShowRewsardAd--staticsBean==null");
+        if (adEvent)
+            SdkLog::Log("--Load2ShowRewsardAd--staticsBean==", adEvent->ToString());
+        else
+            SdkLog::Log("--Load2ShowRewsardAd--staticsBean==null");
         SdkLog::Log("--Load2ShowRewsardAd--hadCache:", _bridge->HadCache(position));
     }
     _bridge->Load2ShowRewardAd(position, adEvent, std::move(sdkCallback), std::move(sdkFailCallback));
@@ -282,7 +287,9 @@ void Mgr::RemoveNtpListener(const Action& action) {
         _ntpCallbacks->erase(f);
 }
 
-bool Mgr::HadInitNtpTime() { return _bridge && _bridge->Is("InitNtpTime"); }
+bool Mgr::HadInitNtpTime() {
+    return _bridge && _bridge->Is("InitNtpTime");
+}
 
 void Mgr::OnNtpCallback() {
     if (!_ntpCallbacks) return;

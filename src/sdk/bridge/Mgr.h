@@ -135,8 +135,8 @@ T Mgr::GetJsonValue(const eng::json::Json* jo, const std::string& childKey, T de
     if (it == jo->end() || it->is_null() || (it->is_string() && it->template get<std::string>().empty()))
         return defaultValue;
     const T result = convert<T>(*it).value_or(defaultValue);
-    SdkLog::Log("--GetAb-GetJsonValue:jo:", jo->dump(), "--childKey:", childKey, "--defaultValue:", defaultValue,
-                "--result:", result);
+    SdkLog::Log("--GetAb-GetJsonValue:jo:", jo->dump(), "--childKey:", childKey,
+                "--defaultValue:", defaultValue, "--result:", result);
     return result;
 }
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string flag(bool b) { return b ? "true" : "false"; }
+std::string flag(bool b) {
+    return b ? "true" : "false";
+}
 
 void record(std::string method, std::vector<std::string> args = {}) {
     NativeCallLog::Record(std::move(method), std::move(args));
@@ -42,8 +44,12 @@ bool SimulatedProxy::RefusesRewardAds() {
     return refuseRewarded();
 }
 
-void SimulatedProxy::On(const std::string& key) { record("On", {key}); }
-void SimulatedProxy::LoadAd(int position) { record("LoadAd", {std::to_string(position)}); }
+void SimulatedProxy::On(const std::string& key) {
+    record("On", {key});
+}
+void SimulatedProxy::LoadAd(int position) {
+    record("LoadAd", {std::to_string(position)});
+}
 
 bool SimulatedProxy::Load2ShowAd(int position, const AdEvent* adEvent, Action sdkCallback) {
     record("Load2ShowAd", {std::to_string(position), adEventText(adEvent)});
@@ -52,7 +58,9 @@ bool SimulatedProxy::Load2ShowAd(int position, const AdEvent* adEvent, Action sd
     return false;
 }
 
-void SimulatedProxy::LoadRewardAd(int position) { record("LoadRewardAd", {std::to_string(position)}); }
+void SimulatedProxy::LoadRewardAd(int position) {
+    record("LoadRewardAd", {std::to_string(position)});
+}
 
 void SimulatedProxy::Load2ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback,
                                        Action sdkFailCallback) {
@@ -89,7 +97,9 @@ bool SimulatedProxy::ShowRewardAd(int position, const AdEvent* adEvent, Action s
 void SimulatedProxy::Load2ShowBanner(int position, const AdEvent* adEvent) {
     record("Load2ShowBanner", {std::to_string(position), adEventText(adEvent)});
 }
-void SimulatedProxy::SetBannerVisible(bool isVisible) { record("SetBannerVisible", {flag(isVisible)}); }
+void SimulatedProxy::SetBannerVisible(bool isVisible) {
+    record("SetBannerVisible", {flag(isVisible)});
+}
 
 bool SimulatedProxy::HadCache(int position) {
     record("HadCache", {std::to_string(position)});
@@ -102,10 +112,18 @@ void SimulatedProxy::AdPageShow(int position, const AdEvent* adEvent) {
 void SimulatedProxy::AdPageClick(int position, const AdEvent* adEvent) {
     record("AdPageClick", {std::to_string(position), adEventText(adEvent)});
 }
-void SimulatedProxy::AddAdListener(int position, AdAction) { record("AddAdListener", {std::to_string(position)}); }
-void SimulatedProxy::PostAbRequest(const std::string& serverIdName) { record("PostAbRequest", {serverIdName}); }
-void SimulatedProxy::AddAbListener(const std::string& abName, AbAction) { record("AddAbListener", {abName}); }
-void SimulatedProxy::RemoveAbListener(const std::string& abName) { record("RemoveAbListener", {abName}); }
+void SimulatedProxy::AddAdListener(int position, AdAction) {
+    record("AddAdListener", {std::to_string(position)});
+}
+void SimulatedProxy::PostAbRequest(const std::string& serverIdName) {
+    record("PostAbRequest", {serverIdName});
+}
+void SimulatedProxy::AddAbListener(const std::string& abName, AbAction) {
+    record("AddAbListener", {abName});
+}
+void SimulatedProxy::RemoveAbListener(const std::string& abName) {
+    record("RemoveAbListener", {abName});
+}
 
 void SimulatedProxy::AddNtpListener(Action action) {
     record("AddNtpListener");
@@ -116,7 +134,9 @@ void SimulatedProxy::Track(int src, const std::string& eventName, const std::str
     record("Track", {std::to_string(src), eventName, expands});
 }
 
-void SimulatedProxy::Jump(const std::string& key, const std::string& url) { record("Jump", {key, url}); }
+void SimulatedProxy::Jump(const std::string& key, const std::string& url) {
+    record("Jump", {key, url});
+}
 
 bool SimulatedProxy::Is(const std::string& key) {
     record("Is", {key});
@@ -147,8 +167,12 @@ std::int64_t SimulatedProxy::GetLong(const std::string& key) {
     return key == "CurrentNtpTime" ? eng::DeviceClock::nowMs() : 0;
 }
 
-void SimulatedProxy::SetKeyVal(const std::string& key, const std::string& val) { record("SetKeyVal", {key, val}); }
-void SimulatedProxy::SetObject(const std::string& key, const std::any&) { record("SetObject", {key}); }
+void SimulatedProxy::SetKeyVal(const std::string& key, const std::string& val) {
+    record("SetKeyVal", {key, val});
+}
+void SimulatedProxy::SetObject(const std::string& key, const std::any&) {
+    record("SetObject", {key});
+}
 
 // ---- DefaultProxy
 
@@ -164,8 +188,10 @@ eng::json::Json DefaultProxy::AbContentObject() {
     for (const auto& [k, v] : overrides()) {
         long long n = 0;
         const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
-        if (!v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size()) j[k] = n;
-        else j[k] = v;
+        if (!v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size())
+            j[k] = n;
+        else
+            j[k] = v;
     }
     return j;
 }
@@ -175,7 +201,9 @@ void DefaultProxy::SetAbOverrides(const std::map<std::string, std::string>& o) {
     overrides() = o;
 }
 
-std::string DefaultProxy::testConfig() const { return R"({"log": true, "testmode": true, "adtest": true})"; }
+std::string DefaultProxy::testConfig() const {
+    return R"({"log": true, "testmode": true, "adtest": true})";
+}
 
 void DefaultProxy::Jump(const std::string& key, const std::string& url) {
     SimulatedProxy::Jump(key, url);
@@ -191,15 +219,18 @@ void DefaultProxy::SetFissionListener(ShareAction action) {
 // ---- EmptyProxy
 
 EmptyProxy::EmptyProxy() {
-    _testJson = eng::json::Json{{"fun_rate_switch", 0},
-                                {"lucky_gold_switch", 0},
-                                {"audit_mode_switch", 0},
-                                {"lucky_gift_switch", 0},
-                                {"game_gold_switch", 0}}
-                    .dump();
+    _testJson = eng::json::Json{
+        {"fun_rate_switch", 0},
+        {"lucky_gold_switch", 0},
+        {"audit_mode_switch", 0},
+        {"lucky_gift_switch", 0},
+        {"game_gold_switch",
+         0}}.dump();
 }
 
-std::string EmptyProxy::testConfig() const { return R"({"log": false, "testmode": false, "adtest": false})"; }
+std::string EmptyProxy::testConfig() const {
+    return R"({"log": false, "testmode": false, "adtest": false})";
+}
 
 void EmptyProxy::SetFissionListener(ShareAction action) {
     record("SetFissionListener");

@@ -26,10 +26,12 @@ public:
     void LoadAd(int position) override;
     bool Load2ShowAd(int position, const AdEvent* adEvent, Action sdkCallback) override;
     void LoadRewardAd(int position) override;
-    void Load2ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback, Action sdkFailCallback) override;
+    void Load2ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback,
+                           Action sdkFailCallback) override;
     bool ShowOpenAd(int position, const AdEvent* adEvent, Action sdkCallback) override;
     bool ShowAd(int position, const AdEvent* adEvent, Action sdkCallback) override;
-    bool ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback, Action sdkFailCallback) override;
+    bool ShowRewardAd(int position, const AdEvent* adEvent, Action sdkCallback,
+                      Action sdkFailCallback) override;
     void Load2ShowBanner(int position, const AdEvent* adEvent) override;
     void SetBannerVisible(bool isVisible) override;
     bool HadCache(int position) override;

@@ -50,7 +50,11 @@ std::string Current() {
     return "en";
 }
 
-void SetOverride(std::string code) { g_override = CodeOf(code); }
-const std::string& Override() { return g_override; }
+void SetOverride(std::string code) {
+    g_override = CodeOf(code);
+}
+const std::string& Override() {
+    return g_override;
+}
 
 }  // namespace system_language

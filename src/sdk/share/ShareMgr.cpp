@@ -13,7 +13,9 @@ ShareMgr& ShareMgr::Instance() {
     return m;
 }
 
-bool ShareMgr::sharingAllowed() { return SdkAb::AllowGameFun() && !SdkAb::IsAuditMode(); }
+bool ShareMgr::sharingAllowed() {
+    return SdkAb::AllowGameFun() && !SdkAb::IsAuditMode();
+}
 
 void ShareMgr::CheckInit() {
     _bridge = Mgr::Instance().getBridge();  // re-read: the proxy may be chosen after first use
@@ -44,8 +46,10 @@ void ShareMgr::SetShareAppSwitch(bool open) {
 
 void ShareMgr::setMainGameAndBaseWithdrawThreshold(int mainGameID, double thresholdMoney, double money2Coin) {
     CheckInit();
-    SdkLog::Log("Fission--setMainGameAndBaseWithdrawThreshold:", mainGameID, ",", thresholdMoney, ",", money2Coin);
-    const eng::json::Json j = {{"mainGameID", mainGameID}, {"thresholdMoney", thresholdMoney}, {"money2Coin", money2Coin}};
+    SdkLog::Log("Fission--setMainGameAndBaseWithdrawThreshold:", mainGameID, ",", thresholdMoney, ",",
+                money2Coin);
+    const eng::json::Json j = {
+        {"mainGameID", mainGameID}, {"thresholdMoney", thresholdMoney}, {"money2Coin", money2Coin}};
     if (_bridge) _bridge->SetKeyVal("setMainGameAndBaseWithdrawThreshold", j.dump());
 }
 
@@ -62,8 +66,7 @@ void ShareMgr::AddListener(ShareAction action) {
     if (!_shareCallbacks) {
         _shareCallbacks.emplace();
         _shareCallbacks->push_back(action);
-        if (_bridge)
-            _bridge->SetFissionListener(ShareAction::bind<&ShareMgr::OnShareCallback>(this));
+        if (_bridge) _bridge->SetFissionListener(ShareAction::bind<&ShareMgr::OnShareCallback>(this));
         return;
     }
     if (std::find(_shareCallbacks->begin(), _shareCallbacks->end(), action) != _shareCallbacks->end()) return;
@@ -95,8 +98,8 @@ void ShareMgr::OnShareCallback(ShareType shareType, int rewardType, double rewar
             _iconAnimCache = IconAnimCache{animType};
             break;
         case ShareType::StateChage:
-            SdkLog::Log("Fission--OnShareCallback_StateChage:", fissionSwitchOpen, "，", crossSwitchOpen, "，",
-                        withdrawBalance);
+            SdkLog::Log("Fission--OnShareCallback_StateChage:", fissionSwitchOpen, "，", crossSwitchOpen,
+                        "，", withdrawBalance);
             _stateChageCache = StateChageCache{fissionSwitchOpen, crossSwitchOpen, withdrawBalance};
             break;
     }
@@ -105,15 +108,16 @@ void ShareMgr::OnShareCallback(ShareType shareType, int rewardType, double rewar
     if (!_shareCallbacks) return;
     const auto copy = *_shareCallbacks;
     for (const auto& l : copy)
-        l(shareType, rewardType, rewardVal, animType, fissionSwitchOpen && open, crossSwitchOpen, withdrawBalance);
+        l(shareType, rewardType, rewardVal, animType, fissionSwitchOpen && open, crossSwitchOpen,
+          withdrawBalance);
 }
 
 void ShareMgr::replayState(const ShareAction& a) {
     const auto& c = *_stateChageCache;
-    SdkLog::Log("Fission--CacheCall_StateChage:", c._fissionSwitchOpenCache, ",", c._crossSwitchOpenCache, ",",
-                c._withdrawBalanceCache);
-    a(ShareType::StateChage, -1, -1, -1, c._fissionSwitchOpenCache && sharingAllowed(), c._crossSwitchOpenCache,
-      c._withdrawBalanceCache);
+    SdkLog::Log("Fission--CacheCall_StateChage:", c._fissionSwitchOpenCache, ",", c._crossSwitchOpenCache,
+                ",", c._withdrawBalanceCache);
+    a(ShareType::StateChage, -1, -1, -1, c._fissionSwitchOpenCache && sharingAllowed(),
+      c._crossSwitchOpenCache, c._withdrawBalanceCache);
 }
 
 void ShareMgr::replayIcon(const ShareAction& a) {

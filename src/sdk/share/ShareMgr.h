@@ -21,8 +21,8 @@ public:
     void AddListener(ShareAction action);
     void RemoveListener(const ShareAction& action);
 
-    void OnShareCallback(ShareType shareType, int rewardType, double rewardVal, int animType, bool fissionSwitchOpen,
-                         bool crossSwitchOpen, double withdrawBalance);
+    void OnShareCallback(ShareType shareType, int rewardType, double rewardVal, int animType,
+                         bool fissionSwitchOpen, bool crossSwitchOpen, double withdrawBalance);
     void AbListener(bool isCache);
 
     void ResetForTest();

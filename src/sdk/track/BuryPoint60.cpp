@@ -16,12 +16,22 @@ BuryPoint60::Economy& economy() {
     static BuryPoint60::Economy e;
     return e;
 }
-float usdLimit() { return economy().usdLimit ? economy().usdLimit() : 0.f; }
-float abState(const std::string& name) { return economy().abState ? economy().abState(name) : 0.f; }
+float usdLimit() {
+    return economy().usdLimit ? economy().usdLimit() : 0.f;
+}
+float abState(const std::string& name) {
+    return economy().abState ? economy().abState(name) : 0.f;
+}
 
-void send(const std::string& name, Value v1 = {}, Value v2 = {}) { SDKManager::Track512Commit(name, v1, v2); }
-Value num(int v) { return std::to_string(v); }
-Value truncated(float v) { return std::to_string(static_cast<long long>(v)); }
+void send(const std::string& name, Value v1 = {}, Value v2 = {}) {
+    SDKManager::Track512Commit(name, v1, v2);
+}
+Value num(int v) {
+    return std::to_string(v);
+}
+Value truncated(float v) {
+    return std::to_string(static_cast<long long>(v));
+}
 
 }  // namespace
 
@@ -32,7 +42,9 @@ BuryPoint60& BuryPoint60::Instance() {
 
 BuryPoint60::BuryPoint60() = default;
 
-void BuryPoint60::SetEconomy(Economy e) { economy() = std::move(e); }
+void BuryPoint60::SetEconomy(Economy e) {
+    economy() = std::move(e);
+}
 
 void BuryPoint60::s_load() {
     send("s_load");
@@ -44,16 +56,24 @@ void BuryPoint60::game_start(int _totalReels, int _todayReels) {
     FunnelFlow(3);
 }
 
-void BuryPoint60::c_gamepage(int _index) { send("c_gamepage", num(_index)); }
-void BuryPoint60::connection_cube() { send("connection_cube"); }
-void BuryPoint60::use_props(int _timer, int _totalReels) { send("use_props", num(_timer), num(_totalReels)); }
+void BuryPoint60::c_gamepage(int _index) {
+    send("c_gamepage", num(_index));
+}
+void BuryPoint60::connection_cube() {
+    send("connection_cube");
+}
+void BuryPoint60::use_props(int _timer, int _totalReels) {
+    send("use_props", num(_timer), num(_totalReels));
+}
 void BuryPoint60::show_success(int _totalReels, float _diamondNum) {
     send("show_success", num(_totalReels), truncated(_diamondNum));
 }
 void BuryPoint60::Diamonds_up(int _behavior, float _diamondNum) {
     send("Diamonds_up", num(_behavior), truncated(_diamondNum));
 }
-void BuryPoint60::bonus_click() { send("bonus_click"); }
+void BuryPoint60::bonus_click() {
+    send("bonus_click");
+}
 void BuryPoint60::extra_bonus_click(int _extraBoxIndex, float _diamondNum) {
     send("extra_bonus_click", num(_extraBoxIndex), truncated(_diamondNum));
 }
@@ -89,22 +109,42 @@ void BuryPoint60::skinEvent(const char* name) {
     send(name, values, slots);
 }
 
-void BuryPoint60::get_skin() { skinEvent("get_skin"); }
-void BuryPoint60::video_get_skin() { skinEvent("video_get_skin"); }
-void BuryPoint60::setting_show() { send("setting_show"); }
-void BuryPoint60::c_setting(int _behavior) { send("c_setting", num(_behavior)); }
-void BuryPoint60::s_redeem() { send("s_redeem"); }
-void BuryPoint60::c_Selectgame(int _gameType) { send("c_Selectgame", num(_gameType)); }
-void BuryPoint60::c_redeem(int _behavior, int _result) { send("c_redeem", num(_behavior), num(_result)); }
-void BuryPoint60::skin_show(int _gameType) { send("skin_show", num(_gameType)); }
-void BuryPoint60::get_NewbieGift() { send("get_NewbieGift"); }
+void BuryPoint60::get_skin() {
+    skinEvent("get_skin");
+}
+void BuryPoint60::video_get_skin() {
+    skinEvent("video_get_skin");
+}
+void BuryPoint60::setting_show() {
+    send("setting_show");
+}
+void BuryPoint60::c_setting(int _behavior) {
+    send("c_setting", num(_behavior));
+}
+void BuryPoint60::s_redeem() {
+    send("s_redeem");
+}
+void BuryPoint60::c_Selectgame(int _gameType) {
+    send("c_Selectgame", num(_gameType));
+}
+void BuryPoint60::c_redeem(int _behavior, int _result) {
+    send("c_redeem", num(_behavior), num(_result));
+}
+void BuryPoint60::skin_show(int _gameType) {
+    send("skin_show", num(_gameType));
+}
+void BuryPoint60::get_NewbieGift() {
+    send("get_NewbieGift");
+}
 void BuryPoint60::diamond_GuideEnter(int _id, const std::string& _describe) {
     send("diamond_GuideEnter", num(_id), _describe);
 }
 void BuryPoint60::diamond_GuideComplete(int _id, const std::string& _describe) {
     send("diamond_GuideComplete", num(_id), _describe);
 }
-void BuryPoint60::s_Introduction(int _id, const std::string& _describe) { send("s_Introduction", num(_id), _describe); }
+void BuryPoint60::s_Introduction(int _id, const std::string& _describe) {
+    send("s_Introduction", num(_id), _describe);
+}
 void BuryPoint60::Introduction_End(int _id, const std::string& _describe) {
     send("Introduction_End", num(_id), _describe);
 }

@@ -13,9 +13,9 @@ public:
 
     const std::vector<float> progressPos{0, 50, 60, 70, 80, 90, 95, 98, 99, 99.9f, 100, 200, 300};
     int funnel = 1;
-    const std::vector<std::string> funnelString{"gb01_alluser", "gb02_aduser", "gb03_gamestart", "gb04_get1",
-                                                "gb05_get2",    "gb06_getlast", "gb07_get100",   "gb08_cash11",
-                                                "gb09_get200",  "gb10_cash21",  "gb11_get300"};
+    const std::vector<std::string> funnelString{
+        "gb01_alluser", "gb02_aduser", "gb03_gamestart", "gb04_get1",   "gb05_get2",  "gb06_getlast",
+        "gb07_get100",  "gb08_cash11", "gb09_get200",    "gb10_cash21", "gb11_get300"};
     int paralle = 1;
     const std::vector<std::string> paralleFunnel{"gb08_cash12", "gb08_cash13", "gb08_cash14"};
     const int giftLimit = 4;

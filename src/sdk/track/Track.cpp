@@ -6,7 +6,8 @@
 
 Track& Track::Put(const std::string& key, const std::optional<std::string>& value) {
     if (key.empty()) return *this;
-    auto it = std::find_if(_dictionary.begin(), _dictionary.end(), [&](const auto& p) { return p.first == key; });
+    auto it =
+        std::find_if(_dictionary.begin(), _dictionary.end(), [&](const auto& p) { return p.first == key; });
     if (!value) {
         if (it != _dictionary.end()) _dictionary.erase(it);
         return *this;
@@ -37,7 +38,9 @@ std::string Track::Text() const {
     return out;
 }
 
-void Track::Commit() const { Mgr::Instance().Track(_src, _name, Text()); }
+void Track::Commit() const {
+    Mgr::Instance().Track(_src, _name, Text());
+}
 
 Track SdkTrack::Track512(const std::string& name, const std::optional<std::string>& value1,
                          const std::optional<std::string>& value2, const TrackParams& keyValues) {

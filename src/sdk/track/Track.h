@@ -20,18 +20,28 @@ public:
 
     // An empty key is ignored; no value removes the key; a key already present keeps its value.
     Track& Put(const std::string& key, const std::optional<std::string>& value);
-    Track& Put(const std::string& key, const char* value) { return Put(key, std::optional<std::string>(value)); }
-    Track& Put(const std::string& key, int value) { return Put(key, std::optional<std::string>(std::to_string(value))); }
+    Track& Put(const std::string& key, const char* value) {
+        return Put(key, std::optional<std::string>(value));
+    }
+    Track& Put(const std::string& key, int value) {
+        return Put(key, std::optional<std::string>(std::to_string(value)));
+    }
     Track& Put(const std::string& key, std::int64_t value) {
         return Put(key, std::optional<std::string>(std::to_string(value)));
     }
-    Track& Put(const std::string& key, bool value) { return Put(key, std::optional<std::string>(value ? "True" : "False")); }
+    Track& Put(const std::string& key, bool value) {
+        return Put(key, std::optional<std::string>(value ? "True" : "False"));
+    }
     Track& Put(const std::map<std::string, std::string>& keyValues);
     Track& Put(const std::vector<std::pair<std::string, std::string>>& keyValues);
     template <class V>
-    Track& Put1(const V& v) { return Put(EbKey1, v); }
+    Track& Put1(const V& v) {
+        return Put(EbKey1, v);
+    }
     template <class V>
-    Track& Put2(const V& v) { return Put(EbKey2, v); }
+    Track& Put2(const V& v) {
+        return Put(EbKey2, v);
+    }
     // Puts each value that is present.
     Track& Put12(const std::optional<std::string>& value1, const std::optional<std::string>& value2);
 
@@ -57,11 +67,13 @@ public:
     static Track Track513(const std::string& name, const std::optional<std::string>& value1 = {},
                           const std::optional<std::string>& value2 = {}, const TrackParams& keyValues = {});
     static void Track512Commit(const std::string& name, const std::optional<std::string>& value1 = {},
-                               const std::optional<std::string>& value2 = {}, const TrackParams& keyValues = {}) {
+                               const std::optional<std::string>& value2 = {},
+                               const TrackParams& keyValues = {}) {
         Track512(name, value1, value2, keyValues).Commit();
     }
     static void Track513Commit(const std::string& name, const std::optional<std::string>& value1 = {},
-                               const std::optional<std::string>& value2 = {}, const TrackParams& keyValues = {}) {
+                               const std::optional<std::string>& value2 = {},
+                               const TrackParams& keyValues = {}) {
         Track513(name, value1, value2, keyValues).Commit();
     }
     static std::optional<std::string> v(int value) { return std::to_string(value); }

@@ -63,8 +63,11 @@ TEST_F(Mask, TouchesInsideTheHoleReachWhatLiesBelow) {
         const char* where;
         float x, y;
         bool withHole;
-    } cases[] = {{"hole centre", 50, 20, false}, {"hole corner", 1, 44, false},  {"left of hole", -1, 20, true},
-                 {"above hole", 50, 46, true},   {"far corner", -190, -140, true}};
+    } cases[] = {{"hole centre", 50, 20, false},
+                 {"hole corner", 1, 44, false},
+                 {"left of hole", -1, 20, true},
+                 {"above hole", 50, 46, true},
+                 {"far corner", -190, -140, true}};
     for (bool hasInner : {true, false}) {
         mask->inner_trans = eng::Ref<eng::Node>(hasInner ? hole : nullptr);
         mask->Refresh();
@@ -207,8 +210,9 @@ TEST_F(Gift, MaskShowsOnlyWhenTheBalanceScreenCanOpen) {
     for (bool screen : {false, true}) {
         SCOPED_TRACE(screen ? "with the balance screen" : "without it");
         if (screen)
-            writeResource("UIPrefabs/DiamondPanel60",
-                          R"({"name": "DiamondPanel60", "components": [{"type": "GuidancePanel60", "finger": "F"}],
+            writeResource(
+                "UIPrefabs/DiamondPanel60",
+                R"({"name": "DiamondPanel60", "components": [{"type": "GuidancePanel60", "finger": "F"}],
                               "children": [{"name": "F"}]})");
         eng::Resources::clearCache();
         op::Set(op::keys::FirstGreenGift, 0);

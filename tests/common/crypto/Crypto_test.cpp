@@ -31,15 +31,19 @@ TEST(Aes256Ecb, PaddingRoundTripsAndDamageIsRefused) {
     }
     const auto c = aes256EcbEncrypt(key, "{\"a\":1}");
     EXPECT_FALSE(aes256EcbDecrypt(std::string(32, 'K'), c).has_value());  // wrong key: bad padding
-    EXPECT_FALSE(aes256EcbDecrypt(key, c.substr(0, 15)).has_value());      // not whole blocks
+    EXPECT_FALSE(aes256EcbDecrypt(key, c.substr(0, 15)).has_value());     // not whole blocks
     EXPECT_FALSE(aes256EcbDecrypt(key, "").has_value());
     EXPECT_THROW(aes256EcbEncrypt("short", "x"), CryptoError);
 }
 
 // RFC 4648 section 10.
 TEST(Base64, RfcVectorsBothWays) {
-    const std::pair<std::string, std::string> cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                                         {"foo", "Zm9v"},  {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+    const std::pair<std::string, std::string> cases[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
                                                          {"foobar", "Zm9vYmFy"}};
     for (const auto& [plain, text] : cases) {
         EXPECT_EQ(base64Encode(plain), text);

@@ -42,7 +42,8 @@ class PrivateFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("onepath_jsonhelper_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("onepath_jsonhelper_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         helper = JsonHelper60(root / "data", root / "shipped");
     }
@@ -105,9 +106,12 @@ TEST_F(PrivateFiles, ManagerDefaultsAddressOrderJsonAndReadingNothingCreatesNoth
 
 TEST_F(PrivateFiles, ShippedFilesArePlainJsonAndMissingOnesLogTheLocation) {
     JsonManager60 manager(helper);
-    manager.Save(Note{"shipped", 5, {}}, std::string("Config"), std::string(), DataExistPath::StreamingAssetsPath);
+    manager.Save(Note{"shipped", 5, {}}, std::string("Config"), std::string(),
+                 DataExistPath::StreamingAssetsPath);
     EXPECT_EQ(slurp(root / "shipped" / "Config.json"), R"({"name":"shipped","count":5,"amounts":[]})");
-    EXPECT_EQ(manager.Read<Note>(std::string("Config"), std::string(), DataExistPath::StreamingAssetsPath)->count, 5);
+    EXPECT_EQ(
+        manager.Read<Note>(std::string("Config"), std::string(), DataExistPath::StreamingAssetsPath)->count,
+        5);
 
     const auto from = eng::Log::next();
     EXPECT_EQ(helper.ReadFromStreamAssets("Config/Nothing.json"), "");
@@ -115,7 +119,8 @@ TEST_F(PrivateFiles, ShippedFilesArePlainJsonAndMissingOnesLogTheLocation) {
     const auto lines = eng::Log::since(from);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].level, eng::LogLevel::Error);
-    EXPECT_EQ(lines[0].text, "error : file://" + fs::absolute(root / "shipped").string() + "/Config/Nothing.json");
+    EXPECT_EQ(lines[0].text,
+              "error : file://" + fs::absolute(root / "shipped").string() + "/Config/Nothing.json");
 }
 
 TEST_F(PrivateFiles, RemovingAMissingFileOnlyLogs) {
@@ -146,8 +151,8 @@ TEST_F(OpensslInterop, FilesDecryptWithOpensslAndOpensslFilesReadBack) {
 
         helper.WriteToPersistentData("Out.json", note);
         const auto out = root / "plain.txt";
-        ASSERT_EQ(run("openssl enc -d -aes-256-ecb -K " + k + " -base64 -A -in " + (root / "data" / "Out.json").string() +
-                      " -out " + out.string()),
+        ASSERT_EQ(run("openssl enc -d -aes-256-ecb -K " + k + " -base64 -A -in " +
+                      (root / "data" / "Out.json").string() + " -out " + out.string()),
                   0);
         EXPECT_EQ(slurp(out), json) << pad;
 

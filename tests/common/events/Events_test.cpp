@@ -47,11 +47,14 @@ TEST(Broadcast, MixedTypesFailWithTheirMessages) {
         }
         return std::string("no exception");
     };
-    EXPECT_EQ(message([] { Broadcast::AddListener("e", CallBack<int>([](int) {})); }),
-              "尝试为事件e添加不同类型的委托，当前事件对应的的委托是CallBack，要添加的委托类型是CallBack<int>");
-    EXPECT_EQ(message([] { Broadcast::RemoveListener("none", CallBack<>([] {})); }), "移除监听错误:没有事件码none");
+    EXPECT_EQ(
+        message([] { Broadcast::AddListener("e", CallBack<int>([](int) {})); }),
+        "尝试为事件e添加不同类型的委托，当前事件对应的的委托是CallBack，要添加的委托类型是CallBack<int>");
+    EXPECT_EQ(message([] { Broadcast::RemoveListener("none", CallBack<>([] {})); }),
+              "移除监听错误:没有事件码none");
     EXPECT_EQ(message([] { Broadcast::RemoveListener("e", CallBack<int>([](int) {})); }),
-              "移除监听错误:尝试为事件e移除不同类型的委托，当前委托类型为CallBack,要移除的委托的类型为CallBack<int>");
+              "移除监听错误:尝试为事件e移除不同类型的委托，当前委托类型为CallBack,"
+              "要移除的委托的类型为CallBack<int>");
     EXPECT_EQ(message([] { Broadcast::SendEnevt<int>("e", 3); }), "广播事件错误:事件e对应的委托具有不同类型");
     Broadcast::SendEnevt<int>("unknown", 3);  // no entry: nothing
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "common/localization/LocalizationEvent.h"
 #include "common/localization/LocalizationText.h"
@@ -37,7 +37,9 @@ protected:
         fs::remove_all(dir);
         eng::Prefs::close();
     }
-    void write(const std::string& text) { std::ofstream(dir / "StreamingAssets" / "Localization" / "Localization.json") << text; }
+    void write(const std::string& text) {
+        std::ofstream(dir / "StreamingAssets" / "Localization" / "Localization.json") << text;
+    }
 
     fs::path dir;
     std::string device = "en";
@@ -55,7 +57,8 @@ TEST_F(LocalizationTest, TheLanguageComesFromTheStoreThenTheDeviceAndFallsBackTo
         eng::Prefs::DeleteKey("Language");
         if (c.stored) eng::Prefs::SetString("Language", c.stored);
         device = c.device;
-        EXPECT_EQ(Localization::GetValue("Hello"), c.expected) << (c.stored ? c.stored : "-") << "/" << c.device;
+        EXPECT_EQ(Localization::GetValue("Hello"), c.expected)
+            << (c.stored ? c.stored : "-") << "/" << c.device;
         // Choosing at start-up stores nothing; only SetLanguage does.
         EXPECT_EQ(eng::Prefs::GetString("Language", "none"), c.stored ? c.stored : "none");
     }
@@ -83,8 +86,10 @@ TEST_F(LocalizationTest, TheLastDuplicateWinsAndUnknownKeysAreEmpty) {
 TEST_F(LocalizationTest, AMissingOrBrokenTableLogsOnceAndGivesEmptyTexts) {
     for (bool broken : {false, true}) {
         Localization::Reset();
-        if (broken) write("{\"Data\": [ {\"Key\": ");
-        else fs::remove(dir / "StreamingAssets" / "Localization" / "Localization.json");
+        if (broken)
+            write("{\"Data\": [ {\"Key\": ");
+        else
+            fs::remove(dir / "StreamingAssets" / "Localization" / "Localization.json");
         auto errorsSince = [](std::uint64_t from) {
             int n = 0;
             for (const auto& l : eng::Log::since(from)) n += l.level == eng::LogLevel::Error;
@@ -103,7 +108,8 @@ TEST_F(LocalizationTest, LabelsFollowLanguageChangesWhileTheyLive) {
     std::string shown;
     LocalizationRepair repair{"Hello"};
     {
-        LocalizationText label("ignored", [&](const std::string& t) { shown = t; }, &repair);
+        LocalizationText label(
+            "ignored", [&](const std::string& t) { shown = t; }, &repair);
         EXPECT_EQ(label.Key(), "Hello");
         EXPECT_EQ(shown, "Hello");
         Localization::SetLanguage("th");

@@ -63,16 +63,10 @@ TEST(BoardE2E, SolvingTheFirstLevel) {
 TEST(BoardE2E, RefusedMovesAndCutBacks) {
     GameClient s("cut", {{1, kLevel1}});
     auto a = s.runOnBoard({
-        cells({13}),  // not adjacent to the start
-        cmd("state"),
-        cells({2, 8, 7}),
-        cmd("state"),
-        cells({7, 8}),  // back onto 8
-        cmd("state"),
-        cells({8, 2}),  // back onto the start
-        cmd("state"),
-        find("**/LineParent/*"),
-        cmd("log", {{"since", 0}}),
+        cells({13}),                                                  // not adjacent to the start
+        cmd("state"), cells({2, 8, 7}), cmd("state"), cells({7, 8}),  // back onto 8
+        cmd("state"), cells({8, 2}),                                  // back onto the start
+        cmd("state"), find("**/LineParent/*"), cmd("log", {{"since", 0}}),
         cells(std::vector<int>(257, 2)),  // a drag the driver will not take
     });
     EXPECT_EQ(a[1]["path"], Json::array({2}));

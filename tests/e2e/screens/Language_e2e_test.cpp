@@ -28,7 +28,8 @@ TEST(LanguageE2E, CommandLineThenLocaleThenEnglish) {
         ::setenv("LANG", c.locale, 1);
         GameClient s(c.name);
         s.lang = c.lang;
-        auto a = s.runFromStart({waitPanel("TitlePanel60"), advance(0.5), find("**/TitlePanel60/@titleText")});
+        auto a =
+            s.runFromStart({waitPanel("TitlePanel60"), advance(0.5), find("**/TitlePanel60/@titleText")});
         ASSERT_EQ(a[0]["met"], true);
         EXPECT_EQ(a[2]["nodes"][0]["text"], c.title);
     }

@@ -16,9 +16,10 @@ TEST(AudioPlayer, TemplateClipPlaysOnEnableAndStopsWithTheNode) {
     {
         // A tiny valid WAV: 8-bit mono, 100 samples.
         std::ofstream o(root / "Audio" / "BGM" / "bgm.wav", std::ios::binary);
-        const unsigned char header[44] = {'R', 'I', 'F', 'F', 136, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                          16, 0, 0, 0, 1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x22, 0x56, 0, 0, 1, 0, 8, 0,
-                                          'd', 'a', 't', 'a', 100, 0, 0, 0};
+        const unsigned char header[44] = {'R', 'I', 'F',  'F',  136, 0,   0,    0,    'W', 'A', 'V',
+                                          'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,   1,   0,
+                                          1,   0,   0x22, 0x56, 0,   0,   0x22, 0x56, 0,   0,   1,
+                                          0,   8,   0,    'd',  'a', 't', 'a',  100,  0,   0,   0};
         o.write(reinterpret_cast<const char*>(header), 44);
         o << std::string(100, '\x80');
     }

@@ -16,7 +16,8 @@ const std::filesystem::path kTmp = std::filesystem::path(ONEPATH_BINARY_DIR) / "
 // A mono 16-bit WAV of `seconds` of silence at 22050 Hz.
 std::filesystem::path writeWav(const std::string& name, float seconds) {
     std::filesystem::create_directories(kTmp);
-    const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds), bytes = samples * 2;
+    const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds),
+                        bytes = samples * 2;
     auto le32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
     auto le16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
     auto p = kTmp / name;

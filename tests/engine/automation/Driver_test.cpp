@@ -44,14 +44,10 @@ TEST(Driver, AnswersEveryLineInOrderAndSurvivesBadInput) {
         std::size_t i;
         const char* error;
     } errors[] = {
-        {1, "not a JSON object: not json"},
-        {2, "empty line: send one JSON object per line"},
-        {3, "not a JSON object: [1,2]"},
-        {4, "missing \"cmd\" (the command name)"},
-        {5, "unknown command 'fly'"},
-        {6, "argument 'a' must be a number"},
-        {7, "missing argument 'a'"},
-        {8, "boom failed: kaput"},
+        {1, "not a JSON object: not json"}, {2, "empty line: send one JSON object per line"},
+        {3, "not a JSON object: [1,2]"},    {4, "missing \"cmd\" (the command name)"},
+        {5, "unknown command 'fly'"},       {6, "argument 'a' must be a number"},
+        {7, "missing argument 'a'"},        {8, "boom failed: kaput"},
     };
     for (const auto& e : errors) {
         EXPECT_EQ(answers[e.i]["ok"], false) << e.i;
@@ -74,7 +70,7 @@ TEST(Driver, ALineOverTheLimitIsRefusedWithoutBeingHeld) {
     for (std::string l; std::getline(lines, l);) answers.push_back(Json::parse(l));
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(answers[0]["error"], "request too long: at most 32 bytes on one line");
-    EXPECT_EQ(answers[1]["sum"], 2.0);  // the next line is read whole again
+    EXPECT_EQ(answers[1]["sum"], 2.0);   // the next line is read whole again
     EXPECT_EQ(answers[2]["ok"], false);  // also without a final newline
 }
 

@@ -45,7 +45,10 @@ TEST(GameHooks, RegisteredCommandsDragThroughNodesAndPredicatesFeedWait) {
 
     Json a = driver.driver().handleLine(R"({"cmd":"cells","ids":[0,1,4,3]})");
     ASSERT_EQ(a["ok"], true) << a;
-    EXPECT_EQ(a["hit"], Json::parse(R"(["UIRoot/Board/Cell0","UIRoot/Board/Cell1","UIRoot/Board/Cell4","UIRoot/Board/Cell3"])"));
+    EXPECT_EQ(
+        a["hit"],
+        Json::parse(
+            R"(["UIRoot/Board/Cell0","UIRoot/Board/Cell1","UIRoot/Board/Cell4","UIRoot/Board/Cell3"])"));
     std::vector<std::string> enters;
     for (auto& l : log)
         if (l.rfind("enter:", 0) == 0) enters.push_back(l);

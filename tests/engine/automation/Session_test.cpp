@@ -32,7 +32,8 @@ struct Session {
         {
             std::ofstream in(dir / "in.jsonl");
             for (auto l : lines) {
-                if (auto p = l.find("SHOT"); p != std::string::npos) l.replace(p, 4, (dir / "data" / "shot.png").string());
+                if (auto p = l.find("SHOT"); p != std::string::npos)
+                    l.replace(p, 4, (dir / "data" / "shot.png").string());
                 in << l << '\n';
             }
         }
@@ -59,40 +60,41 @@ struct Session {
 TEST(DriverSession, PlaysTheDemoSceneThroughEveryEngineCommand) {
     Session s("engine-commands");
     s.run({
-        R"({"cmd":"advance","seconds":0.5})",                                  // 0
-        R"({"cmd":"frames","n":3})",                                           // 1
-        R"({"cmd":"find","path":"UIRoot/Panel/PlayButton"})",                  // 2
-        R"({"cmd":"tap","path":"**/PlayButton/Label"})",                       // 3
-        R"({"cmd":"tap","path":"**/SoundToggle"})",                            // 4
-        R"({"cmd":"find","path":"**/SoundToggle/@graphic"})",                  // 5
-        R"({"cmd":"pointer","action":"down","x":375,"y":1100})",               // 6
-        R"({"cmd":"pointer","action":"move","x":375,"y":900})",                // 7
-        R"({"cmd":"pointer","action":"up","x":375,"y":900})",                  // 8
-        R"({"cmd":"text","path":"**/EmailField","value":"pla yer@mail..com"})", // 9
-        R"({"cmd":"find","path":"**/EmailField"})",                            // 10
-        R"({"cmd":"key","name":"LeftAlt","down":true})",                       // 11
-        R"({"cmd":"setpref","key":"LevelIndex","type":"int","value":12})",     // 12
-        R"({"cmd":"setpref","key":"MoneyCount","type":"float","value":37.5})", // 13
-        R"({"cmd":"setpref","key":"Name","type":"string","value":"ไทย"})",     // 14
-        R"({"cmd":"prefs"})",                                                  // 15
-        R"({"cmd":"wait","until":{"pref":"LevelIndex","equals":12},"timeout":1})", // 16
-        R"({"cmd":"wait","until":{"node":"**/Ghost"},"timeout":0.5})",         // 17
-        R"({"cmd":"wait","until":{"gone":"**/Hidden"}})",                      // 18
-        R"({"cmd":"clock"})",                                                  // 19
-        R"({"cmd":"clock","advance_ms":500})",                                 // 20
-        R"({"cmd":"clock","set_ms":1800000000000})",                           // 21
-        R"({"cmd":"screenshot","file":"SHOT"})",                               // 22
-        R"({"cmd":"tree","root":"**/Panel"})",                                 // 23
-        R"({"cmd":"log","since":0})",                                          // 24
-        R"({"cmd":"files"})",                                                  // 25
-        R"({"cmd":"lifecycle","event":"pause"})",                              // 26
-        R"({"cmd":"lifecycle","event":"resume"})",                             // 27
-        R"({"cmd":"lifecycle","event":"quit"})",                               // 28
-        R"({"cmd":"advance","seconds":1})",                                    // not answered: quit ended the session
+        R"({"cmd":"advance","seconds":0.5})",                                       // 0
+        R"({"cmd":"frames","n":3})",                                                // 1
+        R"({"cmd":"find","path":"UIRoot/Panel/PlayButton"})",                       // 2
+        R"({"cmd":"tap","path":"**/PlayButton/Label"})",                            // 3
+        R"({"cmd":"tap","path":"**/SoundToggle"})",                                 // 4
+        R"({"cmd":"find","path":"**/SoundToggle/@graphic"})",                       // 5
+        R"({"cmd":"pointer","action":"down","x":375,"y":1100})",                    // 6
+        R"({"cmd":"pointer","action":"move","x":375,"y":900})",                     // 7
+        R"({"cmd":"pointer","action":"up","x":375,"y":900})",                       // 8
+        R"({"cmd":"text","path":"**/EmailField","value":"pla yer@mail..com"})",     // 9
+        R"({"cmd":"find","path":"**/EmailField"})",                                 // 10
+        R"({"cmd":"key","name":"LeftAlt","down":true})",                            // 11
+        R"({"cmd":"setpref","key":"LevelIndex","type":"int","value":12})",          // 12
+        R"({"cmd":"setpref","key":"MoneyCount","type":"float","value":37.5})",      // 13
+        R"({"cmd":"setpref","key":"Name","type":"string","value":"ไทย"})",          // 14
+        R"({"cmd":"prefs"})",                                                       // 15
+        R"({"cmd":"wait","until":{"pref":"LevelIndex","equals":12},"timeout":1})",  // 16
+        R"({"cmd":"wait","until":{"node":"**/Ghost"},"timeout":0.5})",              // 17
+        R"({"cmd":"wait","until":{"gone":"**/Hidden"}})",                           // 18
+        R"({"cmd":"clock"})",                                                       // 19
+        R"({"cmd":"clock","advance_ms":500})",                                      // 20
+        R"({"cmd":"clock","set_ms":1800000000000})",                                // 21
+        R"({"cmd":"screenshot","file":"SHOT"})",                                    // 22
+        R"({"cmd":"tree","root":"**/Panel"})",                                      // 23
+        R"({"cmd":"log","since":0})",                                               // 24
+        R"({"cmd":"files"})",                                                       // 25
+        R"({"cmd":"lifecycle","event":"pause"})",                                   // 26
+        R"({"cmd":"lifecycle","event":"resume"})",                                  // 27
+        R"({"cmd":"lifecycle","event":"quit"})",                                    // 28
+        R"({"cmd":"advance","seconds":1})",  // not answered: quit ended the session
     });
     ASSERT_EQ(s.exitCode, 0) << s.err;
     ASSERT_EQ(s.answers.size(), 29u) << s.err;
-    for (std::size_t i = 0; i < s.answers.size(); ++i) EXPECT_EQ(s.answers[i]["ok"], true) << i << ": " << s.answers[i];
+    for (std::size_t i = 0; i < s.answers.size(); ++i)
+        EXPECT_EQ(s.answers[i]["ok"], true) << i << ": " << s.answers[i];
     const auto& a = s.answers;
 
     EXPECT_EQ(a[0]["frames"], 30);
@@ -174,7 +176,8 @@ TEST(DriverSession, BadRequestsFailPreciselyAndTheSessionGoesOn) {
         // Only the items inside the scroll view's clip count as visible. One message on two lines:
         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         "4 visible nodes match 'UIRoot/List/Viewport/Content/*': UIRoot/List/Viewport/Content/Item0, "
-        "UIRoot/List/Viewport/Content/Item1, UIRoot/List/Viewport/Content/Item2, UIRoot/List/Viewport/Content/Item3",
+        "UIRoot/List/Viewport/Content/Item1, UIRoot/List/Viewport/Content/Item2, "
+        "UIRoot/List/Viewport/Content/Item3",
         "no visible node matches '**/Ghost'",
         "no component on UIRoot/Panel has a node field 'nothing'",
         "empty name in path 'a//b'",

@@ -192,7 +192,8 @@ TEST_F(LifecycleTest, DestroyingAComponentRemovesOnlyIt) {
     EXPECT_EQ(n->componentCount(), 1u);
     EXPECT_EQ(n->GetComponent<Recorder>()->tag, "b");
     const auto ev = take();
-    EXPECT_EQ(ev, (Events{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(ev,
+              (Events{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
 class Thrower : public Component {
@@ -241,16 +242,15 @@ TEST_F(LifecycleTest, FramePhasesRunInOrder) {
     n->AddComponent<Phases>();
     using eng::Phase;
     const std::vector<std::pair<Phase, const char*>> hooks = {
-        {Phase::Input, "Input"},         {Phase::Routines, "Routines"}, {Phase::Tweens, "Tweens"},
-        {Phase::MainQueue, "MainQueue"}, {Phase::Destroy, "Destroy"},   {Phase::Render, "Render"},
+        {Phase::Input, "Input"},          {Phase::Routines, "Routines"}, {Phase::Tweens, "Tweens"},
+        {Phase::MainQueue, "MainQueue"},  {Phase::Destroy, "Destroy"},   {Phase::Render, "Render"},
         {Phase::EndOfFrame, "EndOfFrame"}};
-    for (auto [p, name] : hooks)
-        engine.addHook(p, [name = std::string(name)] { record(name); });
+    for (auto [p, name] : hooks) engine.addHook(p, [name = std::string(name)] { record(name); });
     engine.runFrames(1);
     take();
     engine.runFrames(1);
-    EXPECT_EQ(take(), (Events{"Input", "Update", "Routines", "Tweens", "MainQueue", "LateUpdate", "Destroy", "Render",
-                              "EndOfFrame"}));
+    EXPECT_EQ(take(), (Events{"Input", "Update", "Routines", "Tweens", "MainQueue", "LateUpdate", "Destroy",
+                              "Render", "EndOfFrame"}));
 }
 
 TEST_F(LifecycleTest, HookAddedOrRemovedDuringAFrameTakesEffectSafely) {

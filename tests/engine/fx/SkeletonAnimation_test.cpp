@@ -94,9 +94,11 @@ TEST_F(AnimatedBox, UnknownNamesAndBadDataAreReported) {
         const char* why;
     } bad[] = {
         {"[]", "JSON object"},
-        {R"({"animations": {"a": {"tracks": [{"node": "x", "property": "wobble", "keys": [[0, 1]]}]}}})", "wobble"},
+        {R"({"animations": {"a": {"tracks": [{"node": "x", "property": "wobble", "keys": [[0, 1]]}]}}})",
+         "wobble"},
         {R"({"animations": {"a": {"tracks": [{"node": "x", "property": "x", "keys": [[0]]}]}}})", "key"},
-        {R"({"animations": {"a": {"tracks": [{"node": "x", "property": "x", "keys": [[0, 1, "Wiggly"]]}]}}})", "Wiggly"},
+        {R"({"animations": {"a": {"tracks": [{"node": "x", "property": "x", "keys": [[0, 1, "Wiggly"]]}]}}})",
+         "Wiggly"},
     };
     for (const auto& c : bad) {
         std::string why;

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/MeshGraphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
-#include "UiFixture.h"
 
 using namespace eng;
 using uitest::record;
@@ -34,28 +34,36 @@ TEST_F(EventSystemTest, RaycastTakesTheTopmostTargetThatGroupsAndHolesAllow) {
         {"back only", [] {}, {50, 50}, "Back"},
         {"front over back", [] {}, {120, 120}, "Front"},
         {"child over its parent", [] {}, {160, 160}, "Child"},
-        {"non-target child is skipped", [&] { child->GetComponent<Image>()->raycastTarget = false; }, {160, 160}, "Front"},
+        {"non-target child is skipped",
+         [&] { child->GetComponent<Image>()->raycastTarget = false; },
+         {160, 160},
+         "Front"},
         {"group not blocking lets the subtree through",
-         [&] { front->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, {160, 160}, "Back"},
+         [&] { front->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+         {160, 160},
+         "Back"},
         {"faded but blocking group still hits",
          [&] {
              auto* g = front->GetComponent<CanvasGroup>();
              g->blocksRaycasts = true;
              g->alpha = 0;
          },
-         {120, 120}, "Front"},
+         {120, 120},
+         "Front"},
         {"inactive node is skipped", [&] { front->setActive(false); }, {120, 120}, "Back"},
         {"disabled graphic is skipped",
          [&] {
              front->setActive(true);
              front->GetComponent<Image>()->setEnabled(false);
          },
-         {120, 120}, "Back"},
+         {120, 120},
+         "Back"},
     };
     for (auto& c : cases) {
         c.setup();
         Node* hit = UISystem::raycast(engine.scene(), Screen::screenToWorld(c.at));
-        EXPECT_EQ(hit ? hit->name() : std::string("(nothing)"), c.expected ? c.expected : "(nothing)") << c.what;
+        EXPECT_EQ(hit ? hit->name() : std::string("(nothing)"), c.expected ? c.expected : "(nothing)")
+            << c.what;
     }
 }
 
@@ -68,7 +76,9 @@ TEST_F(EventSystemTest, MaskHolePassesTouchesToWhatLiesBelow) {
     // Hole in the mask's local space (centre pivot): screen [275, 567, 200, 200].
     mask->setHole({-100, -100, 200, 200});
     (void)below;
-    auto at = [&](float x, float y) { return UISystem::raycast(engine.scene(), Screen::screenToWorld({x, y}))->name(); };
+    auto at = [&](float x, float y) {
+        return UISystem::raycast(engine.scene(), Screen::screenToWorld({x, y}))->name();
+    };
     EXPECT_EQ(at(375, 667), "Below");
     EXPECT_EQ(at(100, 100), "Mask");
     mask->clearHole();
@@ -89,11 +99,9 @@ TEST_F(EventSystemTest, DraggingAcrossSiblingsSendsExitBeforeEnterAndEndsTheDrag
     es.pointerMove(0, {250, 50});  // onto the board only
     es.pointerUp(0, {250, 50});
     // The drag stays with the node pressed (A) wherever the finger goes; no click after a drag.
-    const std::vector<std::string> expected = {
-        "enter:A", "enter:Board", "down:A",
-        "exit:A", "enter:B", "begin:A", "drag:A",
-        "exit:B", "drag:A",
-        "up:A", "end:A", "exit:Board"};  // a lifted finger leaves everything
+    const std::vector<std::string> expected = {"enter:A", "enter:Board", "down:A", "exit:A", "enter:B",
+                                               "begin:A", "drag:A",      "exit:B", "drag:A", "up:A",
+                                               "end:A",   "exit:Board"};  // a lifted finger leaves everything
     EXPECT_EQ(log, expected);
 }
 

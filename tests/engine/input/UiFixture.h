@@ -28,13 +28,15 @@ struct UiFixture {
         eng::EventSystem::current().setScene(nullptr);
     }
     // An image node whose rect is [left, top, w, h] in screen units (top-left origin).
-    static eng::Node* box(eng::Node* parent, const std::string& name, float left, float top, float w, float h) {
+    static eng::Node* box(eng::Node* parent, const std::string& name, float left, float top, float w,
+                          float h) {
         eng::Node* n = place(parent, name, left, top, w, h);
         n->AddComponent<eng::Image>();
         return n;
     }
     // The same without a graphic.
-    static eng::Node* place(eng::Node* parent, const std::string& name, float left, float top, float w, float h) {
+    static eng::Node* place(eng::Node* parent, const std::string& name, float left, float top, float w,
+                            float h) {
         eng::Node* n = parent->addChild(name);
         n->setAnchors({0, 1}, {0, 1});
         n->setPivot({0, 1});

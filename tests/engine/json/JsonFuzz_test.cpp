@@ -64,10 +64,18 @@ TEST(JsonFuzz, DamagedRecordsAreReportedNotFatal) {
         for (int e = 0, n = 1 + static_cast<int>(pick(3)); e < n && !s.empty(); ++e) {
             std::size_t at = pick(s.size());
             switch (pick(4)) {
-                case 0: s[at] = static_cast<char>(pick(256)); break;
-                case 1: s[at] = alphabet[pick(sizeof alphabet - 1)]; break;
-                case 2: s.erase(at, 1 + pick(6)); break;
-                case 3: s.resize(at); break;
+                case 0:
+                    s[at] = static_cast<char>(pick(256));
+                    break;
+                case 1:
+                    s[at] = alphabet[pick(sizeof alphabet - 1)];
+                    break;
+                case 2:
+                    s.erase(at, 1 + pick(6));
+                    break;
+                case 3:
+                    s.resize(at);
+                    break;
             }
         }
         Level out;

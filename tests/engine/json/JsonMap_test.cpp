@@ -34,8 +34,9 @@ struct Outer {
     std::map<std::string, float> named;
     static constexpr auto jsonFields() {
         using eng::json::field;
-        return std::tuple{field("level", &Outer::level), field("col", &Outer::col), field("off", &Outer::off),
-                          field("flag", &Outer::flag),   field("big", &Outer::big), field("mode", &Outer::mode),
+        return std::tuple{field("level", &Outer::level), field("col", &Outer::col),
+                          field("off", &Outer::off),     field("flag", &Outer::flag),
+                          field("big", &Outer::big),     field("mode", &Outer::mode),
                           field("ids", &Outer::ids),     field("inner", &Outer::inner),
                           field("list", &Outer::list),   field("named", &Outer::named)};
     }
@@ -106,8 +107,12 @@ struct Narrow {
     std::optional<Inner> optInner;
     static constexpr auto jsonFields() {
         using eng::json::field;
-        return std::tuple{field("i", &Narrow::i),       field("u", &Narrow::u),     field("ms", &Narrow::ms),
-                          field("f", &Narrow::f),       field("mode", &Narrow::mode), field("opt", &Narrow::opt),
+        return std::tuple{field("i", &Narrow::i),
+                          field("u", &Narrow::u),
+                          field("ms", &Narrow::ms),
+                          field("f", &Narrow::f),
+                          field("mode", &Narrow::mode),
+                          field("opt", &Narrow::opt),
                           field("optInner", &Narrow::optInner)};
     }
 };

@@ -86,7 +86,9 @@ TEST(Log, ConcurrentWritersGetDistinctNumbers) {
     std::vector<std::thread> threads;
     threads.reserve(4);
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([] { for (int i = 0; i < 100; ++i) eng::Log::debug("x"); });
+        threads.emplace_back([] {
+            for (int i = 0; i < 100; ++i) eng::Log::debug("x");
+        });
     for (auto& th : threads) th.join();
     const auto lines = eng::Log::since(from);
     ASSERT_EQ(lines.size(), 400u);

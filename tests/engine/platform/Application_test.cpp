@@ -22,7 +22,8 @@ TEST(Application, DataFolderFollowsXdgThenHome) {
         {"relative/dir", "/home/p", "/home/p/.local/share/onepath"},  // XDG ignores relative values
     };
     for (const Case& c : cases)
-        EXPECT_EQ(eng::defaultDataDir(c.xdg, c.home, "onepath"), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(eng::defaultDataDir(c.xdg, c.home, "onepath"), fs::path(c.expected))
+            << (c.xdg ? c.xdg : "(unset)");
     EXPECT_FALSE(eng::defaultDataDir(nullptr, nullptr, "onepath").empty());
 }
 

@@ -19,9 +19,15 @@ namespace {
 
 volatile int* volatile nowhere = nullptr;
 
-[[gnu::noinline]] void crashWithNullWrite() { *nowhere = 1; }
-[[gnu::noinline]] void crashWithAbort() { std::abort(); }
-[[gnu::noinline]] void crashWithUncaughtThrow() { throw std::runtime_error("the board ran out of blocks"); }
+[[gnu::noinline]] void crashWithNullWrite() {
+    *nowhere = 1;
+}
+[[gnu::noinline]] void crashWithAbort() {
+    std::abort();
+}
+[[gnu::noinline]] void crashWithUncaughtThrow() {
+    throw std::runtime_error("the board ran out of blocks");
+}
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p);
@@ -42,8 +48,8 @@ TEST(CrashReporter, FatalEndsLeaveAReportWithTheStackAndAppId) {
     const Case cases[] = {
         {"segfault", crashWithNullWrite, SIGSEGV, "SIGSEGV", "crashWithNullWrite", true},
         {"abort", crashWithAbort, SIGABRT, "SIGABRT", "crashWithAbort", false},
-        {"uncaught exception", crashWithUncaughtThrow, SIGABRT, "std::runtime_error: the board ran out of blocks",
-         "crashWithUncaughtThrow", false},
+        {"uncaught exception", crashWithUncaughtThrow, SIGABRT,
+         "std::runtime_error: the board ran out of blocks", "crashWithUncaughtThrow", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

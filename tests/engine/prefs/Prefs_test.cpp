@@ -20,7 +20,8 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static std::atomic<int> n{0};
-        dir = fs::temp_directory_path() / ("onepath-prefs-" + std::to_string(getpid()) + "-" + std::to_string(n++));
+        dir = fs::temp_directory_path() /
+              ("onepath-prefs-" + std::to_string(getpid()) + "-" + std::to_string(n++));
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = dir / "prefs.db";
@@ -80,7 +81,8 @@ TEST_F(PrefsTest, TypedValuesPersistAndForeignTypesReadAsDefault) {
     std::vector<std::string> keys;
     keys.reserve(all.size());
     for (const auto& e : all) keys.push_back(e.key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"Empty", "LevelIndex", "MoneyCount", "Name", "Retyped", "Tiny"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"Empty", "LevelIndex", "MoneyCount", "Name", "Retyped", "Tiny"}));
     EXPECT_EQ(all[1].type, PrefType::Int);
     EXPECT_EQ(all[1].intValue, 42);
 
@@ -273,9 +275,7 @@ TEST_F(PrefsTest, UnusableDatabaseIsMovedAsideAndAFreshStoreStarts) {
     };
     const Case cases[] = {
         {"garbage bytes",
-         [&] {
-             std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a') << "not a database";
-         }},
+         [&] { std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a') << "not a database"; }},
         {"damaged pages",
          [&] {
              validDb();

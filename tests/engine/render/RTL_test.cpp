@@ -114,7 +114,8 @@ TEST(FixRTL, RichTextTagsStayIntactAroundTheirText) {
     };
     for (const auto& c : cases) {
         const std::string out = FixRTL(c.in);
-        for (const auto& part : c.contains) EXPECT_NE(out.find(part), std::string::npos) << c.in << " -> " << out;
+        for (const auto& part : c.contains)
+            EXPECT_NE(out.find(part), std::string::npos) << c.in << " -> " << out;
         EXPECT_TRUE(tagsBalanced(out)) << out;
         EXPECT_EQ(stripTags(out), FixRTL(stripTags(c.in))) << "tags must not change the order of the text";
     }

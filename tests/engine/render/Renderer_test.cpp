@@ -32,7 +32,8 @@ Quad rotated(gfx::Vec2 centre, float w, float h, float degrees) {
     Quad q;
     const gfx::Vec2 corners[4] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
     for (int i = 0; i < 4; ++i)
-        q.p[i] = {centre.x + corners[i].x * c - corners[i].y * s, centre.y + corners[i].x * s + corners[i].y * c};
+        q.p[i] = {centre.x + corners[i].x * c - corners[i].y * s,
+                  centre.y + corners[i].x * s + corners[i].y * c};
     return q;
 }
 
@@ -59,7 +60,8 @@ TEST(Renderer, ScreenshotOfRotatedTintedQuadsAndFilledBar) {
     r->drawSprite(*white, rotated({230, 110}, 60, 60, 30), kBlue.withAlpha(0.5f));
     // A progress bar filled to 40 % from the left.
     r->fillRect({20, 240, 260, 30}, {0.3f, 0.3f, 0.3f, 1});
-    r->drawFilled(*white, Quad::fromRect({20, 240, 260, 30}), FillSpec{FillMethod::Horizontal, 0, 0.4f}, kGreen);
+    r->drawFilled(*white, Quad::fromRect({20, 240, 260, 30}), FillSpec{FillMethod::Horizontal, 0, 0.4f},
+                  kGreen);
     const auto shot = kScreens / "quads_and_bar.png";
     ASSERT_TRUE(r->saveScreenshot(shot));
 
@@ -110,10 +112,22 @@ TEST(Renderer, FillMethodsShowTheRightShare) {
         {"horizontal from right", {FillMethod::Horizontal, 1, 0.3f}, {{90, 50}}, {{50, 50}, {10, 50}}},
         {"vertical from bottom", {FillMethod::Vertical, 0, 0.25f}, {{50, 90}}, {{50, 60}, {50, 10}}},
         {"vertical from top", {FillMethod::Vertical, 1, 0.25f}, {{50, 10}}, {{50, 90}}},
-        {"radial360 from top clockwise, a quarter", {FillMethod::Radial360, 2, 0.25f, true}, {{80, 20}}, {{20, 20}, {80, 80}, {20, 80}}},
-        {"radial360 from top counter-clockwise, a quarter", {FillMethod::Radial360, 2, 0.25f, false}, {{20, 20}}, {{80, 20}, {80, 80}}},
-        {"radial360 from bottom clockwise, three quarters", {FillMethod::Radial360, 0, 0.75f, true}, {{20, 80}, {20, 20}, {80, 20}}, {{80, 80}}},
-        {"radial90 bottom-left clockwise, half", {FillMethod::Radial90, 0, 0.5f, true}, {{20, 40}}, {{80, 90}}},
+        {"radial360 from top clockwise, a quarter",
+         {FillMethod::Radial360, 2, 0.25f, true},
+         {{80, 20}},
+         {{20, 20}, {80, 80}, {20, 80}}},
+        {"radial360 from top counter-clockwise, a quarter",
+         {FillMethod::Radial360, 2, 0.25f, false},
+         {{20, 20}},
+         {{80, 20}, {80, 80}}},
+        {"radial360 from bottom clockwise, three quarters",
+         {FillMethod::Radial360, 0, 0.75f, true},
+         {{20, 80}, {20, 20}, {80, 20}},
+         {{80, 80}}},
+        {"radial90 bottom-left clockwise, half",
+         {FillMethod::Radial90, 0, 0.5f, true},
+         {{20, 40}},
+         {{80, 90}}},
         {"radial180 bottom clockwise, half", {FillMethod::Radial180, 0, 0.5f, true}, {{20, 60}}, {{80, 60}}},
         {"empty", {FillMethod::Radial360, 0, 0.f}, {}, {{50, 50}, {10, 10}}},
     };
@@ -123,8 +137,10 @@ TEST(Renderer, FillMethodsShowTheRightShare) {
         r->beginFrame(kBg);
         r->drawFilled(*Sprite::white(), Quad::fromRect({0, 0, 100, 100}), c.fill, kGreen);
         const Pixels p = r->readPixels();
-        for (auto [x, y] : c.shown) EXPECT_TRUE(near(p.at(x, y), kGreen)) << c.name << " should show " << x << "," << y;
-        for (auto [x, y] : c.hidden) EXPECT_TRUE(near(p.at(x, y), kBg)) << c.name << " should hide " << x << "," << y;
+        for (auto [x, y] : c.shown)
+            EXPECT_TRUE(near(p.at(x, y), kGreen)) << c.name << " should show " << x << "," << y;
+        for (auto [x, y] : c.hidden)
+            EXPECT_TRUE(near(p.at(x, y), kBg)) << c.name << " should hide " << x << "," << y;
     }
 }
 
@@ -186,8 +202,8 @@ TEST(Renderer, MeshWithAHoleLeavesTheHoleUncovered) {
     // A dimming frame: outer square 0..100, hole 30..70, as 8 triangles.
     const Color dim{0, 0, 0, 1};
     std::vector<gfx::Vertex> v = {
-        {{0, 0}, dim, {}},   {{100, 0}, dim, {}},  {{100, 100}, dim, {}}, {{0, 100}, dim, {}},
-        {{30, 30}, dim, {}}, {{70, 30}, dim, {}},  {{70, 70}, dim, {}},   {{30, 70}, dim, {}},
+        {{0, 0}, dim, {}},   {{100, 0}, dim, {}}, {{100, 100}, dim, {}}, {{0, 100}, dim, {}},
+        {{30, 30}, dim, {}}, {{70, 30}, dim, {}}, {{70, 70}, dim, {}},   {{30, 70}, dim, {}},
     };
     std::vector<int> idx = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
     auto r = Renderer::createOffscreen(100, 100);
@@ -337,7 +353,8 @@ TEST(Renderer, LargeTurnedTextureDrawsWhole) {
     struct Probe {
         int x, y;
         Color want;
-    } probes[] = {{375, 667, kRed}, {375, 667 - 380, kRed}, {375 + 300, 667, kRed}, {20, 20, kBg}, {740, 1320, kBg}};
+    } probes[] = {
+        {375, 667, kRed}, {375, 667 - 380, kRed}, {375 + 300, 667, kRed}, {20, 20, kBg}, {740, 1320, kBg}};
     for (const auto& pr : probes)
         EXPECT_TRUE(near(p.at(pr.x, pr.y), pr.want)) << pr.x << "," << pr.y << ": " << str(p.at(pr.x, pr.y));
 }

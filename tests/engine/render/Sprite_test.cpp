@@ -23,9 +23,8 @@ std::filesystem::path write(const std::string& name, const std::string& bytes) {
     return p;
 }
 
-const char* kCircle =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20" viewBox="0 0 10 20">)"
-    R"(<ellipse cx="5" cy="10" rx="5" ry="10" fill="#FFC93C"/></svg>)";
+const char* kCircle = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20" viewBox="0 0 10 20">)"
+                      R"(<ellipse cx="5" cy="10" rx="5" ry="10" fill="#FFC93C"/></svg>)";
 
 // The size SDL_image gives the SVG drawn at its own size: what a parsed size must agree with.
 std::pair<int, int> renderedSize(const std::string& svg) {
@@ -120,8 +119,9 @@ TEST(Sprite, SvgDeclaresItsNineSliceBorders) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute);
-        const std::string svg = std::string("<svg") + c.attribute +
-                                R"( xmlns="http://www.w3.org/2000/svg" width="100" height="40"><rect width="100" height="40"/></svg>)";
+        const std::string svg =
+            std::string("<svg") + c.attribute +
+            R"( xmlns="http://www.w3.org/2000/svg" width="100" height="40"><rect width="100" height="40"/></svg>)";
         SpritePtr s = Sprite::fromSvg(svg, "pill");
         ASSERT_EQ(s->kind(), Sprite::Kind::Vector);
         EXPECT_EQ(s->border.left, c.want.left);

@@ -32,7 +32,8 @@ int inkPixels(const TextBlock& b) {
 class TextLayout : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!TextEngine::instance().available()) GTEST_SKIP() << "no fonts installed (scripts/setup installs them)";
+        if (!TextEngine::instance().available())
+            GTEST_SKIP() << "no fonts installed (scripts/setup installs them)";
     }
     TextEngine& engine = TextEngine::instance();
 };
@@ -92,7 +93,8 @@ TEST_F(TextLayout, WrapsInsideTheBoxAndAlignsLines) {
     struct Case {
         HAlign h;
         VAlign v;
-    } cases[] = {{HAlign::Left, VAlign::Top}, {HAlign::Center, VAlign::Middle}, {HAlign::Right, VAlign::Bottom}};
+    } cases[] = {
+        {HAlign::Left, VAlign::Top}, {HAlign::Center, VAlign::Middle}, {HAlign::Right, VAlign::Bottom}};
     for (const auto& c : cases) {
         TextParams p;
         p.width = 300;
@@ -104,14 +106,26 @@ TEST_F(TextLayout, WrapsInsideTheBoxAndAlignsLines) {
         EXPECT_LE(b->contentSize.x, 300.5f);
         const auto& bd = b->bounds;
         switch (c.h) {
-            case HAlign::Left: EXPECT_NEAR(bd.x, 0, 2); break;
-            case HAlign::Center: EXPECT_NEAR(bd.x + bd.w / 2, 150, 3); break;
-            case HAlign::Right: EXPECT_NEAR(bd.right(), 300, 3); break;
+            case HAlign::Left:
+                EXPECT_NEAR(bd.x, 0, 2);
+                break;
+            case HAlign::Center:
+                EXPECT_NEAR(bd.x + bd.w / 2, 150, 3);
+                break;
+            case HAlign::Right:
+                EXPECT_NEAR(bd.right(), 300, 3);
+                break;
         }
         switch (c.v) {
-            case VAlign::Top: EXPECT_NEAR(bd.y, 0, 1); break;
-            case VAlign::Middle: EXPECT_NEAR(bd.y + b->contentSize.y / 2, 200, 2); break;
-            case VAlign::Bottom: EXPECT_NEAR(bd.y + b->contentSize.y, 400, 2); break;
+            case VAlign::Top:
+                EXPECT_NEAR(bd.y, 0, 1);
+                break;
+            case VAlign::Middle:
+                EXPECT_NEAR(bd.y + b->contentSize.y / 2, 200, 2);
+                break;
+            case VAlign::Bottom:
+                EXPECT_NEAR(bd.y + b->contentSize.y, 400, 2);
+                break;
         }
         for (const auto& box : b->boxes) EXPECT_LE(box.rect.right(), 301.f);
     }
@@ -131,7 +145,8 @@ TEST_F(TextLayout, RightToLeftAndThaiParagraphsWrapAtWordsInReadingOrder) {
     p.hAlign = HAlign::Right;
     // Display-order Arabic: the line shown first must hold the sentence's first words (at
     // its right end), not its last ones.
-    auto ar = engine.layout(FixRTL("يرجى قراءة سياسة الخصوصية وشروط الاستخدام بعناية قبل المتابعة 2024"), 28, {}, p);
+    auto ar = engine.layout(FixRTL("يرجى قراءة سياسة الخصوصية وشروط الاستخدام بعناية قبل المتابعة 2024"), 28,
+                            {}, p);
     ASSERT_GE(ar->lineCount, 2);
     std::string firstLine, lastLine;
     float firstY = 1e9f, lastY = -1e9f;
@@ -161,8 +176,10 @@ TEST_F(TextLayout, RightToLeftAndThaiParagraphsWrapAtWordsInReadingOrder) {
 }
 
 TEST_F(TextLayout, LinkBoxesHitTestAndScaleDoesNotChangeLayoutUnits) {
-    const TextRun runs[] = {{"I agree to the ", 28, {}}, {"Privacy Policy", 28, {0.2f, 0.5f, 1, 1}, false, false, 0},
-                            {" and ", 28, {}}, {"Terms", 28, {0.2f, 0.5f, 1, 1}, false, false, 1}};
+    const TextRun runs[] = {{"I agree to the ", 28, {}},
+                            {"Privacy Policy", 28, {0.2f, 0.5f, 1, 1}, false, false, 0},
+                            {" and ", 28, {}},
+                            {"Terms", 28, {0.2f, 0.5f, 1, 1}, false, false, 1}};
     TextParams p;
     p.width = 600;
     auto b1 = engine.layout(runs, p);

@@ -7,9 +7,9 @@
 #include <iterator>
 
 #include "engine/log/Log.h"
+#include "engine/resources/Mutator.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TestComponents.h"
-#include "engine/resources/Mutator.h"
 
 namespace fs = std::filesystem;
 

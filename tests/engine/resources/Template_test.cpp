@@ -25,7 +25,9 @@ protected:
     }
     void TearDown() override { Resources::clearCache(); }
 
-    static std::shared_ptr<Template> build(const std::string& json) { return Template::fromJson(json, "Test/Inline"); }
+    static std::shared_ptr<Template> build(const std::string& json) {
+        return Template::fromJson(json, "Test/Inline");
+    }
 
     static bool anyContains(const std::vector<std::string>& lines, const std::string& what) {
         for (const auto& l : lines)
@@ -58,7 +60,8 @@ TEST_F(TemplateTest, BuildsTheTreeAndBindsEveryFieldKind) {
     ASSERT_EQ(p->stars.size(), 4u);
     EXPECT_EQ(p->stars[1].get(), root.find("Stars/S1"));  // found although "Stars" is inactive
     EXPECT_EQ(p->stars[2].get(), nullptr);
-    EXPECT_EQ(p->labels, (std::vector<TestLabel*>{p->rawTitle, root.find("Footer")->GetComponent<TestLabel>()}));
+    EXPECT_EQ(p->labels,
+              (std::vector<TestLabel*>{p->rawTitle, root.find("Footer")->GetComponent<TestLabel>()}));
     EXPECT_FALSE(p->footer->enabled());
     EXPECT_EQ(p->footer->text, "bye");
     EXPECT_TRUE(p->flag);
@@ -68,7 +71,8 @@ TEST_F(TemplateTest, BuildsTheTreeAndBindsEveryFieldKind) {
     EXPECT_EQ(p->offset, eng::Vec2(3, -4));
     EXPECT_EQ(p->where, eng::Vec3(1, 2, 0));
     EXPECT_EQ(p->tint, eng::Color(1, 128 / 255.f, 0, 128 / 255.f));
-    EXPECT_EQ(title->GetComponent<TestLabel>()->color, eng::Color(0x33 / 255.f, 0x66 / 255.f, 0x99 / 255.f, 1));
+    EXPECT_EQ(title->GetComponent<TestLabel>()->color,
+              eng::Color(0x33 / 255.f, 0x66 / 255.f, 0x99 / 255.f, 1));
     EXPECT_EQ(p->note, "hello");
     ASSERT_TRUE(p->data);
     EXPECT_EQ(p->data->name, "hello");
@@ -126,7 +130,8 @@ TEST_F(TemplateTest, FieldQueriesTellWhichNodeAFieldHolds) {
     };
     for (const Case& c : cases) {
         Node* expected = c.node ? root.find(c.node) : nullptr;
-        EXPECT_EQ(ComponentRegistry::fieldNode(root, c.field, c.index), expected) << c.field << "[" << c.index << "]";
+        EXPECT_EQ(ComponentRegistry::fieldNode(root, c.field, c.index), expected)
+            << c.field << "[" << c.index << "]";
     }
     auto* p = root.GetComponent<TestPanel>();
     EXPECT_EQ(ComponentRegistry::fieldNodes(*p, "stars")->size(), 4u);

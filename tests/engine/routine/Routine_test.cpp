@@ -258,8 +258,10 @@ TEST_F(RoutineTest, InactiveOwnerDoesNotStartRoutines) {
 
 TEST_F(RoutineTest, InvokeAndInvokeRepeatingFollowScaledTime) {
     std::vector<std::int64_t> once, rep;
-    owner->Invoke("Once", [&] { once.push_back(Time::frameCount()); }, 0.25f);
-    owner->InvokeRepeating("Tick", [&] { rep.push_back(Time::frameCount()); }, 0.1f, 0.5f);
+    owner->Invoke(
+        "Once", [&] { once.push_back(Time::frameCount()); }, 0.25f);
+    owner->InvokeRepeating(
+        "Tick", [&] { rep.push_back(Time::frameCount()); }, 0.1f, 0.5f);
     EXPECT_TRUE(owner->IsInvoking("Once"));
     EXPECT_TRUE(owner->IsInvoking());
     engine.runFrames(70);

@@ -8,11 +8,11 @@ using eng::Ease;
 using eng::evaluateEase;
 
 constexpr Ease kAll[] = {
-    Ease::Linear,    Ease::InSine,     Ease::OutSine,     Ease::InOutSine,    Ease::InQuad,    Ease::OutQuad,
-    Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,    Ease::InOutCubic,   Ease::InQuart,   Ease::OutQuart,
-    Ease::InOutQuart, Ease::InQuint,   Ease::OutQuint,    Ease::InOutQuint,   Ease::InExpo,    Ease::OutExpo,
-    Ease::InOutExpo, Ease::InCirc,     Ease::OutCirc,     Ease::InOutCirc,    Ease::InBack,    Ease::OutBack,
-    Ease::InOutBack, Ease::InElastic,  Ease::OutElastic,  Ease::InOutElastic, Ease::InBounce,  Ease::OutBounce,
+    Ease::Linear,      Ease::InSine,    Ease::OutSine,    Ease::InOutSine,    Ease::InQuad,   Ease::OutQuad,
+    Ease::InOutQuad,   Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuart,  Ease::OutQuart,
+    Ease::InOutQuart,  Ease::InQuint,   Ease::OutQuint,   Ease::InOutQuint,   Ease::InExpo,   Ease::OutExpo,
+    Ease::InOutExpo,   Ease::InCirc,    Ease::OutCirc,    Ease::InOutCirc,    Ease::InBack,   Ease::OutBack,
+    Ease::InOutBack,   Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
     Ease::InOutBounce,
 };
 
@@ -43,9 +43,9 @@ TEST(Ease, ShapesOvershootOrStayInsideAsTheyShould) {
         bool below0, above1;
     };
     const Case cases[] = {
-        {Ease::Linear, false, false},   {Ease::OutQuad, false, false},  {Ease::InOutQuad, false, false},
-        {Ease::OutCubic, false, false}, {Ease::OutQuart, false, false}, {Ease::InBack, true, false},
-        {Ease::OutBack, false, true},   {Ease::InOutBack, true, true},  {Ease::OutElastic, false, true},
+        {Ease::Linear, false, false},    {Ease::OutQuad, false, false},  {Ease::InOutQuad, false, false},
+        {Ease::OutCubic, false, false},  {Ease::OutQuart, false, false}, {Ease::InBack, true, false},
+        {Ease::OutBack, false, true},    {Ease::InOutBack, true, true},  {Ease::OutElastic, false, true},
         {Ease::OutBounce, false, false}, {Ease::InBounce, false, false},
     };
     for (const auto& c : cases) {
@@ -60,12 +60,14 @@ TEST(Ease, ShapesOvershootOrStayInsideAsTheyShould) {
 }
 
 TEST(Ease, InAndOutFamiliesMirrorEachOther) {
-    const std::pair<Ease, Ease> pairs[] = {{Ease::InQuad, Ease::OutQuad},   {Ease::InCubic, Ease::OutCubic},
-                                           {Ease::InQuart, Ease::OutQuart}, {Ease::InBack, Ease::OutBack},
-                                           {Ease::InBounce, Ease::OutBounce}, {Ease::InElastic, Ease::OutElastic}};
+    const std::pair<Ease, Ease> pairs[] = {
+        {Ease::InQuad, Ease::OutQuad},     {Ease::InCubic, Ease::OutCubic},
+        {Ease::InQuart, Ease::OutQuart},   {Ease::InBack, Ease::OutBack},
+        {Ease::InBounce, Ease::OutBounce}, {Ease::InElastic, Ease::OutElastic}};
     for (auto [in, out] : pairs)
         for (float t : {0.1f, 0.3f, 0.5f, 0.8f})
-            EXPECT_NEAR(evaluateEase(in, t), 1 - evaluateEase(out, 1 - t), 1e-5) << eng::easeName(in) << " t=" << t;
+            EXPECT_NEAR(evaluateEase(in, t), 1 - evaluateEase(out, 1 - t), 1e-5)
+                << eng::easeName(in) << " t=" << t;
     EXPECT_NEAR(evaluateEase(Ease::OutQuad, 0.5f), 0.75f, 1e-6);
     EXPECT_NEAR(evaluateEase(Ease::InOutQuad, 0.5f), 0.5f, 1e-6);
 }

@@ -20,8 +20,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -37,7 +41,9 @@ TEST(TweenAllocation, SteppingTweensAndSequencesAllocatesNothing) {
         tw::scale(n, 2.f, 1.5f).setEase(eng::Ease::OutBack).setLoops(-1, eng::LoopType::Restart);
     }
     auto seq = tw::sequence();
-    seq.append(tw::localMoveY(root, 10, 0.3f)).appendCallback([&v] { v += 2; }).append(tw::localMoveY(root, 0, 0.3f));
+    seq.append(tw::localMoveY(root, 10, 0.3f))
+        .appendCallback([&v] { v += 2; })
+        .append(tw::localMoveY(root, 0, 0.3f));
     seq.setLoops(-1);
     engine.runFrames(3);  // everything started
 

@@ -88,7 +88,9 @@ TEST(TweenTables, LoopTypes) {
     for (const auto& c : cases) {
         Engine e;
         float v = 0;
-        tw::to([&] { return v; }, [&](float nv) { v = nv; }, 1.f, 0.5f).setEase(Ease::Linear).setLoops(3, c.type);
+        tw::to([&] { return v; }, [&](float nv) { v = nv; }, 1.f, 0.5f)
+            .setEase(Ease::Linear)
+            .setLoops(3, c.type);
         e.runFrames(c.frames);
         EXPECT_NEAR(v, c.expect, 1e-3) << static_cast<int>(c.type) << " after " << c.frames;
     }
@@ -112,8 +114,18 @@ TEST(TweenTables, KillWithAndWithoutCompleting) {
         float expectValue;
     };
     const Case cases[] = {
-        {"handle", false, [](eng::Tween& t, Node*) { t.kill(); return 1; }, 25},
-        {"handle, completing", true, [](eng::Tween& t, Node*) { t.kill(true); return 1; }, 100},
+        {"handle", false,
+         [](eng::Tween& t, Node*) {
+             t.kill();
+             return 1;
+         },
+         25},
+        {"handle, completing", true,
+         [](eng::Tween& t, Node*) {
+             t.kill(true);
+             return 1;
+         },
+         100},
         {"target", false, [](eng::Tween&, Node* n) { return tw::kill(n); }, 25},
         {"target, completing", true, [](eng::Tween&, Node* n) { return tw::kill(n, true); }, 100},
         {"all", false, [](eng::Tween&, Node*) { return tw::killAll(); }, 25},
@@ -152,7 +164,9 @@ TEST_F(TweenTest, DeadTargetEndsItsTweensQuietly) {
 
 TEST_F(TweenTest, TimeScalePerTweenAndGlobal) {
     float a = 0, b = 0, c = 0;
-    auto mk = [](float& v) { return tw::to([&v] { return v; }, [&v](float nv) { v = nv; }, 1.f, 1.f).setEase(Ease::Linear); };
+    auto mk = [](float& v) {
+        return tw::to([&v] { return v; }, [&v](float nv) { v = nv; }, 1.f, 1.f).setEase(Ease::Linear);
+    };
     mk(a);
     mk(b).setTimeScale(2);
     mk(c).setIgnoreTimeScale();
@@ -195,7 +209,8 @@ TEST_F(TweenTest, ValueTweensOfEveryKindInterpolateEachChannel) {
     eng::Color c{0, 0, 0, 1};
     tw::to([&] { return v2; }, [&](Vec2 v) { v2 = v; }, Vec2{10, 0}, 1.f).setEase(Ease::Linear);
     tw::to([&] { return v3; }, [&](Vec3 v) { v3 = v; }, Vec3{3, 2, 1}, 1.f).setEase(Ease::Linear);
-    tw::to([&] { return c; }, [&](eng::Color v) { c = v; }, eng::Color{1, 0.5f, 0.25f, 0}, 1.f, Ref<eng::Object>(node))
+    tw::to([&] { return c; }, [&](eng::Color v) { c = v; }, eng::Color{1, 0.5f, 0.25f, 0}, 1.f,
+           Ref<eng::Object>(node))
         .setEase(Ease::Linear);
     engine.runFrames(30);
     EXPECT_NEAR(v2.x, 5, 1e-3);

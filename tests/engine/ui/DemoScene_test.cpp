@@ -23,7 +23,9 @@ TEST(DemoScene, BuildsWithoutProblemsAndBindsItsFields) {
     ASSERT_TRUE(field);
     EXPECT_EQ(field->contentType, InputField::ContentType::EmailAddress);
     EXPECT_EQ(field->textComponent->node(), root.find("Panel/EmailField/Text"));
-    EXPECT_EQ(root.find("Panel/SoundToggle")->GetComponent<Toggle>()->graphic->node(), root.find("Panel/SoundToggle/Check"));
-    EXPECT_EQ(root.find("List")->GetComponent<ScrollRect>()->content.get(), root.find("List/Viewport/Content"));
+    EXPECT_EQ(root.find("Panel/SoundToggle")->GetComponent<Toggle>()->graphic->node(),
+              root.find("Panel/SoundToggle/Check"));
+    EXPECT_EQ(root.find("List")->GetComponent<ScrollRect>()->content.get(),
+              root.find("List/Viewport/Content"));
     EXPECT_EQ(root.find("Panel/Bar")->GetComponent<Image>()->type, Image::Type::Filled);
 }

@@ -51,8 +51,10 @@ TEST_F(DrawTest, FilledImagesShowTheirShareFromTheOrigin) {
         img->fillOrigin = c.origin;
         img->fillAmount = c.amount;
         const Pixels p = frame();
-        for (auto [x, y] : c.on) EXPECT_TRUE(lit(p, x, y)) << "amount " << c.amount << " at " << x << "," << y;
-        for (auto [x, y] : c.off) EXPECT_FALSE(lit(p, x, y)) << "amount " << c.amount << " at " << x << "," << y;
+        for (auto [x, y] : c.on)
+            EXPECT_TRUE(lit(p, x, y)) << "amount " << c.amount << " at " << x << "," << y;
+        for (auto [x, y] : c.off)
+            EXPECT_FALSE(lit(p, x, y)) << "amount " << c.amount << " at " << x << "," << y;
     }
 }
 
@@ -86,7 +88,8 @@ TEST_F(DrawTest, EngineTestScreen) {
     card->GetComponent<Image>()->sprite->border = {40, 40, 40, 40};
     card->GetComponent<Image>()->type = Image::Type::Sliced;
 
-    auto label = [&](Node* parent, const char* name, float top, const std::string& text, float size, Color c, bool shadow) {
+    auto label = [&](Node* parent, const char* name, float top, const std::string& text, float size, Color c,
+                     bool shadow) {
         Node* n = place(parent, name, 30, top, 630, size * 1.5f);
         auto* t = n->AddComponent<Text>();
         t->text = text;
@@ -105,22 +108,24 @@ TEST_F(DrawTest, EngineTestScreen) {
     label(card, "Latin", 20, "Latin: The quick brown fox jumps", 34, violet, false);
     label(card, "Vietnamese", 80, "Tiếng Việt: Đường đi một nét", 34, violet, false);
     label(card, "Thai", 140, "ไทย: ลากเส้นผ่านทุกช่อง", 34, violet, false);
-    label(card, "Arabic", 200, text::FixRTL("العربية: مسار واحد عبر كل المربعات"), 34, violet, false)->alignment =
-        TextAnchor::MiddleRight;
+    label(card, "Arabic", 200, text::FixRTL("العربية: مسار واحد عبر كل المربعات"), 34, violet, false)
+        ->alignment = TextAnchor::MiddleRight;
     label(card, "Chinese", 260, "中文：一笔画通过所有方块", 34, violet, false);
     label(card, "Rich", 320,
-          "<b>Bold</b> <color=#FF7A00>orange</color> <size=24>small</size> <color=#8B5CF6><link>a link</link></color>", 34,
-          violet, false);
-    auto* wrapped = label(card, "Wrapped", 390, "A long label wraps at the width of its rect and keeps going on the next line.",
-                          28, Color::rgb(0x6B6B80), false);
+          "<b>Bold</b> <color=#FF7A00>orange</color> <size=24>small</size> <color=#8B5CF6><link>a "
+          "link</link></color>",
+          34, violet, false);
+    auto* wrapped = label(card, "Wrapped", 390,
+                          "A long label wraps at the width of its rect and keeps going on the next line.", 28,
+                          Color::rgb(0x6B6B80), false);
     wrapped->node()->setSizeDelta({630, 100});
     wrapped->alignment = TextAnchor::UpperLeft;
 
     auto star = Sprite::fromSvg(
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><polygon points="50,4 61,38 97,38 68,60 79,95 50,74 21,95 32,60 3,38 39,38" fill="#FFFFFF"/></svg>)",
         "star");
-    const Color tints[] = {Color::rgb(0xFFC93C), Color::rgb(0x3CE0FF), Color::rgb(0x37C871), Color::rgb(0xFF7A00),
-                           Color::rgb(0xFF5C8A, 0.6f)};
+    const Color tints[] = {Color::rgb(0xFFC93C), Color::rgb(0x3CE0FF), Color::rgb(0x37C871),
+                           Color::rgb(0xFF7A00), Color::rgb(0xFF5C8A, 0.6f)};
     for (int i = 0; i < 5; ++i) {
         Node* s = box(root, "Star" + std::to_string(i), 50 + i * 135.f, 760, 110, 110);
         auto* img = s->GetComponent<Image>();
@@ -165,7 +170,8 @@ TEST_F(DrawTest, EngineTestScreen) {
     const auto out = std::filesystem::path(ONEPATH_BINARY_DIR) / "engine-test-screen.png";
     ASSERT_TRUE(r->saveScreenshot(out));
     if (std::getenv("ONEPATH_UPDATE_SCREENSHOTS")) {
-        const auto doc = std::filesystem::path(ONEPATH_SOURCE_DIR) / "docs/screenshots/engine-test-screen.png";
+        const auto doc =
+            std::filesystem::path(ONEPATH_SOURCE_DIR) / "docs/screenshots/engine-test-screen.png";
         std::filesystem::create_directories(doc.parent_path());
         ASSERT_TRUE(r->saveScreenshot(doc));
     }

@@ -18,18 +18,76 @@ struct RectCase {
 
 TEST(ScreenMath, RectTransformsLandOnTheLogicalScreenForAnyOutputSize) {
     const RectCase cases[] = {
-        {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, 0,
-         [](float H) { return Rect{325, H / 2 - 25, 100, 50}; }},
-        {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 50}, 0, [](float) { return Rect{10, 20, 100, 50}; }},
-        {"bottom-right corner", {1, 0}, {1, 0}, {1, 0}, {-10, 20}, {100, 50}, 0,
-         [](float H) { return Rect{640, H - 70, 100, 50}; }},
-        {"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -100}, 0,
-         [](float H) { return Rect{20, 50, 710, H - 100}; }},
-        {"top bar", {0, 1}, {1, 1}, {.5f, 1}, {0, -40}, {-80, 80}, 0, [](float) { return Rect{40, 40, 670, 80}; }},
-        {"pivot at its top-right", {.5f, .5f}, {.5f, .5f}, {1, 1}, {0, 0}, {100, 50}, 0,
-         [](float H) { return Rect{275, H / 2, 100, 50}; }},
-        {"rotated a quarter turn", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, 90,
-         [](float H) { return Rect{350, H / 2 - 50, 50, 100}; }},
+        {"centred",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 0},
+         {100, 50},
+         0,
+         [](float H) {
+             return Rect{325, H / 2 - 25, 100, 50};
+         }},
+        {"top-left corner",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {10, -20},
+         {100, 50},
+         0,
+         [](float) {
+             return Rect{10, 20, 100, 50};
+         }},
+        {"bottom-right corner",
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {-10, 20},
+         {100, 50},
+         0,
+         [](float H) {
+             return Rect{640, H - 70, 100, 50};
+         }},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {.5f, .5f},
+         {0, 0},
+         {-40, -100},
+         0,
+         [](float H) {
+             return Rect{20, 50, 710, H - 100};
+         }},
+        {"top bar",
+         {0, 1},
+         {1, 1},
+         {.5f, 1},
+         {0, -40},
+         {-80, 80},
+         0,
+         [](float) {
+             return Rect{40, 40, 670, 80};
+         }},
+        {"pivot at its top-right",
+         {.5f, .5f},
+         {.5f, .5f},
+         {1, 1},
+         {0, 0},
+         {100, 50},
+         0,
+         [](float H) {
+             return Rect{275, H / 2, 100, 50};
+         }},
+        {"rotated a quarter turn",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 0},
+         {100, 50},
+         90,
+         [](float H) {
+             return Rect{350, H / 2 - 50, 50, 100};
+         }},
     };
     struct Output {
         int w, h;

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "common/Util.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
-#include "state/PrefKey.h"
 #include "game/data/TimeTool60.h"
 #include "orders/OrderManager60.h"
+#include "state/PrefKey.h"
 
 namespace {
 

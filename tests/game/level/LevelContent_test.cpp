@@ -58,8 +58,9 @@ TEST(LevelValidator, NamesEachProblemOfAFile) {
     };
     const Case cases[] = {
         {"not JSON", "{\"level\":", 3, "not a level"},
-        {"keys out of order", R"({"col":6,"level":3,"row":6,"destIndex":1,"blockIndex":[0],"xOffset":2.5,"yOffset":2.5})",
-         3, "expected [level, col, row, destIndex, blockIndex, xOffset, yOffset]"},
+        {"keys out of order",
+         R"({"col":6,"level":3,"row":6,"destIndex":1,"blockIndex":[0],"xOffset":2.5,"yOffset":2.5})", 3,
+         "expected [level, col, row, destIndex, blockIndex, xOffset, yOffset]"},
         {"key missing", R"({"level":3,"col":6,"row":6,"destIndex":1,"blockIndex":[0]})", 3, "keys are"},
         {"wrong type", with([](auto&) {}).replace(1, 9, "\"level\":\"3\""), 3, "wrong type at level"},
         {"other file number", levelText(good), 4, "\"level\" is 3, the file number is 4"},
@@ -67,10 +68,12 @@ TEST(LevelValidator, NamesEachProblemOfAFile) {
         {"not a half step", with([](auto& m) { m.yOffset += 0.25f; }), 3, "not multiples of 0.5"},
         {"broken stored path", with([](auto& m) { std::swap(m.blockIndex.front(), m.blockIndex.back()); }), 3,
          "not next to"},
-        {"too big a grid", R"({"level":3,"col":7,"row":7,"destIndex":1,"blockIndex":[0],"xOffset":2.0,"yOffset":2.5})",
-         3, "at most 6 x 6"},
-        {"ends on cell 0", R"({"level":1,"col":6,"row":6,"destIndex":0,"blockIndex":[6,7,1],"xOffset":2.0,"yOffset":2.0})",
-         1, "destIndex 0: the level editor reads that"},
+        {"too big a grid",
+         R"({"level":3,"col":7,"row":7,"destIndex":1,"blockIndex":[0],"xOffset":2.0,"yOffset":2.5})", 3,
+         "at most 6 x 6"},
+        {"ends on cell 0",
+         R"({"level":1,"col":6,"row":6,"destIndex":0,"blockIndex":[6,7,1],"xOffset":2.0,"yOffset":2.0})", 1,
+         "destIndex 0: the level editor reads that"},
         {"too big for its place in the curve", levelText(good), 1, "cells; this level needs 4..4"},
     };
     for (const auto& c : cases)
@@ -125,7 +128,8 @@ TEST(LevelValidator, ForcedLevelsAndMisplacedStarts) {
     EXPECT_THAT(validateLevelText(levelText(corner), inside).problems,
                 Contains(HasSubstr("the start lies on the edge of the board; this level starts inside")));
     corner.level = edge;
-    EXPECT_THAT(validateLevelText(levelText(corner), edge).problems, Not(Contains(HasSubstr("the start lies"))));
+    EXPECT_THAT(validateLevelText(levelText(corner), edge).problems,
+                Not(Contains(HasSubstr("the start lies"))));
 }
 
 TEST(LevelValidator, CurveAcrossFiles) {

@@ -1,8 +1,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelDataMsg.h"
@@ -76,14 +76,15 @@ TEST(LevelGrid, DirectionCodesFollowTheBoardAndStopAtTheEdges) {
     };
     // 6 x 6: 14 is column 2, row 2.
     const Case cases[] = {
-        {14, 20, Dir::Up},   {14, 8, Dir::Down},   {14, 13, Dir::Left}, {14, 15, Dir::Right},
-        {14, 21, Dir::None}, {14, 14, Dir::None},  {14, 26, Dir::None},
-        {5, 6, Dir::None},   // right edge: 6 starts the next row
-        {6, 5, Dir::None},   // left edge
-        {30, 36, Dir::None}, // top edge
-        {3, -3, Dir::None},  // bottom edge
+        {14, 20, Dir::Up},    {14, 8, Dir::Down},  {14, 13, Dir::Left},
+        {14, 15, Dir::Right}, {14, 21, Dir::None}, {14, 14, Dir::None},
+        {14, 26, Dir::None},  {5, 6, Dir::None},  // right edge: 6 starts the next row
+        {6, 5, Dir::None},                        // left edge
+        {30, 36, Dir::None},                      // top edge
+        {3, -3, Dir::None},                       // bottom edge
     };
-    for (const auto& c : cases) EXPECT_EQ(directionOf(c.prev, c.next, 6, 6), c.want) << c.prev << " -> " << c.next;
+    for (const auto& c : cases)
+        EXPECT_EQ(directionOf(c.prev, c.next, 6, 6), c.want) << c.prev << " -> " << c.next;
     EXPECT_EQ(cellOf(35, 6), (Cell{5, 5}));
     EXPECT_EQ(cellId({2, 1}, 6), 8);
 }
@@ -170,7 +171,8 @@ TEST(LevelCheck, EachBrokenRuleIsNamed) {
         {"not square", notSquare, "row 6 and col 5 differ"},
         {"no grid", noGrid, "both must be between 1 and"},
     };
-    for (const auto& c : cases) EXPECT_THAT(checkLevel(c.msg), testing::Contains(HasSubstr(c.message))) << c.what;
+    for (const auto& c : cases)
+        EXPECT_THAT(checkLevel(c.msg), testing::Contains(HasSubstr(c.message))) << c.what;
 }
 
 TEST(LevelCheck, CoveringPathProblems) {
@@ -195,9 +197,9 @@ TEST(LevelCheck, CoveringPathProblems) {
 }
 
 TEST(LevelNumber, LaterLevelsCycleThroughFiles100To649) {
-    const std::pair<int, int> cases[] = {{1, 1},     {99, 99},    {100, 100},  {649, 649}, {650, 650},
-                                         {651, 101}, {1199, 649}, {1200, 100}, {1201, 101}, {1749, 649},
-                                         {1750, 100}};
+    const std::pair<int, int> cases[] = {{1, 1},      {99, 99},    {100, 100},  {649, 649},
+                                         {650, 650},  {651, 101},  {1199, 649}, {1200, 100},
+                                         {1201, 101}, {1749, 649}, {1750, 100}};
     for (auto [index, file] : cases) EXPECT_EQ(levelFileNumber(index), file) << "level " << index;
     EXPECT_EQ(levelResourcePath(12), "Map/level12.json");
 }

@@ -78,7 +78,8 @@ TEST(LevelSolver, PruningLosesNoPathOnAnyStartOfFullSquares) {
     const std::pair<int, std::uint64_t> squares[] = {{2, 8}, {3, 40}, {4, 552}, {5, 8648}};
     for (auto [side, total] : squares) {
         std::uint64_t sum = 0;
-        for (int start : square(side)) sum += Solver(Board::fromCells(6, square(side), start)).count(1u << 30);
+        for (int start : square(side))
+            sum += Solver(Board::fromCells(6, square(side), start)).count(1u << 30);
         EXPECT_EQ(sum, total) << side << " x " << side;
     }
 }
@@ -88,7 +89,8 @@ TEST(LevelSolver, PrunedCountMatchesExhaustiveSearchOnCarvedBoards) {
         const auto msg = generateLevel(99, n);
         ASSERT_TRUE(msg) << n;
         const Board b = *Board::fromLevel(*msg);
-        EXPECT_EQ(Solver(b).count(1u << 30), bruteCount(b, b.start, std::uint64_t{1} << b.start)) << "level " << n;
+        EXPECT_EQ(Solver(b).count(1u << 30), bruteCount(b, b.start, std::uint64_t{1} << b.start))
+            << "level " << n;
     }
 }
 

@@ -9,8 +9,8 @@
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
 #include "game/data/DataManager60.h"
-#include "state/PrefKey.h"
 #include "rewards/box/BoxPanel60.h"
+#include "state/PrefKey.h"
 
 namespace {
 
@@ -33,8 +33,10 @@ protected:
         EXPECT_EQ(p->UIType, PUITYPE60::BoxPanel60);
         p->requestRewardAd = [this](RewardAdsType type, Action ok, Action fail) {
             rewarded.push_back(type);
-            if (adFails) fail();
-            else ok();
+            if (adFails)
+                fail();
+            else
+                ok();
         };
         p->requestFullAd = [this](FullAdsType type, Action ok, Action) {
             interstitials.push_back(type);
@@ -54,8 +56,9 @@ protected:
     }
     static float piecesOf(const BoxInfo& b) {
         float n = 0;
-        for (auto [type, info] : {std::pair{b.blockPropType3, b.debrisType3}, std::pair{b.blockPropType4, b.debrisType4},
-                                  std::pair{b.blockPropType5, b.debrisType5}})
+        for (auto [type, info] :
+             {std::pair{b.blockPropType3, b.debrisType3}, std::pair{b.blockPropType4, b.debrisType4},
+              std::pair{b.blockPropType5, b.debrisType5}})
             if (type == BlockPropType60::Debris) n += info.num;
         return n;
     }
@@ -79,7 +82,8 @@ TEST_F(BoxPanelTest, PointsOfTheFourSetsCountWhatEarlierSetsPromised) {
         ASSERT_EQ(gm->m_boxs.size(), 4u);
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(gm->m_boxs[i].amazon, c.points[i]) << "set " << i;
-            EXPECT_EQ(gm->m_boxs[i].blockPropType1, c.points[i] ? BlockPropType60::Amazon : BlockPropType60::None);
+            EXPECT_EQ(gm->m_boxs[i].blockPropType1,
+                      c.points[i] ? BlockPropType60::Amazon : BlockPropType60::None);
         }
         eng::DestroyImmediate(p->node());
     }
@@ -106,9 +110,9 @@ TEST_F(BoxPanelTest, PieceSlotsHoldThreeDifferentSkinsAndNeverACompleteOne) {
         BoxPanel60* p = open();
         for (const BoxInfo& b : gm->m_boxs) {
             std::set<int> skins;
-            for (auto [type, info] : {std::pair{b.blockPropType3, b.debrisType3},
-                                      std::pair{b.blockPropType4, b.debrisType4},
-                                      std::pair{b.blockPropType5, b.debrisType5}}) {
+            for (auto [type, info] :
+                 {std::pair{b.blockPropType3, b.debrisType3}, std::pair{b.blockPropType4, b.debrisType4},
+                  std::pair{b.blockPropType5, b.debrisType5}}) {
                 skins.insert(info.index);
                 if (info.index == 2) {
                     completeDrawn = true;
@@ -169,7 +173,8 @@ TEST_F(BoxPanelTest, LeavingAfterOnlyTheFreeBoxShowsAnInterstitial) {
         for (int i = 0; i < boxes; ++i) openBox(p, i);
         engine->runFrames(30);
         p->Close();
-        EXPECT_EQ(interstitials, boxes == 1 ? std::vector{FullAdsType::abandonExtraBox} : std::vector<FullAdsType>{});
+        EXPECT_EQ(interstitials,
+                  boxes == 1 ? std::vector{FullAdsType::abandonExtraBox} : std::vector<FullAdsType>{});
         EXPECT_EQ(gm->levelIndex, before + 1) << "leaving always moves on";
         eng::DestroyImmediate(p->node());
     }
@@ -223,7 +228,8 @@ TEST_F(BoxPanelTest, EachOpenedBoxPaysItsSetOnce) {
     Action grant;
     p->requestRewardAd = [&](RewardAdsType, Action ok, Action) { grant = ok; };
     for (int i = 0; i < 3; ++i) {
-        if (i == 0) p->openBtn[0]->onClick.Invoke();
+        if (i == 0)
+            p->openBtn[0]->onClick.Invoke();
         else {
             p->openBtn[static_cast<std::size_t>(i)]->onClick.Invoke();
             grant();
@@ -242,7 +248,8 @@ TEST_F(BoxPanelTest, EachOpenedBoxPaysItsSetOnce) {
         EXPECT_EQ(gm->m_boxs.size(), static_cast<std::size_t>(3 - i)) << "a used set is not drawn again";
     }
     EXPECT_EQ(gm->m_openTimer, 3);
-    EXPECT_TRUE(std::filesystem::exists(root / "data" / DataManager60::kSkinFile)) << "pieces are saved at once";
+    EXPECT_TRUE(std::filesystem::exists(root / "data" / DataManager60::kSkinFile))
+        << "pieces are saved at once";
 }
 
 }  // namespace

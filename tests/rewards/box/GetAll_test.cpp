@@ -12,13 +12,13 @@
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/data/DataManager60.h"
-#include "state/PrefKey.h"
 #include "rewards/box/GetAllPanel60.h"
+#include "screens/TitlePanel60.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/AdsManager.h"
+#include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
-#include "screens/TitlePanel60.h"
 
 namespace {
 

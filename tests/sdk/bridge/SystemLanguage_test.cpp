@@ -15,9 +15,21 @@ TEST(SystemLanguage, LocaleNamesBecomeTableCodes) {
         const char* locale;
         const char* code;
     } cases[] = {
-        {"pt_BR.UTF-8", "pt"}, {"pt-BR", "pt"}, {"th", "th"},         {"vi_VN", "vi"},       {"ms_MY.UTF-8", "ms"},
-        {"id_ID.UTF-8", "in"}, {"EN_us", "en"}, {"de_DE@euro", "de"}, {"C", ""},             {"C.UTF-8", ""},
-        {"POSIX", ""},         {"", ""},        {"x", ""},            {"en_US:fr_FR", "en"}, {"1a_B", ""},
+        {"pt_BR.UTF-8", "pt"},
+        {"pt-BR", "pt"},
+        {"th", "th"},
+        {"vi_VN", "vi"},
+        {"ms_MY.UTF-8", "ms"},
+        {"id_ID.UTF-8", "in"},
+        {"EN_us", "en"},
+        {"de_DE@euro", "de"},
+        {"C", ""},
+        {"C.UTF-8", ""},
+        {"POSIX", ""},
+        {"", ""},
+        {"x", ""},
+        {"en_US:fr_FR", "en"},
+        {"1a_B", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(system_language::CodeOf(c.locale), c.code) << c.locale;
 }
@@ -61,12 +73,9 @@ TEST(SystemLanguage, TheUsersLocaleDecidesUnlessTheRunOverridesIt) {
     const struct {
         const char *lcAll, *lang, *override, *expected;
     } cases[] = {
-        {nullptr, "pt_BR.UTF-8", "", "pt"},
-        {"th_TH.UTF-8", "pt_BR.UTF-8", "", "th"},  // LC_ALL comes first
-        {nullptr, "C.UTF-8", "", "en"},
-        {nullptr, nullptr, "", "en"},
-        {nullptr, "pt_BR.UTF-8", "th", "th"},
-        {nullptr, "pt_BR.UTF-8", "vi_VN", "vi"},
+        {nullptr, "pt_BR.UTF-8", "", "pt"},   {"th_TH.UTF-8", "pt_BR.UTF-8", "", "th"},  // LC_ALL comes first
+        {nullptr, "C.UTF-8", "", "en"},       {nullptr, nullptr, "", "en"},
+        {nullptr, "pt_BR.UTF-8", "th", "th"}, {nullptr, "pt_BR.UTF-8", "vi_VN", "vi"},
     };
     for (const auto& c : cases) {
         LocaleEnv env(c.lcAll, c.lang);
