@@ -57,15 +57,6 @@ void DemoPanel60::CloseAni() {
     if (closing_) return;
     closing_ = true;
     RemoveMonitor();
-    eng::Ref<eng::Node> mask = maskImg, content = contentTra;
-    eng::Ref<eng::Node> close(closeBtn ? closeBtn->node() : nullptr);
-    auto done = [mask, content, close] {
-        for (const auto& n : {mask, close, content})
-            if (n) eng::tween::kill(n.get());
-        if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::DemoPanel60);
-    };
-    if (PUIAni60::Instance)
-        PUIAni60::Instance->CloseAni1(maskImg.get(), close.get(), contentTra.get(), done, 0.3f, 0.4f);
-    else
-        done();
+    PUIAni60::ClosePopup(PUITYPE60::DemoPanel60, maskImg.get(), closeBtn ? closeBtn->node() : nullptr,
+                         contentTra.get());
 }

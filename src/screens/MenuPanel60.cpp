@@ -191,15 +191,6 @@ void MenuPanel60::CloseAni() {
     if (closing_) return;
     closing_ = true;
     RemoveMonitor();
-    eng::Ref<eng::Node> mask = maskImg, content = contentTra;
-    eng::Ref<eng::Node> close(closeBtn ? closeBtn->node() : nullptr);
-    auto done = [mask, content, close] {
-        for (const auto& n : {mask, close, content})
-            if (n) eng::tween::kill(n.get());
-        if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::MenuPanel60);
-    };
-    if (PUIAni60::Instance)
-        PUIAni60::Instance->CloseAni1(maskImg.get(), close.get(), contentTra.get(), done, 0.3f, 0.4f);
-    else
-        done();
+    PUIAni60::ClosePopup(PUITYPE60::MenuPanel60, maskImg.get(), closeBtn ? closeBtn->node() : nullptr,
+                         contentTra.get());
 }

@@ -4,6 +4,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "ui/PUIManager60.h"
 
 PUIAni60* PUIAni60::Instance = nullptr;
 
@@ -200,4 +201,17 @@ void PUIAni60::OpenAni5(eng::Node* _mask, eng::Node* _content, Action _action) {
 }
 void PUIAni60::OpenAni6(eng::Node* _mask, Action _action) {
     startRoutine(open5(_mask, nullptr, std::move(_action)));
+}
+
+void PUIAni60::ClosePopup(PUITYPE60 kind, eng::Node* mask, eng::Node* closeBtn, eng::Node* content) {
+    eng::Ref<eng::Node> m(mask), c(content), b(closeBtn);
+    auto done = [m, c, b, kind] {
+        for (const auto& n : {m, b, c})
+            if (n) eng::tween::kill(n.get());
+        if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(kind);
+    };
+    if (Instance)
+        Instance->CloseAni1(mask, closeBtn, content, done, 0.3f, 0.4f);
+    else
+        done();
 }

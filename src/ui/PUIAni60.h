@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
+#include "ui/PUITYPE60.h"
 
 namespace eng {
 template <class T>
@@ -25,6 +26,11 @@ public:
     // it. Unset, the animations treat the game as not started.
     static inline std::function<int()> currentLevel;
     static int CurrentLevel() { return currentLevel ? currentLevel() : 0; }
+
+    // The usual close of a pop-up: mask, close button and content animate out (CloseAni1, 0.3 s
+    // and 0.4 s), their tweens are killed and the panel manager closes `kind`; at once when there
+    // is no animator.
+    static void ClosePopup(PUITYPE60 kind, eng::Node* mask, eng::Node* closeBtn, eng::Node* content);
 
     void Awake() override;
     void OnDestroy() override;
