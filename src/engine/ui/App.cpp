@@ -180,19 +180,7 @@ void App::pumpEvents() {
     const float sy = static_cast<float>(window_->height()) / static_cast<float>(std::max(wh, 1));
     auto mousePoint = [&](int x, int y) { return Screen::outputToScreen({x * sx, y * sy}); };
     auto fingerPoint = [&](float x, float y) { return Vec2{x * Screen::width(), y * Screen::height()}; };
-    auto fingerId = [&](SDL_FingerID id) {
-        auto it = fingers_.find(static_cast<long long>(id));
-        if (it != fingers_.end()) return it->second;
-        int next = 0;
-        for (bool used = true; used; ++next) {
-            used = false;
-            for (auto& [k, v] : fingers_)
-                if (v == next) used = true;
-            if (!used) break;
-        }
-        fingers_[static_cast<long long>(id)] = next;
-        return next;
-    };
+    auto fingerId = [&](SDL_FingerID id) { return fingerPointer(static_cast<long long>(id)); };
 
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -201,21 +189,7 @@ void App::pumpEvents() {
                 requestQuit();
                 break;
             case SDL_WINDOWEVENT:
-                switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        pause(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        pause(false);
-                        break;
-                    case SDL_WINDOWEVENT_CLOSE:
-                        requestQuit();
-                        break;
-                    default:
-                        break;
-                }
+                onWindowEvent(ev.window.event);
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -264,17 +238,51 @@ void App::pumpEvents() {
                 break;
         }
     }
-    // The on-screen keyboard / IME follows the focused input field.
-    Node* sel = es.currentSelectedGameObject();
+    syncTextInput();
+}
+
+void App::onWindowEvent(std::uint8_t event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pause(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            pause(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            requestQuit();
+            break;
+        default:
+            break;
+    }
+}
+
+int App::fingerPointer(long long finger) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) return it->second;
+    int next = 0;
+    for (bool used = true; used; ++next) {
+        used = false;
+        for (auto& [k, v] : fingers_)
+            if (v == next) used = true;
+        if (!used) break;
+    }
+    fingers_[finger] = next;
+    return next;
+}
+
+void App::syncTextInput() {
+    Node* sel = EventSystem::current().currentSelectedGameObject();
     auto* field = sel ? sel->GetComponent<InputField>() : nullptr;
     const bool want = field && field->isFocused();
-    if (want != textInputOn_) {
-        textInputOn_ = want;
-        if (want)
-            SDL_StartTextInput();
-        else
-            SDL_StopTextInput();
-    }
+    if (want == textInputOn_) return;
+    textInputOn_ = want;
+    if (want)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 // minimized or losing focus pauses the application, getting it back resumes it, closing it
 // quits (OnApplicationQuit runs once, preferences are saved).
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -61,6 +62,11 @@ public:
 
 private:
     void pumpEvents();
+    void onWindowEvent(std::uint8_t event);
+    // The pointer number of a touch: the lowest free one, kept until the finger lifts.
+    int fingerPointer(long long finger);
+    // The on-screen keyboard / IME follows the focused input field.
+    void syncTextInput();
     void draw();
     void syncScreen();
 
