@@ -44,11 +44,7 @@ void AgreementPanel60::OpenAni() {
     auto monitor = [self] {
         if (self) self->AddMonitor();
     };
-    if (PUIAni60::Instance)
-        PUIAni60::Instance->OpenAni1(maskImg.get(), closeBtn ? closeBtn->node() : nullptr, contentTra.get(),
-                                     monitor);
-    else
-        monitor();
+    PUIAni60::OpenPopup(maskImg.get(), closeBtn ? closeBtn->node() : nullptr, contentTra.get(), monitor);
 }
 
 void AgreementPanel60::AddMonitor() {

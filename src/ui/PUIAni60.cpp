@@ -215,3 +215,10 @@ void PUIAni60::ClosePopup(PUITYPE60 kind, eng::Node* mask, eng::Node* closeBtn, 
     else
         done();
 }
+
+void PUIAni60::OpenPopup(eng::Node* mask, eng::Node* closeBtn, eng::Node* content, Action opened) {
+    if (Instance)
+        Instance->OpenAni1(mask, closeBtn, content, std::move(opened));
+    else if (opened)
+        opened();
+}

@@ -31,6 +31,8 @@ public:
     // and 0.4 s), their tweens are killed and the panel manager closes `kind`; at once when there
     // is no animator.
     static void ClosePopup(PUITYPE60 kind, eng::Node* mask, eng::Node* closeBtn, eng::Node* content);
+    // Its opening: OpenAni1, then `opened` (at once when there is no animator).
+    static void OpenPopup(eng::Node* mask, eng::Node* closeBtn, eng::Node* content, Action opened);
 
     void Awake() override;
     void OnDestroy() override;

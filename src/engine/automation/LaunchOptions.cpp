@@ -36,7 +36,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 // Where CLI11 writes one registered option; the deque keeps each slot in place as it grows.
 struct Slot {
-    const ExtraOption* spec = nullptr;
+    const ExtraOption* declared = nullptr;
     CLI::Option* option = nullptr;
     std::string value;
     std::vector<std::string> list;
@@ -44,22 +44,22 @@ struct Slot {
 
 // Registers each option of the registry with CLI11, one slot each.
 void addExtraOptions(CLI::App& app, const std::vector<ExtraOption>& options, std::deque<Slot>& slots) {
-    for (const auto& spec : options) {
+    for (const auto& declared : options) {
         Slot& s = slots.emplace_back();
-        s.spec = &spec;
-        const std::string flag = "--" + spec.name;
-        switch (spec.kind) {
+        s.declared = &declared;
+        const std::string flag = "--" + declared.name;
+        switch (declared.kind) {
             case ExtraOption::Kind::Flag:
-                s.option = app.add_flag(flag, spec.help);
+                s.option = app.add_flag(flag, declared.help);
                 break;
             case ExtraOption::Kind::Value:
-                s.option = app.add_option(flag, s.value, spec.help);
+                s.option = app.add_option(flag, s.value, declared.help);
                 break;
             case ExtraOption::Kind::List:
-                s.option = app.add_option(flag, s.list, spec.help)->allow_extra_args(false);
+                s.option = app.add_option(flag, s.list, declared.help)->allow_extra_args(false);
                 break;
         }
-        if (!spec.choices.empty()) s.option->check(CLI::IsMember(spec.choices));
+        if (!declared.choices.empty()) s.option->check(CLI::IsMember(declared.choices));
     }
 }
 
@@ -67,27 +67,28 @@ void addExtraOptions(CLI::App& app, const std::vector<ExtraOption>& options, std
 // an option's check ("--name: why"), or "" when every value passed.
 std::string readExtraOptions(std::deque<Slot>& slots, LaunchOptions& out) {
     for (auto& s : slots) {
-        const ExtraOption& spec = *s.spec;
+        const ExtraOption& declared = *s.declared;
         const bool given = s.option->count() > 0;
         std::vector<std::string> values;
-        switch (spec.kind) {
+        switch (declared.kind) {
             case ExtraOption::Kind::Flag:
                 if (given) values.push_back("true");
                 break;
             case ExtraOption::Kind::Value:
                 if (given)
                     values.push_back(s.value);
-                else if (!spec.fallback.empty())
-                    values.push_back(spec.fallback);
+                else if (!declared.fallback.empty())
+                    values.push_back(declared.fallback);
                 break;
             case ExtraOption::Kind::List:
                 values = std::move(s.list);
                 break;
         }
-        if (spec.check)
+        if (declared.check)
             for (const auto& v : values)
-                if (std::string why = spec.check(v); !why.empty()) return "--" + spec.name + ": " + why;
-        if (given || !values.empty()) out.extra[spec.name] = std::move(values);
+                if (std::string why = declared.check(v); !why.empty())
+                    return "--" + declared.name + ": " + why;
+        if (given || !values.empty()) out.extra[declared.name] = std::move(values);
     }
     return {};
 }
