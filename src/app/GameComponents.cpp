@@ -44,6 +44,7 @@
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
+#include "withdraw/OrderEntity60.h"
 
 namespace {
 
@@ -102,6 +103,17 @@ void registerDevTools() {
     ComponentRegistry::add<DemoPanel60>("DemoPanel60");
 }
 
+// The cash-out screens and the order cards.
+void registerWithdraw() {
+    ComponentRegistry::add<OrderEntity60>("OrderEntity60");
+}
+
+// The skin collection screens and cards.
+void registerSkins() {}
+
+// The floating gift and its screen, and the game selection.
+void registerGifts() {}
+
 }  // namespace
 
 void RegisterGameComponents() {
@@ -112,6 +124,9 @@ void RegisterGameComponents() {
     registerBoard();
     registerScreens();
     registerDevTools();
+    registerWithdraw();
+    registerSkins();
+    registerGifts();
     PClient60::RegisterComponents();
     WireTrackingToEconomy();
     GameServices::get().attachAutomation = RegisterBoardAutomation;
