@@ -176,9 +176,39 @@ public:
         return true;
     }
 
+    // After the welcome gift a new player is led through the balance to the diamond screen,
+    // whose first visit ends the first-run guidance. With this on, a script that waited for the
+    // gift screen to go walks that visit as a player would before its next command; tests of
+    // the guidance itself switch it off.
+    bool walkFirstVisit = true;
+
     // Sends one command and returns its answer; {"ok": false, "error": ...} when the game has
     // gone or does not answer within a generous minute of real time (a hung game, not speed).
     Json send(const Json& command) {
+        Json a = sendOne(command);
+        if (walkFirstVisit && command.value("cmd", "") == "wait" && a.value("met", false) &&
+            command["until"].value("gone", "") == "**/FirstGuidancePanel60")
+            passFirstVisit();
+        return a;
+    }
+
+    // The four tutorial steps of the diamond screen, when the title bar's mask points there.
+    void passFirstVisit() {
+        const Json mask = sendOne(Json{{"cmd", "find"}, {"path", "**/TitlePanel60/FirstGuidance"}});
+        const Json nodes = mask.value("nodes", Json::array());
+        if (nodes.empty() || !nodes[0].value("visible", false)) return;
+        sendOne(Json{{"cmd", "tap"}, {"path", "**/TitlePanel60/@moneyBtn"}});
+        sendOne(Json{{"cmd", "wait"}, {"until", {{"panel", "DiamondPanel60"}}}, {"timeout", 5}});
+        sendOne(Json{{"cmd", "advance"}, {"seconds", 1.0}});
+        for (int i = 0; i < 4; ++i) {
+            const std::string step = "**/DiamondPanel60/Content/Guide/Step" + std::to_string(i) + "/Next";
+            sendOne(Json{{"cmd", "tap"}, {"path", step}});
+            sendOne(Json{{"cmd", "advance"}, {"seconds", 0.3}});
+        }
+        sendOne(Json{{"cmd", "wait"}, {"until", {{"gone", "**/DiamondPanel60"}}}, {"timeout", 5}});
+    }
+
+    Json sendOne(const Json& command) {
         const std::string line = command.dump() + "\n";
         if (in_ < 0 || ::write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
             return lost("the game is not running");
