@@ -285,7 +285,12 @@ void DiamondPanel60::guideStep(int show, int hide) {
                             ? screens::NodeOf(guidanceProcess[static_cast<std::size_t>(show)])
                             : nullptr;
     screens::SetActive(guidanceFinger.get(), target != nullptr);
-    if (target && guidanceFinger) guidanceFinger->setPosition(target->position());
+    if (target && guidanceFinger) {
+        // The fingertip rests just off the middle, so the control stays readable under it.
+        guidanceFinger->setPosition(target->position());
+        const eng::Vec3 p = guidanceFinger->localPosition();
+        guidanceFinger->setLocalPosition({p.x + 34, p.y - 26, p.z});
+    }
 }
 
 void DiamondPanel60::Guidance0() {

@@ -1088,7 +1088,7 @@ def diamond_screen():
     # Refusal tip: a solid dark pill that reads over the white cards (9-slice 40).
     s = Svg(120, 88, slice=(40, 0, 40, 0))
     s.rect(0, 8, 120, 80, 40, fill=SHADOW, op=0.3)
-    s.rect(0, 0, 120, 80, 40, fill=INK, op=0.94)
+    s.rect(0, 0, 120, 80, 40, fill=INK)
     s.rect(2, 2, 116, 76, 38, fill="none", stroke="#FFFFFF", sw=3, op=0.35)
     save("Sprites/diamond/tip", s)
     # Tutorial frame around the control a step points at (9-slice 36).
