@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "common/events/CommonEvent60.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/GameFixture.h"
@@ -106,6 +107,13 @@ TEST_F(DiamondPanelTest, OpenScreenLendsHooksAndContainersAndShowsSavedOrdersNew
     EXPECT_FLOAT_EQ(ff->rectSize().y, 1300.f);
     EXPECT_FALSE(ff->child(3)->activeSelf()) << "the used level offer is hidden";
     EXPECT_FLOAT_EQ(panel->ordersPos[2]->rectSize().y, 700.f);
+
+    // A new order tells every shown offer to measure its bar again.
+    auto* dollar = ff->child(2)->GetComponent<DiamondInfo60>();
+    ASSERT_EQ(dollar->conditionType, ConditionType::Diamond);
+    op::Set(op::keys::MoneyCount, static_cast<float>(dollar->expendNum) / 2);
+    CommonEvent60::Events().Dispatch(CommonEventField60::ChangeDiamondPanel);
+    EXPECT_FLOAT_EQ(dollar->progressBar->localPosition().x, -dollar->progressBar->rectSize().x / 2);
 
     panel->CloseAni();
     engine->runFrames(60);
