@@ -51,6 +51,7 @@ void DiamondPanel60::describe(eng::Fields<DiamondPanel60>& f) {
     f.field("orderPre", &DiamondPanel60::orderPre).required();
     f.field("localizationRepair", &DiamondPanel60::localizationRepair);
     f.field("flyLayer", &DiamondPanel60::flyLayer);
+    f.field("notchTras", &DiamondPanel60::notchTras);
 }
 
 namespace {
@@ -105,7 +106,8 @@ DiamondPanel60::DiamondPanel60(const DiamondPanel60& o)
       ordersPos(o.ordersPos),
       orderPre(o.orderPre),
       localizationRepair(o.localizationRepair),
-      flyLayer(o.flyLayer) {}
+      flyLayer(o.flyLayer),
+      notchTras(o.notchTras) {}
 DiamondPanel60::~DiamondPanel60() = default;
 
 void DiamondPanel60::OnEnter() {
@@ -135,6 +137,7 @@ void DiamondPanel60::AdaptiveNotchScreen() {
     add(guidanceWhite.get());
     add(guidanceFinger.get());
     add(topBGImg ? topBGImg->node() : nullptr);
+    for (const auto& n : notchTras) add(n.get());
     a->AdaptiveBangScreen(nodes);
 }
 

@@ -65,6 +65,8 @@ public:
     eng::Ref<eng::Text> localizationRepair;
     // Above the pages: the exchange's diamonds fly here, so the page's clipping cannot cut them.
     eng::Ref<eng::Node> flyLayer;
+    // The rest of the header (title, tabs), shifted with it for a display cut-out.
+    std::vector<eng::Ref<eng::Node>> notchTras;
 
     void OnEnter() override;
     void OnExit() override;
