@@ -44,6 +44,8 @@
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
+#include "withdraw/DiamondInfo60.h"
+#include "withdraw/DiamondPanel60.h"
 #include "withdraw/OrderEntity60.h"
 
 namespace {
@@ -108,6 +110,12 @@ void registerWithdraw() {
     ComponentRegistry::add<OrderEntity60>("OrderEntity60");
 }
 
+// The diamond (withdrawal) screen and its offer cards.
+void registerDiamondScreen() {
+    ComponentRegistry::add<DiamondPanel60>("DiamondPanel60");
+    ComponentRegistry::add<DiamondInfo60>("DiamondInfo60");
+}
+
 // The skin collection screens and cards.
 void registerSkins() {}
 
@@ -125,6 +133,7 @@ void RegisterGameComponents() {
     registerScreens();
     registerDevTools();
     registerWithdraw();
+    registerDiamondScreen();
     registerSkins();
     registerGifts();
     PClient60::RegisterComponents();

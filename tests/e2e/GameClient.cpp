@@ -88,6 +88,29 @@ bool GameClient::start() {
 }
 
 Json GameClient::send(const Json& command) {
+    Json a = sendOne(command);
+    if (walkFirstVisit && command.value("cmd", "") == "wait" && a.value("met", false) &&
+        command["until"].value("gone", "") == "**/FirstGuidancePanel60")
+        passFirstVisit();
+    return a;
+}
+
+void GameClient::passFirstVisit() {
+    const Json mask = sendOne(Json{{"cmd", "find"}, {"path", "**/TitlePanel60/FirstGuidance"}});
+    const Json nodes = mask.value("nodes", Json::array());
+    if (nodes.empty() || !nodes[0].value("visible", false)) return;
+    sendOne(Json{{"cmd", "tap"}, {"path", "**/TitlePanel60/@moneyBtn"}});
+    sendOne(Json{{"cmd", "wait"}, {"until", {{"panel", "DiamondPanel60"}}}, {"timeout", 5}});
+    sendOne(Json{{"cmd", "advance"}, {"seconds", 1.0}});
+    for (int i = 0; i < 4; ++i) {
+        const std::string step = "**/DiamondPanel60/Content/Guide/Step" + std::to_string(i) + "/Next";
+        sendOne(Json{{"cmd", "tap"}, {"path", step}});
+        sendOne(Json{{"cmd", "advance"}, {"seconds", 0.3}});
+    }
+    sendOne(Json{{"cmd", "wait"}, {"until", {{"gone", "**/DiamondPanel60"}}}, {"timeout", 5}});
+}
+
+Json GameClient::sendOne(const Json& command) {
     const std::string line = command.dump() + "\n";
     if (in_ < 0 || ::write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         return lost("the game is not running");

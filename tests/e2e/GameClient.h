@@ -105,9 +105,17 @@ public:
     // kill or a quit, it restarts on the same data. The log of run n goes to err<n>.txt.
     bool start();
 
+    // After the welcome gift a new player is led through the balance to the diamond screen,
+    // whose first visit ends the first-run guidance. With this on, a script that waited for the
+    // gift screen to go walks that visit as a player would before its next command; tests of
+    // the guidance itself switch it off.
+    bool walkFirstVisit = true;
+
     // Sends one command and returns its answer; {"ok": false, "error": ...} when the game has
     // gone or does not answer within a generous minute of real time (a hung game, not speed).
     Json send(const Json& command);
+    // The four tutorial steps of the diamond screen, when the title bar's mask points there.
+    void passFirstVisit();
     std::vector<Json> send(const std::vector<Json>& commands);
 
     // SIGKILL: no quit handler, no save, whatever the game was doing. True when it died of it.
@@ -138,6 +146,8 @@ public:
     static std::vector<Json> claimFirstRunGift();
 
 private:
+    // One command and its answer, without the first-visit walk.
+    Json sendOne(const Json& command);
     // Wait for the board, claim the gift (its last wait is second to last), let the board settle.
     static std::vector<Json> boardCommands();
 

@@ -1042,6 +1042,62 @@ def theme_art():
         save("Skin/SkinTurn/%d/0" % i, s)
 
 
+# ================================================================ diamond ===
+def diamond_screen():
+    """The withdrawal screen: theme headers, theme tabs and their highlight, the level badge."""
+    for i, (kind, top, bottom, edge) in enumerate(THEMES[:3]):
+        # Header band behind the title, the balances and the tabs.
+        s = Svg(750, 440)
+        s.rect(0, 0, 750, 440, 0, fill=s.lin([(0, top), (1, bottom)]))
+        for x, y, r, op in ((70, 120, 54, 0.16), (690, 90, 70, 0.14), (560, 300, 34, 0.16), (160, 330, 28, 0.14),
+                            (380, 40, 24, 0.18)):
+            symbol(s, kind, x, y, r, "#FFFFFF")
+            s.body[-1] = s.body[-1].replace('fill="#FFFFFF"', 'fill="#FFFFFF" fill-opacity="%g"' % op, 1)
+            s.body[-1] = s.body[-1].replace('stroke="#FFFFFF"', 'stroke="#FFFFFF" stroke-opacity="%g"' % op, 1)
+        for x, y, r in ((250, 90, 9), (620, 230, 11), (40, 260, 8), (470, 170, 7)):
+            s.path(sparkle(x, y, r), fill="#FFFFFF", op=0.55)
+        s.rect(0, 400, 750, 40, 0, fill=s.lin([(0, SHADOW, 0), (1, SHADOW, 0.3)]))
+        save("Sprites/diamond/header_%d" % i, s)
+        # Theme tab: a pill in the theme colours with its emblem.
+        s = Svg(200, 96)
+        s.rect(0, 12, 200, 80, 40, fill=SHADOW, op=0.25)
+        s.rect(0, 8, 200, 80, 40, fill=edge)
+        s.rect(0, 0, 200, 80, 40, fill=s.lin([(0, top), (1, bottom)]))
+        s.rect(22, 6, 156, 20, 10, fill="#FFFFFF", op=0.3)
+        s.circle(100, 40, 30, fill="#FFFFFF", op=0.95)
+        symbol(s, kind, 100, 40, 19, bottom, edge)
+        save("Sprites/diamond/tab_%d" % i, s)
+    # Highlight of the selected tab: a white frame with a pointer to its page.
+    s = Svg(224, 124)
+    s.rect(4, 4, 216, 100, 50, fill="#FFFFFF", op=0.18)
+    s.rect(6, 6, 212, 96, 48, fill="none", stroke="#FFFFFF", sw=6)
+    s.path("M100,104 L112,120 L124,104 Z", fill="#FFFFFF")
+    save("Sprites/diamond/tab_glow", s)
+    # Requirement badge of the level offer.
+    s = Svg(64, 64)
+    s.circle(32, 34, 28, fill=SHADOW, op=0.25)
+    s.circle(32, 32, 28, fill=s.lin([(0, VIOLET_LIGHT), (1, VIOLET)]), stroke=VIOLET_EDGE, sw=3)
+    s.path(star_points(32, 33, 16, 7), fill="#FFFFFF")
+    save("Sprites/diamond/level_badge", s)
+    # Ribbon in the corner of an offer card.
+    s = Svg(150, 52, slice=(26, 0, 26, 0))
+    s.rect(0, 4, 150, 48, 24, fill=SHADOW, op=0.2)
+    s.rect(0, 0, 150, 48, 24, fill=s.lin([(0, "#FF8FC0"), (1, PINK)]))
+    s.rect(16, 6, 118, 12, 6, fill="#FFFFFF", op=0.3)
+    save("Sprites/diamond/badge", s)
+    # Refusal tip: a solid dark pill that reads over the white cards (9-slice 40).
+    s = Svg(120, 88, slice=(40, 0, 40, 0))
+    s.rect(0, 8, 120, 80, 40, fill=SHADOW, op=0.3)
+    s.rect(0, 0, 120, 80, 40, fill=INK)
+    s.rect(2, 2, 116, 76, 38, fill="none", stroke="#FFFFFF", sw=3, op=0.35)
+    save("Sprites/diamond/tip", s)
+    # Tutorial frame around the control a step points at (9-slice 36).
+    s = Svg(112, 112, slice=(36, 36, 36, 36))
+    s.rect(3, 3, 106, 106, 34, fill="#FFFFFF", op=0.12)
+    s.rect(4, 4, 104, 104, 32, fill="none", stroke="#FFFFFF", sw=6)
+    save("Sprites/diamond/guide_frame", s)
+
+
 # ============================================================= reactions ===
 def face_base(s, cx, cy, r, sad=False):
     s.circle(cx, cy + r * 0.08, r, fill=SHADOW, op=0.25)
@@ -1259,6 +1315,7 @@ def main():
     boxes()
     cards()
     theme_art()
+    diamond_screen()
     emoji()
     fx()
     print("%d sprites written under %s" % (len(WRITTEN), ROOT))
