@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
 #include "game/ScreenFlow.h"
+#include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -146,7 +147,10 @@ void SelectMainGamePanel60::Submit() {
     auto closed = [self] {
         if (!self || !PUIManager60::Instance) return;
         PUIManager60::Instance->CloseUI(self.get());
-        PUIManager60::Instance->OpenUI(PUITYPE60::FirstGuidancePanel60);
+        // The welcome gift follows only on a first run: it replaces the balance with the starting
+        // one, which would wipe what a player who already took it has earned since.
+        if (op::Get(op::keys::FirstGreenGift) == 0)
+            PUIManager60::Instance->OpenUI(PUITYPE60::FirstGuidancePanel60);
     };
     if (PUIAni60::Instance)
         PUIAni60::Instance->CloseAni2(node(), closed);

@@ -1,7 +1,8 @@
 #pragma once
 // Game selection: the player picks up to three reward games from a row of game buttons; the
 // picks, filled up and reordered, become the three reward themes (stored "GameIndex0".."2"),
-// then the welcome gift opens. Nothing in the normal flow opens it; the developer panel does.
+// then the welcome gift opens on a first run. Nothing in the normal flow opens it; the developer
+// panel does.
 
 #include <array>
 #include <string>

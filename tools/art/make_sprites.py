@@ -1279,8 +1279,9 @@ def gift_box(s, cx, base, w, lid=True, body=True):
 def gifts():
     # The floating icon: the box on a warm halo so it reads over the title bar, with a dollar tag.
     s = Svg(150, 150)
-    s.circle(75, 78, 70, fill=s.rad([(0, "#FFF6C8", 0.95), (0.5, "#FFD54A", 0.6), (1, "#FFD54A", 0)]))
-    s.circle(75, 78, 54, fill="none", stroke="#FFFFFF", sw=3, op=0.75)
+    s.circle(75, 83, 60, fill=SHADOW, op=0.3)
+    s.circle(75, 78, 60, fill=s.lin([(0, COIN_LIGHT), (1, ORANGE_TOP)]), stroke="#FFFFFF", sw=5)
+    s.ellipse(75, 50, 38, 16, fill="#FFFFFF", op=0.35)
     gift_box(s, 72, 122, 78)
     s.circle(112, 104, 19, fill=s.lin([(0, BILL_LIGHT), (1, BILL)]), stroke=BILL_EDGE, sw=3)
     dollar(s, 112, 104, 20, "#FFFFFF")
