@@ -135,14 +135,22 @@ void GiftPanel60::RemoveMonitor() {
 
 void GiftPanel60::Get() {
     screens::Click("click");
+    // One ad at a time: the buttons wait for its answer. A refused ad leaves the screen as it
+    // was, to try again or close it.
+    RemoveMonitor();
     eng::Ref<GiftPanel60> self(this);
-    // A refused ad leaves the screen as it is: the player may try again or close it.
-    SDKManager::OnAdClick(RewardAdsType::giftAD, [self] {
-        if (self && self->Pay(false)) self->startRoutine(self->Get2());
-    });
+    SDKManager::OnAdClick(
+        RewardAdsType::giftAD,
+        [self] {
+            if (self && self->Pay(false)) self->startRoutine(self->Get2());
+        },
+        [self] {
+            if (self) self->AddMonitor();
+        });
 }
 
 void GiftPanel60::GetNoAD() {
+    if (!IsFree(m_timer, m_timerLimit)) return;  // a gift behind an ad is never free
     screens::Click("click");
     if (Pay(true)) startRoutine(Get2());
 }

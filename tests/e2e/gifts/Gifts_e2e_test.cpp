@@ -92,14 +92,15 @@ TEST(GiftsE2E, FreeTwiceThenBehindAnAdPaysWhatItShowsKeepsItThroughAKillAndGives
         const char* what;
         bool free;  // the free button alone, no close button
         Take take;
-        bool kill;  // killed right after taking it
+        bool kill;          // killed right after taking it
+        bool refusedFirst;  // an ad refused before the one that pays
         const char* shot;
     };
     const Row rows[] = {
-        {"gift 1", true, Take::Free, false, "gift-free.png"},
-        {"gift 2, killed as its bills fly", true, Take::Free, true, nullptr},
-        {"gift 3, declined", false, Take::Decline, false, "gift-ad.png"},
-        {"gift 4, after the ad", false, Take::Ad, false, nullptr},
+        {"gift 1", true, Take::Free, false, false, "gift-free.png"},
+        {"gift 2, killed as its bills fly", true, Take::Free, true, false, nullptr},
+        {"gift 3, declined", false, Take::Decline, false, false, "gift-ad.png"},
+        {"gift 4, after a refused ad and a watched one", false, Take::Ad, false, true, nullptr},
     };
     const std::vector<int> path = solution(2);
     int n = 0, freeTaken = 0;
@@ -135,6 +136,13 @@ TEST(GiftsE2E, FreeTwiceThenBehindAnAdPaysWhatItShowsKeepsItThroughAKillAndGives
                                                   : "**/GiftPanel60/@closeBtn";
         const float paid = r.take == Take::Decline ? 0.f : shownAmount;
         if (r.take == Take::Free) ++freeTaken;
+        if (r.refusedFirst) {
+            const std::vector<Json> refused = c.send(
+                std::vector<Json>{cmd("ads", {{"rewarded", "refuse"}}), tap(button), advance(1), cmd("prefs"),
+                                  find("**/GiftPanel60/@closeBtn"), cmd("ads", {{"rewarded", "pay"}})});
+            EXPECT_FLOAT_EQ(money(refused[3]), before) << "a refused ad pays nothing";
+            EXPECT_TRUE(shown(refused[4])) << "and leaves the screen open";
+        }
         if (r.kill) {
             c.send(std::vector<Json>{tap(button), advance(0.2)});
             ASSERT_TRUE(c.kill9());
