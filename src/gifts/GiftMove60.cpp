@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
+#include "gifts/GiftPanel60.h"
 #include "sdk/track/BuryPoint60.h"
 #include "ui/PUIManager60.h"
 
@@ -25,6 +26,11 @@ eng::Node* GiftMove60::face() const {
 
 void GiftMove60::OnEnable() {
     touched_ = false;
+    // An empty gift is no gift: the icon stays away rather than offer "+0".
+    if (!GiftPanel60::HasGift()) {
+        node()->setActive(false);
+        return;
+    }
     BuryPoint60::Instance().gift_show();
     eng::Node* n = node();
     if (eng::Node* f = face()) f->setLocalScale({1, 1, 1});

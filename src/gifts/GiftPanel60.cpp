@@ -2,6 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "economy/Data60.h"
+#include "economy/RewardMath.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/log/Log.h"
@@ -35,6 +36,13 @@ void GiftPanel60::describe(eng::Fields<GiftPanel60>& f) {
 
 std::string GiftPanel60::AmountText(float value) {
     return "+" + op::FloatText(value);
+}
+
+bool GiftPanel60::HasGift() {
+    Data60* d = Data60::Instance;
+    if (!d) return false;
+    return op::reward::giftReward(static_cast<float>(d->usdLimit), op::Get(op::keys::MoneyCount),
+                                  d->tuning().levelSwitch) > 0;
 }
 
 void GiftPanel60::OnEnter() {

@@ -41,6 +41,8 @@ public:
 
     // "+" and the amount as the balance stores it.
     static std::string AmountText(float value);
+    // Whether a gift would bring anything: nothing is left to give at or above the balance ceiling.
+    static bool HasGift();
     // Whether the next gift is free: fewer than `limit` free gifts taken so far.
     static bool IsFree(int freeTaken, int limit) { return freeTaken < limit; }
 

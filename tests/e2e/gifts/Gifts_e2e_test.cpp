@@ -38,21 +38,24 @@ TEST(GiftsE2E, TheIconComesOnTheLevelsTheRulePicksDriftsAndLeavesAfterTwelveSeco
     struct Row {
         const char* what;
         int level, appearIndex, giftShows;
+        float balance;
         bool shown;
         int appearAfter;
     };
     const Row rows[] = {
-        {"the level the next gift is due on", 2, 2, 0, true, 8},
-        {"level 3 before any gift screen", 3, 8, 0, true, 8},
-        {"level 4 after a gift screen", 4, 8, 1, false, 8},
-        {"a level no gift is due on", 5, 8, 1, false, 8},
-        {"the next due level", 8, 8, 1, true, 14},
+        {"the level the next gift is due on", 2, 2, 0, 8000, true, 8},
+        {"level 3 before any gift screen", 3, 8, 0, 8000, true, 8},
+        {"level 4 after a gift screen", 4, 8, 1, 8000, false, 8},
+        {"a level no gift is due on", 5, 8, 1, 8000, false, 8},
+        {"the next due level", 8, 8, 1, 8000, true, 14},
+        {"level 3 with nothing left below the ceiling to give", 3, 14, 0, 10000, false, 14},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         ASSERT_TRUE(c.start());
         std::vector<Json> cmds{setInt("LevelIndex", r.level), setInt("AppearIndex", r.appearIndex),
-                               setInt("GiftShowTimer", r.giftShows), waitNode("**/BlockParent/*", 30)};
+                               setInt("GiftShowTimer", r.giftShows), setFloat("MoneyCount", r.balance),
+                               waitNode("**/BlockParent/*", 30)};
         auto add = [&cmds](Json j) {
             cmds.push_back(std::move(j));
             return cmds.size() - 1;
