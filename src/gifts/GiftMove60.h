@@ -26,7 +26,6 @@ public:
         float riseTo = 0;             // the y it drifts to over `riseTime`
         float sweeps[3] = {0, 0, 0};  // the x of each sideways sweep, one after another
         static constexpr float riseTime = 10.f, sweepTime = 3.f, holdTime = 3.f;
-        static constexpr float Lifetime() { return 3 * sweepTime + holdTime; }
     };
     static Flight FlightFor(eng::Vec3 bill);
 
