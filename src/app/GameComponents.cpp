@@ -28,6 +28,8 @@
 #include "game/LogicManager60.h"
 #include "game/data/DataManager60.h"
 #include "game/data/TimeTool60.h"
+#include "gifts/GiftMove60.h"
+#include "gifts/GiftPanel60.h"
 #include "orders/OrderManager60.h"
 #include "rewards/box/BoxPanel60.h"
 #include "rewards/box/GetAllPanel60.h"
@@ -38,6 +40,7 @@
 #include "screens/MenuPanel60.h"
 #include "screens/NoRewardSettlementPanel60.h"
 #include "screens/RecordPanel60.h"
+#include "screens/SelectMainGamePanel60.h"
 #include "screens/SettlementPanel60.h"
 #include "screens/TitlePanel60.h"
 #include "sdk/PClient60.h"
@@ -120,7 +123,11 @@ void registerDiamondScreen() {
 void registerSkins() {}
 
 // The floating gift and its screen, and the game selection.
-void registerGifts() {}
+void registerGifts() {
+    ComponentRegistry::add<GiftMove60>("GiftMove60");
+    ComponentRegistry::add<GiftPanel60>("GiftPanel60");
+    ComponentRegistry::add<SelectMainGamePanel60>("SelectMainGamePanel60");
+}
 
 }  // namespace
 

@@ -1301,6 +1301,82 @@ def fx():
     save("Sprites/fx/gift", s)
 
 
+# ================================================================= gifts ===
+def gift_box(s, cx, base, w, lid=True, body=True):
+    """A pink gift box with a gold ribbon, its bottom edge on `base`; the lid on top."""
+    h = w * 0.7
+    x0 = cx - w / 2
+    if body:
+        s.ellipse(cx, base + w * 0.04, w * 0.48, w * 0.07, fill=SHADOW, op=0.25)
+        s.rect(x0, base - h, w, h, w * 0.1, fill=s.lin([(0, "#FF8FC0"), (1, PINK)]), stroke="#C8327A",
+               sw=w * 0.035)
+        s.rect(x0 + w * 0.06, base - h + w * 0.05, w * 0.88, h * 0.16, w * 0.06, fill="#FFFFFF", op=0.22)
+        s.rect(cx - w * 0.09, base - h, w * 0.18, h, 0, fill=s.lin([(0, COIN_LIGHT), (1, COIN)]))
+        s.rect(cx - w * 0.09, base - h, w * 0.04, h, 0, fill="#FFFFFF", op=0.35)
+    if lid:
+        lw, lh = w * 1.12, w * 0.28
+        top = base - h - lh * 0.7
+        # Bow loops, then the lid over their feet.
+        s.path("M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z"
+               % (cx, top + 2, cx - w * 0.14, top - w * 0.36, cx - w * 0.42, top - w * 0.26, cx - w * 0.34,
+                  top - w * 0.08, cx - w * 0.28, top + w * 0.02, cx - w * 0.1, top + w * 0.02, cx, top + 2),
+               fill=s.lin([(0, COIN_LIGHT), (1, COIN)]), stroke=COIN_EDGE, sw=w * 0.03)
+        s.path("M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z"
+               % (cx, top + 2, cx + w * 0.14, top - w * 0.36, cx + w * 0.42, top - w * 0.26, cx + w * 0.34,
+                  top - w * 0.08, cx + w * 0.28, top + w * 0.02, cx + w * 0.1, top + w * 0.02, cx, top + 2),
+               fill=s.lin([(0, COIN_LIGHT), (1, COIN)]), stroke=COIN_EDGE, sw=w * 0.03)
+        s.rect(cx - lw / 2, top, lw, lh, w * 0.08, fill=s.lin([(0, "#FFB3D4"), (1, "#FF7AB4")]), stroke="#C8327A",
+               sw=w * 0.035)
+        s.rect(cx - w * 0.1, top, w * 0.2, lh, 0, fill=s.lin([(0, COIN_LIGHT), (1, COIN)]))
+        s.circle(cx, top + 1, w * 0.07, fill=COIN, stroke=COIN_EDGE, sw=w * 0.025)
+        s.rect(cx - lw / 2 + w * 0.06, top + lh * 0.18, lw * 0.3, lh * 0.24, lh * 0.12, fill="#FFFFFF", op=0.5)
+
+
+def gifts():
+    # The floating icon: the box on a warm halo so it reads over the title bar, with a dollar tag.
+    s = Svg(150, 150)
+    s.circle(75, 83, 60, fill=SHADOW, op=0.3)
+    s.circle(75, 78, 60, fill=s.lin([(0, COIN_LIGHT), (1, ORANGE_TOP)]), stroke="#FFFFFF", sw=5)
+    s.ellipse(75, 50, 38, 16, fill="#FFFFFF", op=0.35)
+    gift_box(s, 72, 122, 78)
+    s.circle(112, 104, 19, fill=s.lin([(0, BILL_LIGHT), (1, BILL)]), stroke=BILL_EDGE, sw=3)
+    dollar(s, 112, 104, 20, "#FFFFFF")
+    s.path(sparkle(26, 34, 11), fill="#FFFFFF")
+    s.path(sparkle(124, 30, 7), fill="#FFFFFF")
+    save("Sprites/gifts/gift_icon", s)
+
+    # The gift screen's box, in two pictures so its animation can pop the lid off.
+    s = Svg(280, 230)
+    gift_box(s, 140, 214, 240, lid=False)
+    save("Sprites/gifts/box_body", s)
+    s = Svg(300, 180)
+    gift_box(s, 150, 322, 240, body=False)
+    save("Sprites/gifts/box_lid", s)
+
+    # Game selection: the tile of a game, the gold frame and tick of a picked one, the tap hint.
+    s = Svg(200, 220, slice=(48, 48, 48, 56))
+    s.rect(6, 14, 188, 200, 40, fill=SHADOW, op=0.25)
+    s.rect(6, 16, 188, 190, 40, fill="#D9CCF5")
+    s.rect(6, 6, 188, 192, 40, fill=s.lin([(0, "#FFFFFF"), (1, "#F1EAFF")]), stroke="#C9B8F0", sw=4)
+    s.rect(22, 16, 156, 34, 17, fill="#FFFFFF", op=0.7)
+    save("Sprites/select/tile", s)
+    s = Svg(220, 240, slice=(60, 60, 60, 60))
+    s.rect(6, 6, 208, 228, 48, fill="none", stroke=COIN, sw=12)
+    s.rect(6, 6, 208, 228, 48, fill="none", stroke="#FFF3C4", sw=4)
+    s.rect(16, 16, 188, 208, 40, fill="none", stroke=COIN_EDGE, sw=3, op=0.6)
+    save("Sprites/select/frame", s)
+    s = Svg(72, 72)
+    s.circle(36, 39, 31, fill=SHADOW, op=0.25)
+    s.circle(36, 36, 31, fill=s.lin([(0, BILL_LIGHT), (1, BILL)]), stroke="#FFFFFF", sw=5)
+    s.path("M22,37 L32,47 L51,27", fill="none", stroke="#FFFFFF", sw=8)
+    save("Sprites/select/check", s)
+    s = Svg(64, 64)
+    s.circle(32, 34, 27, fill=SHADOW, op=0.22)
+    s.circle(32, 32, 27, fill=s.lin([(0, ORANGE_TOP), (1, ORANGE_BOTTOM)]), stroke="#FFFFFF", sw=4)
+    s.path("M32,19 L32,45 M19,32 L45,32", fill="none", stroke="#FFFFFF", sw=7)
+    save("Sprites/select/hint", s)
+
+
 def main():
     global ROOT
     ap = argparse.ArgumentParser()
@@ -1318,6 +1394,7 @@ def main():
     diamond_screen()
     emoji()
     fx()
+    gifts()
     print("%d sprites written under %s" % (len(WRITTEN), ROOT))
 
 
