@@ -44,14 +44,15 @@ TEST_F(GiftPanelTest, APressedTwiceGiftPaysOnceAndGivesTheBoardBack) {
         auto* p = dynamic_cast<GiftPanel60*>(mgr->OpenUI(PUITYPE60::GiftPanel60));
         ASSERT_TRUE(p);
         ASSERT_EQ(p->getBtn.size(), 2u);
-        EXPECT_GT(p->m_Value, 0.f);
+        const float amount = p->m_Value;  // the panel is gone once it has paid and closed
+        EXPECT_GT(amount, 0.f);
         engine->runFrames(60);  // the buttons answer once the mask has faded in
         p->getBtn[c.button]->onClick.Invoke();
         p->getBtn[c.button]->onClick.Invoke();
         p->closeBtn->onClick.Invoke();  // hidden on a free gift; after a payment it must not undo it
         engine->runFrames(300);
 
-        EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), 8000.f + (c.paid ? p->m_Value : 0.f));
+        EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), 8000.f + (c.paid ? amount : 0.f));
         EXPECT_EQ(op::Get(op::keys::FreeTimer), c.freeTaken + (c.paid && c.button == 1 ? 1 : 0));
         EXPECT_EQ(op::Get(op::keys::GiftShowTimer), 1);
         if (c.paid) {
