@@ -11,6 +11,9 @@ No text, no filters, no clip paths, no references to other files.
 import argparse
 import math
 import os
+import sys
+
+import skin_art
 
 # ---------------------------------------------------------------- palette ---
 BG_TOP, BG_BOTTOM = "#2A1060", "#6B1FA8"
@@ -1261,6 +1264,7 @@ def main():
     theme_art()
     emoji()
     fx()
+    skin_art.draw(sys.modules[__name__])
     print("%d sprites written under %s" % (len(WRITTEN), ROOT))
 
 
