@@ -23,6 +23,7 @@ void SkinInfo60::describe(eng::Fields<SkinInfo60>& f) {
     f.field("fullMark", &SkinInfo60::fullMark);
     f.field("picture", &SkinInfo60::picture);
     f.field("fullFill", &SkinInfo60::fullFill);
+    f.field("waitSprite", &SkinInfo60::waitSprite);
 }
 
 namespace {
@@ -73,6 +74,8 @@ void SkinInfo60::setClock(std::int64_t ms) {
 
 void SkinInfo60::Awake() {
     if (loadBar) fill_ = loadBar->sprite;
+    if (eng::Node* b = screens::NodeOf(claimBtn))
+        if (auto* img = b->GetComponent<eng::Image>()) button_ = img->sprite;
     handlers_.on(claimBtn, this, &SkinInfo60::Claim);
 }
 
@@ -111,6 +114,14 @@ void SkinInfo60::showOutOfClaims(bool on) {
     screens::SetActive(b->child(1), on);
 }
 
+void SkinInfo60::setClaimable(bool on) {
+    if (!claimBtn) return;
+    claimBtn->interactable = on;
+    eng::Node* b = screens::NodeOf(claimBtn);
+    if (auto* img = b ? b->GetComponent<eng::Image>() : nullptr; img && waitSprite && button_)
+        img->sprite = on ? button_ : waitSprite;
+}
+
 // The label's icon (a video) belongs to a claim that can be made now, not to the countdown.
 void SkinInfo60::showAdIcon(bool on) {
     eng::Node* b = screens::NodeOf(claimBtn);
@@ -132,10 +143,10 @@ void SkinInfo60::RefreshButtonState() {
     showOutOfClaims(st.outOfClaims);
     showAdIcon(st.claimable());
     if (st.outOfClaims || st.coolingDown) {
-        claimBtn->interactable = false;
+        setClaimable(false);
         return;
     }
-    claimBtn->interactable = true;
+    setClaimable(true);
     if (eng::Text* label = screens::LabelOf(b->child(0))) label->setText(screens::Localized("Claim"));
 }
 
@@ -185,7 +196,7 @@ void SkinInfo60::Confirm() {
         s->SetDownTime(kDataTheme, index, clock());
     }
     if (s->ClaimsLeft(kDataTheme, index) < 1) {
-        if (claimBtn) claimBtn->interactable = false;
+        setClaimable(false);
         showOutOfClaims(true);
     } else {
         StartInvoke();

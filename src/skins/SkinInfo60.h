@@ -57,6 +57,8 @@ public:
     eng::Ref<eng::Image> picture;
     // The bar's fill on a complete skin (the template's fill otherwise); optional.
     std::shared_ptr<eng::Sprite> fullFill;
+    // The claim button's picture while it waits (cooldown); optional.
+    std::shared_ptr<eng::Sprite> waitSprite;
 
     static SkinCardState State(const PiecesSkin60& skins, int index, std::int64_t clockMs);
 
@@ -80,7 +82,9 @@ private:
     void setClock(std::int64_t ms);
     void showOutOfClaims(bool on);
     void showAdIcon(bool on);
+    void setClaimable(bool on);
 
     ButtonHandlers handlers_;
-    std::shared_ptr<eng::Sprite> fill_;  // the template's fill
+    std::shared_ptr<eng::Sprite> fill_;    // the template's fill
+    std::shared_ptr<eng::Sprite> button_;  // the template's claim button
 };

@@ -51,10 +51,12 @@ def draw(a):
 
         ang = math.radians(k * 15 - 90)
         pts.append("%g,%g" % (48 + r * math.cos(ang), 48 + r * math.sin(ang)))
-    s.path("M" + " L".join(pts) + " Z", fill=a.COIN_EDGE)
-    s.circle(48, 48, 36, fill=s.lin([(0, a.COIN_LIGHT), (1, a.COIN)]), stroke="#FFFFFF", sw=4)
-    s.path("M32,49 L44,61 L66,37", fill="none", stroke="#FFFFFF", sw=10)
-    s.path("M32,49 L44,61 L66,37", fill="none", stroke=a.COIN_DEEP, sw=4, op=0.35)
+    s.path("M" + " L".join(pts) + " Z", fill=a.COIN_DEEP)
+    s.circle(48, 48, 37, fill=a.COIN_EDGE)
+    s.circle(48, 46, 35, fill=a.COIN)
+    s.circle(48, 44, 27, fill=a.COIN_LIGHT, op=0.55)
+    s.path("M31,49 L44,62 L67,37", fill="none", stroke=a.COIN_DEEP, sw=13)
+    s.path("M31,47 L44,60 L67,35", fill="none", stroke="#FFFFFF", sw=9)
     s.path(sparkle(80, 16, 10), fill="#FFFFFF")
     save("Sprites/skins/full_badge", s)
 
