@@ -48,6 +48,16 @@ float offered(const Json& findAnswer) {
     return t.size() > 1 ? std::stof(t.substr(1)) : -1.f;
 }
 
+// Tracking events named `name` in a "native" answer.
+int tracked(const Json& nativeAnswer, const std::string& name) {
+    int n = 0;
+    for (const auto& c : field(nativeAnswer, "calls")) {
+        const Json a = field(c, "args");
+        if (field(c, "method") == "Track" && a.is_array() && a.size() > 1 && a[1] == name) ++n;
+    }
+    return n;
+}
+
 std::vector<Json> openSkins() {
     return {tap("**/TitlePanel60/@prizeCenterBtn"), waitPanel("SkinPanel60", 5), advance(1.5)};
 }
@@ -83,6 +93,8 @@ TEST(SkinsE2E, CardsFollowSkinJsonAndOnlyAWatchedVideoGrantsTheShownPieces) {
             << "skin " << i;
 
     // A watched video grants exactly what the dialog showed and starts the cooldown.
+    const Json before = s.send(cmd("native", {{"since", 0}}));
+    EXPECT_EQ(tracked(before, "skin_show"), 1) << "the screen's opening is tracked";
     std::vector<Json> a = s.send(openClaim(0));
     const float offer = offered(a[3]);
     ASSERT_GT(offer, 0.f) << a[3].dump();
@@ -96,13 +108,18 @@ TEST(SkinsE2E, CardsFollowSkinJsonAndOnlyAWatchedVideoGrantsTheShownPieces) {
     EXPECT_EQ(text(a[3]), countText(after[0])) << "file and card agree";
     EXPECT_EQ(field(firstNode(a[4]), "interactable"), false);
     EXPECT_TRUE(text(a[5]).starts_with("4m5")) << text(a[5]);
+    const Json granted0 = s.send(cmd("native", {{"since", field(before, "next")}}));
+    EXPECT_EQ(tracked(granted0, "video_get_skin"), 1);
+    EXPECT_EQ(tracked(granted0, "get_skin"), 1);
 
     // A refused video: the dialog stays, nothing is granted, no cooldown; cancelling changes nothing.
     s.send(cmd("ads", {{"rewarded", "refuse"}}));
     a = s.send(openClaim(1));
     ASSERT_GT(offered(a[3]), 0.f);
-    a = s.send(std::vector<Json>{tap("**/InquriyGetSkinPanel60/@confirmBtn"), advance(2.0), cmd("state")});
-    EXPECT_TRUE(panelOpen(a[2], "InquriyGetSkinPanel60")) << "the dialog stays open";
+    a = s.send(std::vector<Json>{cmd("native", {{"since", 0}}), tap("**/InquriyGetSkinPanel60/@confirmBtn"),
+                                 advance(2.0), cmd("state")});
+    EXPECT_TRUE(panelOpen(a[3], "InquriyGetSkinPanel60")) << "the dialog stays open";
+    EXPECT_EQ(tracked(s.send(cmd("native", {{"since", field(a[0], "next")}})), "video_get_skin"), 0);
     EXPECT_EQ(piecesOnDisk(s.root() / "data")[1], disk[1]);
     a = s.send(std::vector<Json>{tap("**/InquriyGetSkinPanel60/@cancelBtn"),
                                  waitGone("**/InquriyGetSkinPanel60", 5), find(cardPath(1, "@loadlText")),
