@@ -155,8 +155,9 @@ void InquriyGetSkinPanel60::Confirm() {
 }
 
 void InquriyGetSkinPanel60::Grant() {
-    // One ad grants one claim: a repeated or late answer adds nothing more.
-    if (!asking_ || isCofirm || closing_) return;
+    // One ad grants one claim: a repeated answer adds nothing more. A video watched to its end
+    // pays even when its answer comes after the dialog began to close.
+    if (!asking_ || isCofirm) return;
     asking_ = false;
     isCofirm = true;
     GameManager60* g = gm();
@@ -169,7 +170,7 @@ void InquriyGetSkinPanel60::Grant() {
     }
     BuryPoint60::Instance().get_skin();
     BuryPoint60::Instance().video_get_skin();
-    CloseAni();
+    if (!closing_) CloseAni();
 }
 
 void InquriyGetSkinPanel60::Cancel() {
