@@ -57,14 +57,13 @@ PiecesSkin60* SkinInfo60::skins() {
 }
 
 std::int64_t SkinInfo60::clock() const {
-    PiecesSkin60* s = skins();
-    if (!s || s->CurDownTime.empty() || index < 0 ||
-        index >= static_cast<int>(s->CurDownTime[0].array.size()))
-        return 0;
-    return s->CurDownTime[0].array[static_cast<std::size_t>(index)];
+    return clock_;
 }
 
+// Each card keeps its own clock: the same skin shows on every theme page, and the cards must not
+// all advance one shared clock. The record keeps the latest value for the file.
 void SkinInfo60::setClock(std::int64_t ms) {
+    clock_ = ms;
     PiecesSkin60* s = skins();
     if (!s || s->CurDownTime.empty() || index < 0 ||
         index >= static_cast<int>(s->CurDownTime[0].array.size()))

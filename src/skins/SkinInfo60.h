@@ -87,4 +87,5 @@ private:
     ButtonHandlers handlers_;
     std::shared_ptr<eng::Sprite> fill_;    // the template's fill
     std::shared_ptr<eng::Sprite> button_;  // the template's claim button
+    std::int64_t clock_ = 0;               // the cooldown clock (ms)
 };

@@ -5,12 +5,15 @@
 
 #include <filesystem>
 
+#include <gmock/gmock.h>
+
 #include "common/Util.h"
 #include "economy/PiecesSkin60.h"
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
+#include "sdk/bridge/Sdk.h"
 #include "skins/InquriyGetSkinPanel60.h"
 #include "skins/SkinPanel60.h"
 
@@ -159,6 +162,15 @@ TEST_F(SkinClaimTest, TheLastClaimOfTheDayLeavesTheCardOutOfClaimsAfterTheCooldo
     c->Init();
     EXPECT_TRUE(c->claimBtn->interactable);
     EXPECT_FALSE(b->child(1)->activeSelf());
+}
+
+// The same skin shows on every theme page: its cards count the cooldown down together, not
+// three seconds a second.
+TEST_F(SkinClaimTest, AScreenOpenedDuringACooldownCountsItInRealTime) {
+    skins->targetTimeArry[0].array[1] = Sdk::GetCurrentNtpTime() + 300000;
+    SkinInfo60* c = card(1);
+    engine->runFrames(600);
+    EXPECT_THAT(label(c), ::testing::AnyOf("4m48s", "4m49s", "4m50s"));
 }
 
 TEST_F(SkinClaimTest, ACompleteSkinShowsFullWithoutAClaimButton) {
