@@ -44,6 +44,11 @@
 #include "screens/SettlementPanel60.h"
 #include "screens/TitlePanel60.h"
 #include "sdk/PClient60.h"
+#include "skins/AwardExplainPanel60.h"
+#include "skins/DebrisExplainPanel60.h"
+#include "skins/InquriyGetSkinPanel60.h"
+#include "skins/SkinInfo60.h"
+#include "skins/SkinPanel60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
@@ -120,7 +125,13 @@ void registerDiamondScreen() {
 }
 
 // The skin collection screens and cards.
-void registerSkins() {}
+void registerSkins() {
+    ComponentRegistry::add<SkinPanel60>("SkinPanel60");
+    ComponentRegistry::add<SkinInfo60>("SkinInfo60");
+    ComponentRegistry::add<InquriyGetSkinPanel60>("InquriyGetSkinPanel60");
+    ComponentRegistry::add<DebrisExplainPanel60>("DebrisExplainPanel60");
+    ComponentRegistry::add<AwardExplainPanel60>("AwardExplainPanel60");
+}
 
 // The floating gift and its screen, and the game selection.
 void registerGifts() {

@@ -11,6 +11,9 @@ No text, no filters, no clip paths, no references to other files.
 import argparse
 import math
 import os
+import sys
+
+import skin_art
 
 # ---------------------------------------------------------------- palette ---
 BG_TOP, BG_BOTTOM = "#2A1060", "#6B1FA8"
@@ -1395,6 +1398,7 @@ def main():
     emoji()
     fx()
     gifts()
+    skin_art.draw(sys.modules[__name__])
     print("%d sprites written under %s" % (len(WRITTEN), ROOT))
 
 
