@@ -338,8 +338,10 @@ float TextEngine::fitScale(std::span<const TextRun> runs, const TextParams& para
         for (std::size_t i = 0; i < runs.size(); ++i) scaled[i].size = runs[i].size * k;
         TextBlockPtr b = impl_->compute(scaled, params, false);
         const float slack = 0.5f;
+        // One line may stand taller than its rect (its line box holds the font's leading);
+        // several lines must fit its height.
         return b->cutWords == 0 && b->contentSize.x <= params.width + slack &&
-               (params.height <= 0 || b->contentSize.y <= params.height + slack);
+               (params.height <= 0 || b->lineCount <= 1 || b->contentSize.y <= params.height + slack);
     };
     if (fitsAt(1)) return 1;
     minScale = std::clamp(minScale, 0.05f, 1.f);

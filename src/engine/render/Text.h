@@ -113,8 +113,9 @@ public:
                         bool bold = false);
     // Size the runs need when laid out with `params` (cheap when the block is cached).
     gfx::Vec2 measure(std::span<const TextRun> runs, const TextParams& params);
-    // The largest factor in [minScale, 1] for the runs' sizes at which they fit the box (every
-    // word whole, inside its width and height); minScale when nothing in between fits.
+    // The largest factor in [minScale, 1] for the runs' sizes at which they fit the box: every
+    // word whole, inside its width and, when there are several lines, inside its height.
+    // minScale when nothing in between fits.
     float fitScale(std::span<const TextRun> runs, const TextParams& params, float minScale);
 
     // Font file that would draw `ch` (bold variant if asked), empty if no installed font has it.
