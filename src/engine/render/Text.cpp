@@ -340,7 +340,8 @@ float TextEngine::fitScale(std::span<const TextRun> runs, const TextParams& para
         const float slack = 0.5f;
         // One line may stand taller than its rect (its line box holds the font's leading);
         // several lines must fit its height.
-        return b->cutWords == 0 && b->contentSize.x <= params.width + slack &&
+        // Wrapped lines keep inside the width by construction (up to shaping's rounding).
+        return b->cutWords == 0 && (params.wrap || b->contentSize.x <= params.width + slack) &&
                (params.height <= 0 || b->lineCount <= 1 || b->contentSize.y <= params.height + slack);
     };
     if (fitsAt(1)) return 1;
