@@ -166,7 +166,7 @@ std::vector<Word> splitWords(const std::vector<Item>& items) {
                     t[i + 1] <= 0x303F)
                     continue;
                 Word w{si, b, i + 1};
-                w.glue = it.seg.keep && i + 1 < t.size();
+                w.glue = it.seg.keep && !space && i + 1 < t.size();
                 words.push_back(w);
                 b = i + 1;
             }

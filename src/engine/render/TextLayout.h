@@ -38,7 +38,8 @@ struct Segment {
     Script script = Script::Latin;
     std::u32string text;
     int missing = 0;
-    // A name or title (a link's text): its words stay on one line whenever the line can hold them.
+    // A name or title (a link's text): written without spaces (Thai), its words stay on one line
+    // whenever the line can hold them; at its spaces it breaks like any text.
     bool keep = false;
 };
 
