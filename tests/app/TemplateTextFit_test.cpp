@@ -145,6 +145,9 @@ TEST_F(TemplateTextFit, EveryTextFitsReadablyInEveryLanguage) {
                     if (best > 0 && tail.size() == best && endsWith(path, tail)) shown.push_back(text);
                 if (shown.empty() && !label->text.empty()) shown.push_back(label->text);
             }
+            // A caption grouped with an icon is checked with the icon shown, its tightest case.
+            if (!label->icon.empty() && label->node()->parent())
+                if (eng::Node* icon = label->node()->parent()->find(label->icon)) icon->setActive(true);
             const float templateSize =
                 label->bestFit && label->maxSize > 0 ? label->maxSize : label->fontSize;
             const float readable = std::max(18.f, 0.6f * templateSize);
