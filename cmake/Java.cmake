@@ -1,0 +1,75 @@
+# The Java side of the native bridge. With a JDK present: javac compiles platform/android/java
+# into build/java/classes (target onepath_java), op_sdk gets jni.h and ONEPATH_JNI=1, and the
+# embedded VM of `--proxy android` knows where the classes and libjvm are. Without one the game
+# builds as before and `--proxy android` falls back to the do-nothing proxy.
+
+find_package(Java 11 COMPONENTS Development QUIET)
+# The JDK of that javac, unless JAVA_HOME names one.
+if(Java_JAVAC_EXECUTABLE AND NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
+  file(REAL_PATH ${Java_JAVAC_EXECUTABLE} javac_real)
+  get_filename_component(jdk_bin ${javac_real} DIRECTORY)
+  get_filename_component(JAVA_HOME ${jdk_bin} DIRECTORY)
+endif()
+find_package(JNI QUIET COMPONENTS JVM)
+set(ONEPATH_JAVA_FOUND OFF)
+if(Java_Development_FOUND AND JNI_FOUND AND JAVA_JVM_LIBRARY)
+  set(ONEPATH_JAVA_FOUND ON)
+endif()
+set(ONEPATH_JAVA_CLASSES ${PROJECT_BINARY_DIR}/java/classes)
+
+function(onepath_java_setup)
+  if(NOT ONEPATH_JAVA_FOUND)
+    message(STATUS "No JDK found: the Java bridge is built without a Java VM")
+    return()
+  endif()
+  file(GLOB_RECURSE java_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/android/java/*.java)
+  set(stamp ${PROJECT_BINARY_DIR}/java/classes.stamp)
+  # Bytecode the Android toolchain's dexer takes as well.
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${ONEPATH_JAVA_CLASSES}
+    COMMAND ${Java_JAVAC_EXECUTABLE} --release 11 -Xlint:all -Werror -encoding UTF-8
+            -d ${ONEPATH_JAVA_CLASSES} ${java_sources}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${java_sources}
+    COMMENT "Compiling the Java bridge classes"
+    VERBATIM)
+  add_custom_target(onepath_java ALL DEPENDS ${stamp})
+
+  target_include_directories(op_sdk PRIVATE ${JNI_INCLUDE_DIRS})
+  target_compile_definitions(op_sdk PRIVATE ONEPATH_JNI=1)
+  set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/sdk/jni/EmbeddedJava.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+    ONEPATH_JAVA_CLASSES="${ONEPATH_JAVA_CLASSES}" ONEPATH_LIBJVM="${JAVA_JVM_LIBRARY}")
+  target_link_libraries(op_sdk PUBLIC ${CMAKE_DL_LIBS})
+  add_dependencies(op_sdk onepath_java)
+endfunction()
+
+# The program that starts a real Java VM against the classes: tests/sdk/jni, kept out of the
+# sdk suite so that only it carries a VM (which owns SIGSEGV and threads of its own).
+function(onepath_java_tests)
+  set(sdk_suite test_op_sdk_sdk)
+  if(TARGET ${sdk_suite})
+    get_target_property(srcs ${sdk_suite} SOURCES)
+    list(FILTER srcs EXCLUDE REGEX "/tests/sdk/jni/")
+    set_property(TARGET ${sdk_suite} PROPERTY SOURCES ${srcs})
+  endif()
+  if(NOT ONEPATH_JAVA_FOUND)
+    return()
+  endif()
+  file(GLOB jni_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/sdk/jni/*.cpp)
+  if(NOT jni_tests)
+    return()
+  endif()
+  set(t test_op_sdk_jni)
+  add_executable(${t} ${jni_tests})
+  target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${t} PRIVATE ${ONEPATH_WARNINGS})
+  target_link_libraries(${t} PRIVATE op_sdk GTest::gmock GTest::gtest_main)
+  add_dependencies(${t} onepath_java)
+  # Under AddressSanitizer the VM must keep its own SIGSEGV handler (it uses faults for null
+  # checks and stack banging), and what it allocates for the run is not a leak of ours.
+  set(env "ONEPATH_TEST=1")
+  if(ONEPATH_SANITIZE)
+    list(APPEND env "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:abort_on_error=1")
+  endif()
+  gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+endfunction()
