@@ -73,3 +73,24 @@ function(onepath_java_tests)
   endif()
   gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
 endfunction()
+
+# No NDK here, but the Android-only paths of the bridge still have to compile: these files are
+# checked with __ANDROID__ defined against the JDK's jni.h (the NDK's differs only where the code
+# already adapts to both).
+function(onepath_android_check)
+  if(NOT ONEPATH_JAVA_FOUND)
+    return()
+  endif()
+  get_target_property(fmt_inc fmt::fmt INTERFACE_INCLUDE_DIRECTORIES)
+  set(includes -I${PROJECT_SOURCE_DIR}/src)
+  foreach(d ${JNI_INCLUDE_DIRS} ${fmt_inc})
+    list(APPEND includes -I${d})
+  endforeach()
+  foreach(f sdk/jni/JniEnv.cpp sdk/jni/AndroidMain.cpp sdk/jni/EmbeddedJava.cpp sdk/bridge/Mgr.cpp
+            sdk/device/NativeDevice.cpp)
+    string(REPLACE "/" "_" name ${f})
+    add_test(NAME android_compiles_${name}
+             COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -Wall -Wextra -Werror -D__ANDROID__ -DANDROID
+                     -DONEPATH_JNI=1 ${includes} ${PROJECT_SOURCE_DIR}/src/${f})
+  endforeach()
+endfunction()
