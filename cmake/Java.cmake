@@ -65,13 +65,14 @@ function(onepath_java_tests)
   target_compile_options(${t} PRIVATE ${ONEPATH_WARNINGS})
   target_link_libraries(${t} PRIVATE op_sdk GTest::gmock GTest::gtest_main)
   add_dependencies(${t} onepath_java)
-  # Under AddressSanitizer the VM must keep its own SIGSEGV handler (it uses faults for null
-  # checks and stack banging), and what it allocates for the run is not a leak of ours.
-  set(env "ONEPATH_TEST=1")
+  # Under AddressSanitizer the VM keeps SIGSEGV to itself (it takes faults on purpose, for null
+  # checks and stack banging), and the leak checker stays off: it cannot suspend the VM's
+  # threads at exit and dies trying.
+  set(props ENVIRONMENT "ONEPATH_TEST=1")
   if(ONEPATH_SANITIZE)
-    list(APPEND env "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:abort_on_error=1")
+    list(APPEND props ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:handle_segv=0:detect_leaks=0:abort_on_error=1")
   endif()
-  gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
 # No NDK here, but the Android-only paths of the bridge still have to compile: these files are

@@ -25,16 +25,21 @@ void startAndroid() {
     }
 }
 
+// The bridge object of the native layer when the game runs over the Java bridge, else null.
+jni::JRef javaLayer() {
+    if (BridgeSettings::GetProxyChoice() != ProxyChoice::Android) return nullptr;
+    auto env = BridgeSettings::GetJavaEnv();
+    if (!env) return nullptr;
+    return jni::as<jni::JRef>(
+        env->FindClass("org.onepath.sdk.SdkBridge")->GetStatic("sInstance", jni::JType::Object), "sInstance");
+}
+
 // The calls the stand-in native layer recorded, numbered from 1 like NativeCallLog's; nullopt
 // when the game does not run over it.
 std::optional<eng::automation::Json> javaRecord(std::uint64_t since) {
-    if (BridgeSettings::GetProxyChoice() != ProxyChoice::Android) return std::nullopt;
-    auto env = BridgeSettings::GetJavaEnv();
-    if (!env) return std::nullopt;
     try {
-        auto layer = jni::as<jni::JRef>(
-            env->FindClass("org.onepath.sdk.SdkBridge")->GetStatic("sInstance", jni::JType::Object),
-            "sInstance");
+        auto layer = javaLayer();
+        if (!layer) return std::nullopt;
         const int from = since > 0 ? static_cast<int>(since - 1) : 0;
         const auto text = jni::as<std::string>(layer->Call("record", jni::JType::String, {from}), "record");
         const int count = jni::as<int>(layer->Call("recorded", jni::JType::Int, {}), "recorded");
@@ -45,6 +50,15 @@ std::optional<eng::automation::Json> javaRecord(std::uint64_t since) {
                                      {"next", static_cast<std::uint64_t>(count) + 1}};
     } catch (const std::exception&) {
         return std::nullopt;  // a real native layer keeps no record
+    }
+}
+
+// The stand-in Java layer of `--proxy android` follows the driver's `ads` setting too.
+void refuseInJava(bool refuse) {
+    try {
+        if (auto layer = javaLayer()) layer->Call("refuseRewardAds", jni::JType::Void, {refuse});
+    } catch (const std::exception& e) {
+        eng::Log::warningf("SdkMgr: the native layer takes no ads setting: {}", e.what());
     }
 }
 
@@ -80,6 +94,7 @@ void SdkLaunch::RegisterNativeProvider() {
             if (v != "pay" && v != "refuse")
                 throw eng::automation::CommandError("rewarded must be pay or refuse, not '" + v + "'");
             SimulatedProxy::RefuseRewardAds(v == "refuse");
+            refuseInJava(v == "refuse");
         }
         answer["rewarded"] = SimulatedProxy::RefusesRewardAds() ? "refuse" : "pay";
     });

@@ -340,10 +340,17 @@ TEST_F(JavaBridge, VibrationAndOrientationReachTheActivity) {
 
 TEST_F(JavaBridge, AnyThreadMayCallAndWrongCallsAreJavaErrors) {
     start();
-    std::string fromWorker;
-    std::thread([&] { fromWorker = Mgr::Instance().GetString("SysCountryCode", ""); }).join();
-    EXPECT_EQ(fromWorker, "US") << "a thread of the game's is attached on first use";
     auto l = layer();
+    auto attached = [&] { return l->Call("liveThreads", JType::Int, {std::string("onepath-native")}); };
+    std::string fromWorker;
+    JValue whileRunning;
+    std::thread([&] {
+        fromWorker = Mgr::Instance().GetString("SysCountryCode", "");
+        whileRunning = attached();
+    }).join();
+    EXPECT_EQ(fromWorker, "US") << "a thread of the game's is attached on first use";
+    EXPECT_EQ(whileRunning, JValue(1));
+    EXPECT_EQ(attached(), JValue(0)) << "and detached when it ends";
     EXPECT_THROW(l->Call("NoSuchMethod", JType::Void, {}), jni::JavaError);
     EXPECT_THROW(l->Call("getInt", JType::String, {std::string("k")}), jni::JavaError)
         << "result kind checked";

@@ -142,8 +142,13 @@ public final class FakeNativeLayer extends SdkBridge {
         return calls.size();
     }
 
-    /** The name of the thread the last callback was made on. */
-    public volatile String lastCallbackThread = "";
+    /** How many live threads of the VM carry {@code name} (threads the game attached, say). */
+    public int liveThreads(String name) {
+        int n = 0;
+        for (Thread t : Thread.getAllStackTraces().keySet())
+            if (t.getName().equals(name)) ++n;
+        return n;
+    }
 
     public void fireAd(int position, String kind) {
         final IAdCallback cb;
@@ -441,10 +446,7 @@ public final class FakeNativeLayer extends SdkBridge {
 
     /** Runs {@code r} on a new thread of the layer and waits for it: callbacks come from there. */
     private void onThread(Runnable r) {
-        Thread t = new Thread(() -> {
-            lastCallbackThread = Thread.currentThread().getName();
-            r.run();
-        }, "fake-native-callback");
+        Thread t = new Thread(r, "fake-native-callback");
         t.start();
         try {
             t.join();
