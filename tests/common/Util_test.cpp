@@ -19,7 +19,8 @@ TEST(UtilVibration, GoesToTheDeviceVibratorWhenThereIsOneElseToTheEngine) {
     EXPECT_EQ(eng::Device::vibrationCount(), engineBefore + 1);
 
     std::vector<std::string> device;
-    u.SetVibrator({[&](long ms) { device.push_back(std::to_string(ms)); }, [&] { device.push_back("cancel"); }});
+    u.SetVibrator(
+        {[&](long ms) { device.push_back(std::to_string(ms)); }, [&] { device.push_back("cancel"); }});
     u.Vibrate(10);
     u.Vibrate();
     u.Vibrate({0, 30, 100, 20}, 0);
