@@ -103,14 +103,17 @@ std::string flag(bool b) {
     return b ? "true" : "false";
 }
 
+// An operation without a result.
+template <class F>
+std::function<std::string()> none(F f) {
+    return [f] {
+        f();
+        return std::string();
+    };
+}
+
 std::vector<Op> operations() {
     Mgr& m = Mgr::Instance();
-    auto none = [](auto f) {
-        return [f] {
-            f();
-            return std::string();
-        };
-    };
     const std::string big(20000, 'x');
     return {
         {"On", none([&m] { m.On("GameEnter"); }), "On", {"GameEnter"}, "", ""},
