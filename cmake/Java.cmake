@@ -27,7 +27,7 @@ function(onepath_java_setup)
   # Bytecode the Android toolchain's dexer takes as well.
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${ONEPATH_JAVA_CLASSES}
-    COMMAND ${Java_JAVAC_EXECUTABLE} --release 11 -Xlint:all -Werror -encoding UTF-8
+    COMMAND ${Java_JAVAC_EXECUTABLE} --release 11 -Xlint:all,-options -Werror -encoding UTF-8
             -d ${ONEPATH_JAVA_CLASSES} ${java_sources}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${java_sources}

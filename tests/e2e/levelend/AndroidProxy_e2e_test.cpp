@@ -66,6 +66,7 @@ TEST(AndroidProxyE2E, TheJavaBridgeSeesTheSameCallsAsTheSimulation) {
     android.args = {"--proxy", "android"};
     const auto b = android.runOnBoard(session());
     const std::size_t native = a.size() - 3, prefs = a.size() - 2, log = a.size() - 1;
+    if (logHas(b[log], "SdkMgr: no Java VM for the Android proxy")) GTEST_SKIP() << "built without a JDK";
     ASSERT_TRUE(logHas(b[log], "SdkMgr:bridge:AndroidProxy")) << "the Java bridge did not start";
 
     ASSERT_FALSE(calls(a[native]).empty());

@@ -28,7 +28,8 @@ using jni::JValue;
 const std::string kThai = "สวัสดีครับ";
 const std::string kArabic = "مرحبا بالعالم";
 const std::string kEmoji = "💰🎉👍🏽";  // beyond U+FFFF: surrogate pairs in Java
-const std::string kMixed = "Win $1,000 " + kThai + " " + kArabic + " " + kEmoji;
+const std::string kMixed =
+    "Win $1,000 " + kThai + " " + kArabic + " " + kEmoji + std::string("\0\n\"end\"", 7);
 
 class JavaBridge : public SdkFixture {
 protected:
