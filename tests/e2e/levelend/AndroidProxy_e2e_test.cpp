@@ -57,11 +57,10 @@ std::vector<std::string> calls(const Json& nativeAnswer) {
 TEST(AndroidProxyE2E, TheJavaBridgeSeesTheSameCallsAsTheSimulation) {
     GameClient simulated("proxy_simulated");
     const auto a = simulated.runOnBoard(session());
-#if defined(__SANITIZE_ADDRESS__)
-    // The game over a Java VM: the VM takes SIGSEGV on purpose (null checks, stack banging) and
-    // the leak checker cannot suspend its threads at exit, so both stay off for that run.
+    // The game over a Java VM, when it is a sanitized build (ONEPATH_GAME): the VM takes SIGSEGV
+    // on purpose (null checks, stack banging) and the leak checker cannot suspend its threads at
+    // exit, so both stay off for that run. A plain build ignores the setting.
     ::setenv("ASAN_OPTIONS", "handle_segv=0:detect_leaks=0:abort_on_error=1", 1);
-#endif
     GameClient android("proxy_android");
     android.args = {"--proxy", "android"};
     const auto b = android.runOnBoard(session());
