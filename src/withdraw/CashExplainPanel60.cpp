@@ -4,6 +4,7 @@
 
 #include "common/localization/Localization.h"
 #include "common/localization/LocalizationText.h"
+#include "engine/core/Node.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
@@ -69,6 +70,8 @@ void CashExplainPanel60::DataDeal() {
     if (LocalizationText::shaper) s = LocalizationText::shaper(s);
     contentText->setText(std::move(s));
     if (lang == "ar") contentText->alignment = eng::TextAnchor::MiddleRight;
+    // The rules are longer than the screen: the label takes its text's height and scrolls.
+    if (eng::Node* n = contentText->node()) n->setSize({n->width(), contentText->preferredSize().y + 24});
 }
 
 void CashExplainPanel60::OpenAni() {

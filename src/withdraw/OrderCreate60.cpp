@@ -15,8 +15,10 @@
 namespace order {
 
 namespace {
-// The offer cards close every theme container: dollar, level, point.
+// The offer cards close every theme container: dollar, level, point; the level offer is the
+// second from the end.
 constexpr std::size_t kOfferCards = 3;
+constexpr std::size_t kLevelOfferFromEnd = 2;
 }  // namespace
 
 eng::Node* InstantiateCard(eng::Node* container, int index) {
@@ -58,7 +60,7 @@ int CreateOrder() {
     if (condition == ConditionType::Level)
         for (std::size_t i = 0; i < gm->ordersPos.size() && i < 3; ++i)
             if (eng::Node* c = gm->ordersPos[i].get(); c && c->childCount() >= kOfferCards)
-                screens::SetActive(c->child(c->childCount() - kOfferCards), false);
+                screens::SetActive(c->child(c->childCount() - kLevelOfferFromEnd), false);
 
     const auto slot = static_cast<std::size_t>(type);
     eng::Node* container = slot < gm->ordersPos.size() ? gm->ordersPos[slot].get() : nullptr;

@@ -209,6 +209,16 @@ void OrderEntity60::SetActivationCountDown() {
         CancelInvoke(kActivationTick);
         return;
     }
+    // An ad watched while the card is up may have completed the activation (the order list
+    // moves it on after every ad request): show the progress and follow the order.
+    if (o->orderState == OrderState60::Verify) {
+        CancelInvoke(kActivationTick);
+        SetOrder(OrderState60::Verify, gameType, orderIndex, moneyValue);
+        return;
+    }
+    const float progress = o->ActivationProgress(adCount());
+    if (a_progressBar) a_progressBar->fillAmount = std::clamp(progress, 0.f, 1.f);
+    setText(a_progressText, order::ActivationPercentText(std::min(progress, 1.f)));
     a_timer = o->ActivationCountDown(now());
     if (a_timer < 1) {
         CancelInvoke(kActivationTick);

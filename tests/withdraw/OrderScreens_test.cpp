@@ -16,10 +16,13 @@
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/GameManager60.h"
+#include "game/ScreenFlow.h"
 #include "orders/OrderManager60.h"
 #include "state/PrefKey.h"
 #include "withdraw/CashExplainPanel60.h"
 #include "withdraw/GetUsdPanel60.h"
+#include "withdraw/OrderCreate60.h"
 #include "withdraw/OrderDetailsPanel60.h"
 #include "withdraw/OrderEntity60.h"
 #include "withdraw/RewardsPanel60.h"
@@ -156,6 +159,87 @@ TEST_F(OrderScreens, KeyChainShowsKeysHeldAndTheNextKeyLevel) {
         EXPECT_EQ(orders.At(0)->orderState, k == 7 ? OrderState60::Verify : OrderState60::Activation);
     }
     CashOutState::mode = CashOutMode::广告;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A level order: the level offers of every theme go, the card comes first in its theme's
+// container, and the container grows by one row.
+TEST_F(OrderScreens, CreatingALevelOrderPlacesTheCardAndHidesTheLevelOffers) {
+    const fs::path dir = fs::temp_directory_path() / ("onepath_create_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    OrderManager60 orders;
+    orders.jsonManager = JsonManager60(JsonHelper60(dir, dir));
+    orders.now = [] { return std::int64_t{1'767'225'600'000}; };
+    orders.timeKnown = [] { return true; };
+    orders.rewardAdsShown = orders.fullAdsShown = [] { return 0; };
+    orders.onOrderCreated = nullptr;
+    orders.Init();
+
+    auto gmNode = eng::Node::create("GameManager60");
+    auto* gm = gmNode->AddComponent<GameManager60>();
+    GameManager60::Instance = gm;
+    std::vector<std::unique_ptr<eng::Node>> containers;
+    for (int t = 0; t < 3; ++t) {
+        containers.push_back(eng::Node::create("Orders" + std::to_string(t)));
+        containers.back()->setSize({690, 1000});
+        for (const char* offer : {"Dollar", "Level", "Point"}) containers.back()->addChild(offer);
+        gm->ordersPos.emplace_back(containers.back().get());
+    }
+    gm->gameType = GameType::FF;
+    gm->gameMoney = 300;
+    gm->conditionType = ConditionType::Level;
+
+    EXPECT_EQ(order::CreateOrder(), 0);
+    EXPECT_EQ(op::Get(op::keys::LevelCash), 1);
+    for (int t = 0; t < 3; ++t) {
+        eng::Node* c = containers[static_cast<std::size_t>(t)].get();
+        EXPECT_FALSE(c->findChild("Level")->activeSelf()) << t;
+        EXPECT_TRUE(c->findChild("Dollar")->activeSelf()) << t;
+    }
+    eng::Node* ff = containers[1].get();
+    ASSERT_EQ(ff->childCount(), 4u);
+    auto* card = ff->child(0)->GetComponent<OrderEntity60>();
+    ASSERT_TRUE(card) << "the new card comes first";
+    EXPECT_EQ(card->orderIndex, 0);
+    EXPECT_EQ(card->moneyText->text, "300");
+    EXPECT_FLOAT_EQ(ff->height(), (4 - 1) * 300 + 100);
+    EXPECT_FLOAT_EQ(ff->width(), 690);
+    EXPECT_EQ(containers[0]->childCount(), 3u);
+    GameManager60::Instance = nullptr;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Without network time the countdowns cannot be known: the card says so and starts no tick.
+TEST_F(OrderScreens, WithoutNetworkTimeCountdownsSayNoNetwork) {
+    const fs::path dir = fs::temp_directory_path() / ("onepath_offline_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    CashOutState::mode = CashOutMode::广告;
+    OrderManager60 orders;
+    orders.jsonManager = JsonManager60(JsonHelper60(dir, dir));
+    orders.now = [] { return std::int64_t{0}; };
+    orders.timeKnown = [] { return false; };
+    orders.rewardAdsShown = orders.fullAdsShown = [] { return 0; };
+    orders.Init();
+    orders.Add(GameType::ML, 10000, ConditionType::Coin);
+    auto t = eng::Resources::load<eng::Template>("UIPrefabs/OrderEntity60");
+    ASSERT_TRUE(t);
+    const std::string offline = screens::Localized("No network");
+    for (OrderState60 state : {OrderState60::Activation, OrderState60::Verify}) {
+        auto card = t->instantiateDetached();
+        auto* e = card->GetComponent<OrderEntity60>();
+        e->SetOrder(state, GameType::ML, 0, 10000);
+        const auto& label = state == OrderState60::Activation ? e->a_countDown : e->v_countDown;
+        EXPECT_EQ(label->text, offline) << static_cast<int>(state);
+        EXPECT_FALSE(e->IsInvoking()) << static_cast<int>(state);
+    }
     fs::remove_all(dir);
 }
 
