@@ -96,7 +96,6 @@ void OrderEntity60::Start() {
     std::erase_if(cards, [](const eng::Ref<OrderEntity60>& c) { return !c; });
     cards.emplace_back(this);
     listen();
-    showTestButtons();
 }
 
 void OrderEntity60::OnDestroy() {
@@ -140,6 +139,7 @@ void OrderEntity60::SetOrder(OrderState60 state, GameType type, int index, int m
 }
 
 void OrderEntity60::GetOrder() {
+    showTestButtons();
     show(activationObj, false);
     show(verifyObj, false);
     show(progressingObj, false);

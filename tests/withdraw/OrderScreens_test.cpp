@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/GameComponents.h"
+#include "common/localization/Localization.h"
 #include "economy/CashOutState.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
@@ -241,6 +242,48 @@ TEST_F(OrderScreens, WithoutNetworkTimeCountdownsSayNoNetwork) {
         EXPECT_FALSE(e->IsInvoking()) << static_cast<int>(state);
     }
     fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Tall scripts get the smaller body size, right-to-left text is right-aligned.
+TEST_F(OrderScreens, HelpTextSizeAndAlignmentFollowTheLanguage) {
+    auto t = eng::Resources::load<eng::Template>("UIPrefabs/CashExplainPanel60");
+    ASSERT_TRUE(t);
+    const std::string before = Localization::curLanguage;
+    struct Case {
+        const char* lang;
+        float size;
+        eng::TextAnchor alignment;
+    };
+    for (const Case& c :
+         {Case{"en", 22, eng::TextAnchor::UpperLeft}, Case{"th", 25, eng::TextAnchor::UpperLeft},
+          Case{"ar", 22, eng::TextAnchor::MiddleRight}}) {
+        Localization::curLanguage = c.lang;
+        auto panel = t->instantiateDetached();
+        auto* p = panel->GetComponent<CashExplainPanel60>();
+        p->DataDeal();
+        EXPECT_FLOAT_EQ(p->contentText->fontSize, c.size) << c.lang;
+        EXPECT_EQ(p->contentText->alignment, c.alignment) << c.lang;
+        EXPECT_FALSE(p->contentText->text.empty());
+    }
+    Localization::curLanguage = before;
+}
+
+// Developer controls appear only in developer mode.
+TEST_F(OrderScreens, CardTestButtonsOnlyInDeveloperMode) {
+    auto t = eng::Resources::load<eng::Template>("UIPrefabs/OrderEntity60");
+    for (int dev : {0, 1}) {
+        op::Set(op::keys::ScreenRotation, dev);
+        auto card = t->instantiateDetached();
+        auto* e = card->GetComponent<OrderEntity60>();
+        e->SetOrder(OrderState60::Faliure, GameType::ML, 0, 1);
+        for (const auto* b :
+             {&e->a_testADBtn, &e->a_testTimeBtn, &e->v_testRestartBtn, &e->v_decreaseTimeBtn})
+            EXPECT_EQ((*b)->node()->activeSelf(), dev == 1) << dev;
+    }
 }
 
 }  // namespace

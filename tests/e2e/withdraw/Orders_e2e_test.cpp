@@ -234,6 +234,22 @@ TEST(OrdersE2E, KeyModeSevenKeysVerifyInTwoHoursThenTheQueueFalls) {
     ASSERT_EQ(c.quit(), 0);
 }
 
+TEST(OrdersE2E, HelpScreenMailsSupportThroughTheNativeLayer) {
+    GameClient c("orders_help");
+    ASSERT_TRUE(c.start());
+    ASSERT_TRUE(c.toBoard());
+    const Json before = c.send(cmd("native", {{"since", 0}}));
+    c.send(cmd("openui", {{"kind", "CashExplainPanel60"}}));
+    c.send(advance(1.5));
+    ASSERT_EQ(field(c.send(tap("**/CashExplainPanel60/@contactBtn")), "ok"), true);
+    const Json calls = c.send(cmd("native", {{"since", field(before, "next")}}));
+    int mails = 0;
+    for (const Json& call : field(calls, "calls"))
+        if (call["method"] == "Jump" && call["args"][0] == "Email") ++mails;
+    EXPECT_EQ(mails, 1) << calls.dump();
+    ASSERT_EQ(c.quit(), 0);
+}
+
 TEST(OrdersE2E, KilledAtEveryStepOfOrderCreationTheBalanceAndTheOrderAgree) {
     struct Kill {
         int step;  // 1: before the first write; 2..4: after each write
