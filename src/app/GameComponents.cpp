@@ -28,6 +28,8 @@
 #include "game/LogicManager60.h"
 #include "game/data/DataManager60.h"
 #include "game/data/TimeTool60.h"
+#include "gifts/GiftMove60.h"
+#include "gifts/GiftPanel60.h"
 #include "orders/OrderManager60.h"
 #include "rewards/box/BoxPanel60.h"
 #include "rewards/box/GetAllPanel60.h"
@@ -38,6 +40,7 @@
 #include "screens/MenuPanel60.h"
 #include "screens/NoRewardSettlementPanel60.h"
 #include "screens/RecordPanel60.h"
+#include "screens/SelectMainGamePanel60.h"
 #include "screens/SettlementPanel60.h"
 #include "screens/TitlePanel60.h"
 #include "sdk/PClient60.h"
@@ -45,6 +48,8 @@
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
 #include "withdraw/CashExplainPanel60.h"
+#include "withdraw/DiamondInfo60.h"
+#include "withdraw/DiamondPanel60.h"
 #include "withdraw/GetUsdPanel60.h"
 #include "withdraw/OrderDetailsPanel60.h"
 #include "withdraw/OrderEntity60.h"
@@ -118,11 +123,21 @@ void registerWithdraw() {
     RegisterWithdrawAutomation();
 }
 
+// The diamond (withdrawal) screen and its offer cards.
+void registerDiamondScreen() {
+    ComponentRegistry::add<DiamondPanel60>("DiamondPanel60");
+    ComponentRegistry::add<DiamondInfo60>("DiamondInfo60");
+}
+
 // The skin collection screens and cards.
 void registerSkins() {}
 
 // The floating gift and its screen, and the game selection.
-void registerGifts() {}
+void registerGifts() {
+    ComponentRegistry::add<GiftMove60>("GiftMove60");
+    ComponentRegistry::add<GiftPanel60>("GiftPanel60");
+    ComponentRegistry::add<SelectMainGamePanel60>("SelectMainGamePanel60");
+}
 
 }  // namespace
 
@@ -135,6 +150,7 @@ void RegisterGameComponents() {
     registerScreens();
     registerDevTools();
     registerWithdraw();
+    registerDiamondScreen();
     registerSkins();
     registerGifts();
     PClient60::RegisterComponents();
