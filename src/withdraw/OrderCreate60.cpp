@@ -38,7 +38,7 @@ eng::Node* InstantiateCard(eng::Node* container, int index) {
 void FitContainer(eng::Node* container) {
     if (!container) return;
     const float h = ContainerHeight(static_cast<int>(container->childCount()), op::Get(op::keys::LevelCash));
-    container->setSize({container->width(), h});
+    container->setSizeDelta({container->sizeDelta().x, h});
 }
 
 int CreateOrder() {

@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "engine/time/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -61,28 +62,29 @@ void trackFirst(int index, OrderState60 state) {
 
 }  // namespace
 
+// Every field is optional: a bare card node takes them from the shipped card (adoptTemplate).
 void OrderEntity60::describe(eng::Fields<OrderEntity60>& f) {
-    f.field("activationObj", &OrderEntity60::activationObj).required();
-    f.field("verifyObj", &OrderEntity60::verifyObj).required();
-    f.field("progressingObj", &OrderEntity60::progressingObj).required();
-    f.field("failureObj", &OrderEntity60::failureObj).required();
+    f.field("activationObj", &OrderEntity60::activationObj);
+    f.field("verifyObj", &OrderEntity60::verifyObj);
+    f.field("progressingObj", &OrderEntity60::progressingObj);
+    f.field("failureObj", &OrderEntity60::failureObj);
     f.field("logo", &OrderEntity60::logo);
-    f.field("moneyText", &OrderEntity60::moneyText).required();
-    f.field("a_progressBar", &OrderEntity60::a_progressBar).required();
-    f.field("a_progressText", &OrderEntity60::a_progressText).required();
-    f.field("a_countDown", &OrderEntity60::a_countDown).required();
-    f.field("a_chainKeys", &OrderEntity60::a_chainKeys).required();
-    f.field("a_chainText", &OrderEntity60::a_chainText).required();
-    f.field("a_keyBar", &OrderEntity60::a_keyBar).required();
-    f.field("a_keyBtn", &OrderEntity60::a_keyBtn).required();
+    f.field("moneyText", &OrderEntity60::moneyText);
+    f.field("a_progressBar", &OrderEntity60::a_progressBar);
+    f.field("a_progressText", &OrderEntity60::a_progressText);
+    f.field("a_countDown", &OrderEntity60::a_countDown);
+    f.field("a_chainKeys", &OrderEntity60::a_chainKeys);
+    f.field("a_chainText", &OrderEntity60::a_chainText);
+    f.field("a_keyBar", &OrderEntity60::a_keyBar);
+    f.field("a_keyBtn", &OrderEntity60::a_keyBtn);
     f.field("a_keyBtnSprites", &OrderEntity60::a_keyBtnSprites);
-    f.field("a_ADS", &OrderEntity60::a_ADS).required();
-    f.field("a_KEY", &OrderEntity60::a_KEY).required();
-    f.field("v_ADBtn", &OrderEntity60::v_ADBtn).required();
-    f.field("v_countDown", &OrderEntity60::v_countDown).required();
-    f.field("v_24h", &OrderEntity60::v_24h).required();
-    f.field("v_2h", &OrderEntity60::v_2h).required();
-    f.field("p_ranking", &OrderEntity60::p_ranking).required();
+    f.field("a_ADS", &OrderEntity60::a_ADS);
+    f.field("a_KEY", &OrderEntity60::a_KEY);
+    f.field("v_ADBtn", &OrderEntity60::v_ADBtn);
+    f.field("v_countDown", &OrderEntity60::v_countDown);
+    f.field("v_24h", &OrderEntity60::v_24h);
+    f.field("v_2h", &OrderEntity60::v_2h);
+    f.field("p_ranking", &OrderEntity60::p_ranking);
     f.field("a_testADBtn", &OrderEntity60::a_testADBtn);
     f.field("a_testTimeBtn", &OrderEntity60::a_testTimeBtn);
     f.field("v_testRestartBtn", &OrderEntity60::v_testRestartBtn);
@@ -126,7 +128,53 @@ OrderItem60* OrderEntity60::item() const {
     return OrderManager60::Instance ? OrderManager60::Instance->At(orderIndex) : nullptr;
 }
 
+// A bare card node (a screen's placeholder for the card) takes the card's views from the
+// shipped template, so that every card looks the same whoever creates it.
+void OrderEntity60::adoptTemplate() {
+    eng::Node* self = node();
+    if (activationObj || !self) return;
+    auto tpl = eng::Resources::load<eng::Template>("UIPrefabs/OrderEntity60");
+    if (!tpl) return;
+    std::unique_ptr<eng::Node> tree = tpl->instantiateDetached();
+    auto* src = tree ? tree->GetComponent<OrderEntity60>() : nullptr;
+    if (!src) return;
+    if (auto* img = self->GetComponent<eng::Image>())
+        if (auto* from = tree->GetComponent<eng::Image>()) {
+            img->sprite = from->sprite;
+            img->type = from->type;
+        }
+    while (tree->childCount() > 0) tree->child(0)->setParent(self, false);
+    activationObj = src->activationObj;
+    verifyObj = src->verifyObj;
+    progressingObj = src->progressingObj;
+    failureObj = src->failureObj;
+    logo = src->logo;
+    moneyText = src->moneyText;
+    a_progressBar = src->a_progressBar;
+    a_progressText = src->a_progressText;
+    a_countDown = src->a_countDown;
+    a_chainKeys = src->a_chainKeys;
+    a_chainText = src->a_chainText;
+    a_keyBar = src->a_keyBar;
+    a_keyBtn = src->a_keyBtn;
+    a_keyBtnSprites = src->a_keyBtnSprites;
+    a_ADS = src->a_ADS;
+    a_KEY = src->a_KEY;
+    v_ADBtn = src->v_ADBtn;
+    v_countDown = src->v_countDown;
+    v_24h = src->v_24h;
+    v_2h = src->v_2h;
+    p_ranking = src->p_ranking;
+    a_testADBtn = src->a_testADBtn;
+    a_testTimeBtn = src->a_testTimeBtn;
+    v_testRestartBtn = src->v_testRestartBtn;
+    v_decreaseTimeBtn = src->v_decreaseTimeBtn;
+    handlers_.clear();
+    if (self->activeInHierarchy()) listen();
+}
+
 void OrderEntity60::SetOrder(OrderState60 state, GameType type, int index, int money) {
+    adoptTemplate();
     if (OrderManager60::Instance) OrderManager60::Instance->SetState(index, state, type);
     orderState = state;
     gameType = type;

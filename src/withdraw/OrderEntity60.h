@@ -89,6 +89,7 @@ public:
 
 private:
     OrderItem60* item() const;
+    void adoptTemplate();
     void listen();
     void setVerifyButton(const OrderItem60& o);
     void showTestButtons();

@@ -67,6 +67,11 @@ TEST_F(OrderScreens, TemplatesBindCompletely) {
     for (const auto& e : card->errors()) ADD_FAILURE() << e;
     const auto* e = card->root().GetComponent<OrderEntity60>();
     ASSERT_TRUE(e);
+    for (const auto* view : {&e->activationObj, &e->verifyObj, &e->progressingObj, &e->failureObj, &e->a_ADS,
+                             &e->a_KEY, &e->v_24h, &e->v_2h})
+        EXPECT_TRUE(*view);
+    EXPECT_TRUE(e->moneyText && e->a_countDown && e->v_countDown && e->p_ranking && e->a_keyBar &&
+                e->v_ADBtn);
     EXPECT_EQ(e->a_chainKeys.size(), 7u);
     EXPECT_EQ(e->a_chainText.size(), 7u);
     EXPECT_EQ(e->a_keyBtnSprites.size(), 2u);
@@ -284,6 +289,32 @@ TEST_F(OrderScreens, CardTestButtonsOnlyInDeveloperMode) {
              {&e->a_testADBtn, &e->a_testTimeBtn, &e->v_testRestartBtn, &e->v_decreaseTimeBtn})
             EXPECT_EQ((*b)->node()->activeSelf(), dev == 1) << dev;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A bare card node, as a screen may hold for the card, shows the full card.
+TEST_F(OrderScreens, ABareCardNodeTakesTheShippedCard) {
+    const fs::path dir = fs::temp_directory_path() / ("onepath_bare_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    OrderManager60 orders;
+    orders.jsonManager = JsonManager60(JsonHelper60(dir, dir));
+    orders.now = [] { return std::int64_t{1'767'225'600'000}; };
+    orders.timeKnown = [] { return true; };
+    orders.rewardAdsShown = orders.fullAdsShown = [] { return 0; };
+    orders.Init();
+    orders.Add(GameType::ML, 10000, ConditionType::Coin);
+    auto bare = eng::Node::create("orderPre");
+    auto* e = bare->AddComponent<OrderEntity60>();
+    e->SetOrder(OrderState60::Faliure, GameType::ML, 0, 10000);
+    ASSERT_TRUE(e->failureObj);
+    EXPECT_EQ(e->failureObj->parent(), bare.get());
+    EXPECT_TRUE(e->failureObj->activeSelf());
+    EXPECT_FALSE(e->activationObj->activeSelf());
+    EXPECT_EQ(e->moneyText->text, "10000");
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -250,6 +250,46 @@ TEST(OrdersE2E, HelpScreenMailsSupportThroughTheNativeLayer) {
     ASSERT_EQ(c.quit(), 0);
 }
 
+// The whole way through the diamond screen: the dollar offer, the e-mail step, the order details,
+// and the new card first in its theme's container, on this visit and the next.
+TEST(OrdersE2E, TheDollarOfferLeadsToACardFirstInItsContainer) {
+    GameClient c("orders_diamond");
+    clockAt(c, kStart);
+    ASSERT_TRUE(c.start());
+    ASSERT_TRUE(c.toBoard());
+    const std::string page = "**/DiamondPanel60/Content/Pages/Strip/Page1/Orders";
+    c.send(setFloat("MoneyCount", 10000));
+    c.send(tap("**/TitlePanel60/@moneyBtn"));
+    ASSERT_EQ(field(c.send(waitPanel("DiamondPanel60", 5)), "met"), true);
+    c.send(advance(1.0));
+    ASSERT_EQ(field(c.send(tap(page + "/DollarOffer/Visit")), "ok"), true);
+    ASSERT_EQ(field(c.send(waitPanel("RewardsPanel60", 5)), "met"), true);
+    c.send(advance(1.5));
+    c.send(typePair("player@mail.com", "player@mail.com"));
+    c.send(tap(std::string(kRewards) + "/@cofirmBtn"));
+    ASSERT_EQ(field(c.send(waitPanel("OrderDetailsPanel60", 5)), "met"), true);
+    c.send(advance(1.5));
+    c.send(tap("**/OrderDetailsPanel60/@cofirmBtn"));
+    c.send(advance(1.5));
+    EXPECT_EQ(money(c.send(cmd("prefs"))), 0.f);
+
+    for (const char* visit : {"this visit", "the next visit"}) {
+        SCOPED_TRACE(visit);
+        const Json children = c.send(find(page + "/*"));
+        ASSERT_GE(field(children, "nodes").size(), 4u) << children.dump();
+        const Json first = field(children, "nodes")[0];
+        EXPECT_TRUE(first["components"].dump().find("OrderEntity60") != std::string::npos) << first.dump();
+        EXPECT_EQ(textOf(c.send(find(first["path"].get<std::string>() + "/@moneyText"))), "10000");
+        EXPECT_TRUE(shown(c.send(find(first["path"].get<std::string>() + "/@activationObj"))));
+        c.send(tap("**/DiamondPanel60/@closeBtn"));
+        c.send(waitGone("**/DiamondPanel60", 5));
+        c.send(tap("**/TitlePanel60/@moneyBtn"));
+        ASSERT_EQ(field(c.send(waitPanel("DiamondPanel60", 5)), "met"), true);
+        c.send(advance(1.0));
+    }
+    ASSERT_EQ(c.quit(), 0);
+}
+
 TEST(OrdersE2E, KilledAtEveryStepOfOrderCreationTheBalanceAndTheOrderAgree) {
     struct Kill {
         int step;  // 1: before the first write; 2..4: after each write
