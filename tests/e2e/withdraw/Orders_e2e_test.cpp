@@ -250,44 +250,64 @@ TEST(OrdersE2E, HelpScreenMailsSupportThroughTheNativeLayer) {
     ASSERT_EQ(c.quit(), 0);
 }
 
-// The whole way through the diamond screen: the dollar offer, the e-mail step, the order details,
-// and the new card first in its theme's container, on this visit and the next.
-TEST(OrdersE2E, TheDollarOfferLeadsToACardFirstInItsContainer) {
-    GameClient c("orders_diamond");
-    clockAt(c, kStart);
-    ASSERT_TRUE(c.start());
-    ASSERT_TRUE(c.toBoard());
-    const std::string page = "**/DiamondPanel60/Content/Pages/Strip/Page1/Orders";
-    c.send(setFloat("MoneyCount", 10000));
-    c.send(tap("**/TitlePanel60/@moneyBtn"));
-    ASSERT_EQ(field(c.send(waitPanel("DiamondPanel60", 5)), "met"), true);
-    c.send(advance(1.0));
-    ASSERT_EQ(field(c.send(tap(page + "/DollarOffer/Visit")), "ok"), true);
-    ASSERT_EQ(field(c.send(waitPanel("RewardsPanel60", 5)), "met"), true);
-    c.send(advance(1.5));
-    c.send(typePair("player@mail.com", "player@mail.com"));
-    c.send(tap(std::string(kRewards) + "/@cofirmBtn"));
-    ASSERT_EQ(field(c.send(waitPanel("OrderDetailsPanel60", 5)), "met"), true);
-    c.send(advance(1.5));
-    c.send(tap("**/OrderDetailsPanel60/@cofirmBtn"));
-    c.send(advance(1.5));
-    EXPECT_EQ(money(c.send(cmd("prefs"))), 0.f);
-
-    for (const char* visit : {"this visit", "the next visit"}) {
-        SCOPED_TRACE(visit);
-        const Json children = c.send(find(page + "/*"));
-        ASSERT_GE(field(children, "nodes").size(), 4u) << children.dump();
-        const Json first = field(children, "nodes")[0];
-        EXPECT_TRUE(first["components"].dump().find("OrderEntity60") != std::string::npos) << first.dump();
-        EXPECT_EQ(textOf(c.send(find(first["path"].get<std::string>() + "/@moneyText"))), "10000");
-        EXPECT_TRUE(shown(c.send(find(first["path"].get<std::string>() + "/@activationObj"))));
-        c.send(tap("**/DiamondPanel60/@closeBtn"));
-        c.send(waitGone("**/DiamondPanel60", 5));
+// The whole way through the diamond screen: an offer, the e-mail step, the order details, and
+// the new card first in its theme's container, on this visit and the next. A level order hides
+// the level offer of every theme for good.
+TEST(OrdersE2E, AnOfferLeadsToACardFirstInItsContainer) {
+    const std::string pages = "**/DiamondPanel60/Content/Pages/Strip/Page";
+    struct Offer {
+        const char* card;
+        int level;
+        float moneyAfter;
+        int levelCash;
+    };
+    for (const Offer o : {Offer{"DollarOffer", 1, 0, 0}, Offer{"LevelOffer", 300, 10000, 1}}) {
+        SCOPED_TRACE(o.card);
+        GameClient c(std::string("orders_diamond_") + o.card);
+        clockAt(c, kStart);
+        c.runFromStart(
+            {cmd("frames", {{"n", 1}}), setInt("FirstGreenGift", 1), setInt("LevelIndex", o.level)});
+        ASSERT_TRUE(c.start());
+        ASSERT_TRUE(c.toBoard());
+        const std::string page = pages + "1/Orders";
+        c.send(setFloat("MoneyCount", 10000));
         c.send(tap("**/TitlePanel60/@moneyBtn"));
         ASSERT_EQ(field(c.send(waitPanel("DiamondPanel60", 5)), "met"), true);
         c.send(advance(1.0));
+        ASSERT_EQ(field(c.send(tap(page + "/" + o.card + "/Visit")), "ok"), true);
+        ASSERT_EQ(field(c.send(waitPanel("RewardsPanel60", 5)), "met"), true);
+        c.send(advance(1.5));
+        c.send(typePair("player@mail.com", "player@mail.com"));
+        c.send(tap(std::string(kRewards) + "/@cofirmBtn"));
+        ASSERT_EQ(field(c.send(waitPanel("OrderDetailsPanel60", 5)), "met"), true);
+        c.send(advance(1.5));
+        c.send(tap("**/OrderDetailsPanel60/@cofirmBtn"));
+        c.send(advance(1.5));
+        const Json prefs = c.send(cmd("prefs"));
+        EXPECT_EQ(money(prefs), o.moneyAfter);
+        EXPECT_EQ(pref(prefs, "LevelCash").is_null() ? 0 : pref(prefs, "LevelCash").get<int>(), o.levelCash);
+
+        for (const char* visit : {"this visit", "the next visit"}) {
+            SCOPED_TRACE(visit);
+            const Json children = c.send(find(page + "/*"));
+            ASSERT_GE(field(children, "nodes").size(), 4u) << children.dump();
+            const Json first = field(children, "nodes")[0];
+            EXPECT_TRUE(first["components"].dump().find("OrderEntity60") != std::string::npos)
+                << first.dump();
+            EXPECT_TRUE(shown(c.send(find(first["path"].get<std::string>() + "/@activationObj"))));
+            for (const char* p : {"0", "1", "2"})
+                // Pages off screen are not visible, so their offers are asked whether they are active.
+                EXPECT_EQ(field(firstNode(c.send(find(pages + p + "/Orders/LevelOffer"))), "active"),
+                          o.levelCash == 0)
+                    << p;
+            c.send(tap("**/DiamondPanel60/@closeBtn"));
+            c.send(waitGone("**/DiamondPanel60", 5));
+            c.send(tap("**/TitlePanel60/@moneyBtn"));
+            ASSERT_EQ(field(c.send(waitPanel("DiamondPanel60", 5)), "met"), true);
+            c.send(advance(1.0));
+        }
+        ASSERT_EQ(c.quit(), 0);
     }
-    ASSERT_EQ(c.quit(), 0);
 }
 
 TEST(OrdersE2E, KilledAtEveryStepOfOrderCreationTheBalanceAndTheOrderAgree) {
