@@ -52,9 +52,14 @@
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
+#include "withdraw/CashExplainPanel60.h"
 #include "withdraw/DiamondInfo60.h"
 #include "withdraw/DiamondPanel60.h"
+#include "withdraw/GetUsdPanel60.h"
+#include "withdraw/OrderDetailsPanel60.h"
 #include "withdraw/OrderEntity60.h"
+#include "withdraw/RewardsPanel60.h"
+#include "withdraw/WithdrawAutomation.h"
 
 namespace {
 
@@ -116,6 +121,11 @@ void registerDevTools() {
 // The cash-out screens and the order cards.
 void registerWithdraw() {
     ComponentRegistry::add<OrderEntity60>("OrderEntity60");
+    ComponentRegistry::add<RewardsPanel60>("RewardsPanel60");
+    ComponentRegistry::add<OrderDetailsPanel60>("OrderDetailsPanel60");
+    ComponentRegistry::add<CashExplainPanel60>("CashExplainPanel60");
+    ComponentRegistry::add<GetUsdPanel60>("GetUsdPanel60");
+    RegisterWithdrawAutomation();
 }
 
 // The diamond (withdrawal) screen and its offer cards.

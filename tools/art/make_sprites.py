@@ -1304,6 +1304,68 @@ def fx():
     save("Sprites/fx/gift", s)
 
 
+# ================================================================= orders ===
+def orders():
+    # Order card: white card with a violet header band (9-slice 40).
+    s = Svg(120, 120, slice=(40, 56, 40, 40))
+    shadow_rect(s, 0, 0, 120, 112, 30, dy=6, op=0.22)
+    s.rect(0, 0, 120, 112, 30, fill="#FFFFFF")
+    s.path("M0,30 A30,30 0 0 1 30,0 L90,0 A30,30 0 0 1 120,30 L120,44 L0,44 Z", fill=s.lin([(0, VIOLET_LIGHT), (1, VIOLET)]))
+    s.rect(0, 0, 120, 112, 30, fill="none", stroke="#D9CEFF", sw=2)
+    save("Sprites/orders/card", s)
+    # Empty key slot of the key chain.
+    s = Svg(64, 64)
+    s.circle(32, 34, 28, fill=SHADOW, op=0.15)
+    s.circle(32, 32, 28, fill="#EEE8FF", stroke="#D9CEFF", sw=3)
+    s.add('<g transform="translate(12,12) scale(0.625)">')
+    key_body(s, 64, dark=True)
+    s.add('</g>')
+    save("Sprites/orders/key_slot", s)
+    # A collected key in its slot.
+    s = Svg(64, 64)
+    s.circle(32, 34, 28, fill=SHADOW, op=0.18)
+    s.circle(32, 32, 28, fill=s.lin([(0, "#FFF4C8"), (1, "#FFE08A")]), stroke=COIN_EDGE, sw=3)
+    s.add('<g transform="translate(10,9) scale(0.7)">')
+    key_body(s, 64)
+    s.add('</g>')
+    save("Sprites/orders/key_on", s)
+    # Clock of the countdowns.
+    s = Svg(56, 56)
+    s.circle(28, 30, 24, fill=SHADOW, op=0.2)
+    s.circle(28, 28, 24, fill="#FFFFFF", stroke=VIOLET, sw=5)
+    s.path("M28,14 L28,28 L38,34", fill="none", stroke=INK, sw=5)
+    save("Sprites/orders/clock", s)
+    # Queue: three people in a row.
+    s = Svg(72, 56)
+    for i, (x, c) in enumerate(((16, GREY), (36, VIOLET_LIGHT), (56, VIOLET))):
+        s.circle(x, 18, 9, fill=c)
+        s.path("M%g,52 C%g,32 %g,32 %g,52 Z" % (x - 14, x - 12, x + 12, x + 14), fill=c)
+    save("Sprites/orders/queue", s)
+    # Failed activation.
+    s = Svg(72, 72)
+    s.circle(36, 39, 32, fill=SHADOW, op=0.2)
+    s.circle(36, 36, 32, fill=s.lin([(0, "#FF8A9C"), (1, RED)]), stroke="#C8324A", sw=4)
+    s.path("M24,24 L48,48 M48,24 L24,48", fill="none", stroke="#FFFFFF", sw=8)
+    save("Sprites/orders/failed", s)
+    # Verified shield (verification header).
+    s = Svg(64, 72)
+    s.path("M32,4 L58,14 L58,36 C58,54 44,64 32,70 C20,64 6,54 6,36 L6,14 Z", fill=s.lin([(0, GEM_LIGHT), (1, GEM)]),
+           stroke=GEM_DEEP, sw=4)
+    s.path("M20,38 L29,47 L45,28", fill="none", stroke="#FFFFFF", sw=7)
+    save("Sprites/orders/shield", s)
+    # Text entry field (9-slice 30).
+    s = Svg(100, 90, slice=(30, 30, 30, 30))
+    s.rect(0, 0, 100, 90, 24, fill="#F6F3FF")
+    s.rect(1.5, 1.5, 97, 87, 23, fill="none", stroke="#C9BEE6", sw=3)
+    save("Sprites/orders/field", s)
+    # Envelope of the e-mail step.
+    s = Svg(120, 90)
+    s.rect(6, 12, 108, 74, 14, fill=SHADOW, op=0.2)
+    s.rect(6, 6, 108, 74, 14, fill=s.lin([(0, "#FFFFFF"), (1, "#EDE6FF")]), stroke=VIOLET, sw=4)
+    s.path("M12,14 L60,50 L108,14", fill="none", stroke=VIOLET, sw=5)
+    save("Sprites/orders/mail", s)
+
+
 # ================================================================= gifts ===
 def gift_box(s, cx, base, w, lid=True, body=True):
     """A pink gift box with a gold ribbon, its bottom edge on `base`; the lid on top."""
@@ -1397,6 +1459,7 @@ def main():
     diamond_screen()
     emoji()
     fx()
+    orders()
     gifts()
     skin_art.draw(sys.modules[__name__])
     print("%d sprites written under %s" % (len(WRITTEN), ROOT))
