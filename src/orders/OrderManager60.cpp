@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/data/SaveSet.h"
 #include "common/events/CommonEvent60.h"
 #include "economy/ABManager60.h"
 #include "economy/CashOutState.h"
@@ -81,9 +82,8 @@ void OrderManager60::Read() {
         // Keep the unreadable file for inspection instead of overwriting it at the next save.
         const auto file = jsonManager.jsonHelper.GetFilePathOfPersistentDataPath(
             jsonManager.m_jsonFileFolder + jsonManager.m_jsonFileName + ".json");
-        std::error_code ec;
-        std::filesystem::rename(file, file.string() + ".corrupt", ec);
-        eng::Log::errorf("Order.json unreadable, moved aside: {}", e.what());
+        const auto aside = SaveSet::MoveAsideCorrupt(file);
+        eng::Log::errorf("Order.json unreadable, moved aside to {}: {}", aside.string(), e.what());
     }
 }
 

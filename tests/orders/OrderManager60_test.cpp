@@ -246,7 +246,10 @@ TEST_F(OrderTest, AnUnreadableOrderFileStartsEmptyAndIsKeptAside) {
     orders->DailyRefresh();
     orders->PauseVerify();
     orders->Save();
-    EXPECT_TRUE(fs::exists(dir / "Order.json.corrupt"));
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(dir))
+        kept = kept || e.path().filename().string().rfind("Order.json.corrupt-", 0) == 0;
+    EXPECT_TRUE(kept);
     orders->Add(GameType::ML, 10000, ConditionType::Coin);  // the next order creates the list
     EXPECT_EQ(orders->orderCount->orderItems.size(), 1u);
 
