@@ -68,9 +68,11 @@ bool hasDisplay(const eng::LaunchOptions& opts) {
 // logs it too); the game then plays on with the saved progress.
 void warnReadOnlyFolder(const eng::LaunchOptions& opts) {
     if (!hasDisplay(opts)) return;
-    if (!Localization::deviceLanguage) Localization::deviceLanguage = [] { return Sdk::GetSysLanguageCode(); };
+    if (!Localization::deviceLanguage)
+        Localization::deviceLanguage = [] { return Sdk::GetSysLanguageCode(); };
     std::string text = Localization::GetValue("SavesReadOnly");
-    if (text.empty()) text = "Your progress is loaded, but new progress cannot be saved: the data folder is read-only.";
+    if (text.empty())
+        text = "Your progress is loaded, but new progress cannot be saved: the data folder is read-only.";
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "One Path", text.c_str(), nullptr);
 }
 
@@ -82,8 +84,8 @@ void noteQuitSignal() {
 }
 
 int refuseSecondInstance(const eng::LaunchOptions& opts, const std::string& why) {
-    const std::string lang = system_language::Override().empty() ? system_language::Current()
-                                                                 : system_language::Override();
+    const std::string lang =
+        system_language::Override().empty() ? system_language::Current() : system_language::Override();
     Localization::deviceLanguage = [lang] { return lang; };
     eng::Prefs::openInMemory();
     std::string text = Localization::GetValue("AlreadyRunning");

@@ -134,7 +134,8 @@ PiecesSkin60::PendingPrize PiecesSkin60::RecordPrize(std::vector<PiecesInfo> pie
 
 bool PiecesSkin60::ApplyPrize(const PendingPrize& prize) {
     if (prize.id <= prizeId) return false;
-    for (const PiecesInfo& p : prize.pieces) SetSkinCount(static_cast<int>(SkinGameType60::ml), p.index, p.num);
+    for (const PiecesInfo& p : prize.pieces)
+        SetSkinCount(static_cast<int>(SkinGameType60::ml), p.index, p.num);
     prizeId = prize.id;
     return true;
 }
@@ -159,7 +160,8 @@ bool PiecesSkin60::CompleteStoredPrize() {
     const auto prize = StoredPrize();
     if (!prize) return false;
     if (ApplyPrize(*prize)) {
-        eng::Log::infof("box prize {} completed: its pieces were not saved before the game stopped", prize->id);
+        eng::Log::infof("box prize {} completed: its pieces were not saved before the game stopped",
+                        prize->id);
         return true;
     }
     ClearPrize();

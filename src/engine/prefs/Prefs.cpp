@@ -205,8 +205,7 @@ struct PrefStore::Impl {
 
     static std::string stamp() {
         const auto now = std::chrono::system_clock::now();
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
         const std::time_t t = std::chrono::system_clock::to_time_t(now);
         std::tm utc{};
         gmtime_r(&t, &utc);
@@ -314,9 +313,9 @@ struct PrefStore::Impl {
         if (folderReadOnly()) {
             readOnlyFolder = true;
             const bool loaded = loadReadOnly();
-            Log::warningf(
-                "Prefs: the data folder {} is read-only: {}; progress made now cannot be saved",
-                folder().string(), loaded ? "the saved progress is loaded" : "no saved progress could be read");
+            Log::warningf("Prefs: the data folder {} is read-only: {}; progress made now cannot be saved",
+                          folder().string(),
+                          loaded ? "the saved progress is loaded" : "no saved progress could be read");
             return;
         }
         const bool existed = present(file);
@@ -356,10 +355,9 @@ struct PrefStore::Impl {
         }
         std::string restoreWhy;
         if (restoreBackup(restoreWhy)) {
-            Log::errorf(
-                "Prefs: preference database {} is unusable ({}){}; restored the last good backup {}",
-                file.string(), why, existed ? ", moved aside to " + broken.string() : std::string(),
-                backupFile().string());
+            Log::errorf("Prefs: preference database {} is unusable ({}){}; restored the last good backup {}",
+                        file.string(), why, existed ? ", moved aside to " + broken.string() : std::string(),
+                        backupFile().string());
             return;
         }
         moveSetAside(why + "; " + restoreWhy, broken, when);
@@ -383,8 +381,9 @@ struct PrefStore::Impl {
         bool ok = sqlite3_open_v2(tmp.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
                   SQLITE_OK;
         // The copy is synced and renamed as a whole below: no journal of its own is needed.
-        if (ok) ok = sqlite3_exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
-                                  nullptr) == SQLITE_OK;
+        if (ok)
+            ok = sqlite3_exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
+                              nullptr) == SQLITE_OK;
         if (ok) {
             sqlite3_backup* b = sqlite3_backup_init(dest, "main", db, "main");
             ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;

@@ -15,14 +15,17 @@ namespace {
 
 struct Skin {
     std::vector<float> mlPiecesSkin;
-    static constexpr auto jsonFields() { return std::tuple{eng::json::field("mlPiecesSkin", &Skin::mlPiecesSkin)}; }
+    static constexpr auto jsonFields() {
+        return std::tuple{eng::json::field("mlPiecesSkin", &Skin::mlPiecesSkin)};
+    }
 };
 
 class SaveSetFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("onepath_saveset_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("onepath_saveset_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -41,7 +44,8 @@ protected:
 // What editors and copies do to a file: none of it makes the player's pieces unreadable.
 TEST_F(SaveSetFiles, APaddedPrivateFileStillReads) {
     const std::string body = op::PrivateFileCodec::Encode(R"({"mlPiecesSkin":[241,0,0,3]})");
-    const std::string paddedJson = op::PrivateFileCodec::Encode("\xEF\xBB\xBF  {\"mlPiecesSkin\":[241,0,0,3]}\n");
+    const std::string paddedJson =
+        op::PrivateFileCodec::Encode("\xEF\xBB\xBF  {\"mlPiecesSkin\":[241,0,0,3]}\n");
     const struct {
         const char* name;
         std::string file;
@@ -60,7 +64,8 @@ TEST_F(SaveSetFiles, APaddedPrivateFileStillReads) {
         EXPECT_EQ(s.mlPiecesSkin, (std::vector<float>{241, 0, 0, 3}));
     }
     write("Skin.json", "\xEF\xBB\xBF \n");
-    EXPECT_THROW(files.ReadFromPersistentData<Skin>("Skin.json"), op::DataFileError) << "nothing left is no record";
+    EXPECT_THROW(files.ReadFromPersistentData<Skin>("Skin.json"), op::DataFileError)
+        << "nothing left is no record";
 }
 
 TEST_F(SaveSetFiles, CorruptCopiesNeverReplaceEachOther) {
@@ -81,7 +86,8 @@ TEST_F(SaveSetFiles, CorruptCopiesNeverReplaceEachOther) {
 
 TEST_F(SaveSetFiles, OnlyTheTemporariesOfInterruptedSavesAreRemoved) {
     for (const char* n : {"Skin.json.tmp123_0", "Order.json.tmp9_14", "prefs.db.backup.tmp"}) write(n, "x");
-    for (const char* n : {"Skin.json", "prefs.db", "notes.tmp", "Skin.json.tmp", "Skin.json.corrupt-20260101T000000Z"})
+    for (const char* n :
+         {"Skin.json", "prefs.db", "notes.tmp", "Skin.json.tmp", "Skin.json.corrupt-20260101T000000Z"})
         write(n, "keep");
     EXPECT_EQ(SaveSet::RemoveStaleTemporaries(dir), 3);
     EXPECT_EQ(names(), (std::set<std::string>{"Skin.json", "prefs.db", "notes.tmp", "Skin.json.tmp",

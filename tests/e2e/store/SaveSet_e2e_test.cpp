@@ -49,7 +49,8 @@ const char* kOrders =
 void playerFolder(GameClient& g, float balance) {
     ASSERT_TRUE(g.start());
     ASSERT_TRUE(g.toBoard());
-    for (const Json& a : g.send(std::vector<Json>{setInt("FirstGreenGift", 1), setFloat("MoneyCount", balance)}))
+    for (const Json& a :
+         g.send(std::vector<Json>{setInt("FirstGreenGift", 1), setFloat("MoneyCount", balance)}))
         ASSERT_EQ(field(a, "ok"), true) << a.dump();
     ASSERT_EQ(g.quit(), 0);  // the quit's saves take the store's backup, balance included
     writePrivate(g.root() / "data/Skin.json", kSkin);
@@ -82,7 +83,8 @@ TEST(SaveSetE2E, ASecondGameOnTheFolderRefusesAndWritesNothing) {
     const std::string exe = (fs::path(ONEPATH_BINARY_DIR) / "src/app/onepath").string();
     const fs::path err = first.root() / "second.txt";
     const std::string line = exe + " --headless --automation --lang en --data-dir " + data.string() +
-                             " --assets " + ONEPATH_SOURCE_DIR + "/assets </dev/null >/dev/null 2>" + err.string();
+                             " --assets " + ONEPATH_SOURCE_DIR + "/assets </dev/null >/dev/null 2>" +
+                             err.string();
     const int status = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
@@ -133,7 +135,8 @@ TEST(SaveSetE2E, ADamagedStoreNeverCostsThePiecesOrOrders) {
             GameClient g("damaged_store");
             playerFolder(g, 37.5f);
             const fs::path data = g.root() / "data";
-            const Files set{{"Skin.json", bytes(data / "Skin.json")}, {"Order.json", bytes(data / "Order.json")}};
+            const Files set{{"Skin.json", bytes(data / "Skin.json")},
+                            {"Order.json", bytes(data / "Order.json")}};
             if (!withBackup) fs::remove(data / "prefs.db.backup");
             ASSERT_EQ(fs::exists(data / "prefs.db.backup"), withBackup);
             fs::remove(data / "prefs.db-wal");
@@ -179,8 +182,7 @@ public:
     }
     ~ReadOnly() {
         if (mounted_) ::umount(dir_.c_str());
-        if (::geteuid() != 0)
-            fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
+        if (::geteuid() != 0) fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
     }
     bool ok() const { return ok_; }
 
