@@ -53,15 +53,18 @@ bool loadStartScene(eng::App& app, const std::string& requested) {
     return true;
 }
 
-// The game is already running on this data folder. Said in the player's language, in a message
-// box when there is a screen and on standard error always; nothing is written to the folder
-// (no log file, no preferences: the other instance owns them).
+// Whether a message box can be seen: a window was asked for and there is a screen.
 bool hasDisplay(const eng::LaunchOptions& opts) {
 #if defined(__linux__) && !defined(__ANDROID__)
     return !opts.headless && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"));
 #else
     return !opts.headless;
 #endif
+}
+
+void showMessage(Uint32 kind, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(kind, "One Path", text.c_str(), nullptr) != 0)
+        eng::Log::warningf("the message could not be shown on screen: {}", SDL_GetError());
 }
 
 // The player is told once, at start, that this run's progress will not be kept (the store
@@ -73,7 +76,7 @@ void warnReadOnlyFolder(const eng::LaunchOptions& opts) {
     std::string text = Localization::GetValue("SavesReadOnly");
     if (text.empty())
         text = "Your progress is loaded, but new progress cannot be saved: the data folder is read-only.";
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "One Path", text.c_str(), nullptr);
+    showMessage(SDL_MESSAGEBOX_WARNING, text);
 }
 
 void noteQuitSignal() {
@@ -83,6 +86,9 @@ void noteQuitSignal() {
     eng::Log::infof("quit requested by signal {}", eng::QuitSignals::Signal());
 }
 
+// The game is already running on this data folder. Said in the player's language, in a message
+// box when there is a screen and on standard error always; nothing is written to the folder
+// (no log file, no preferences: the other instance owns them).
 int refuseSecondInstance(const eng::LaunchOptions& opts, const std::string& why) {
     const std::string lang =
         system_language::Override().empty() ? system_language::Current() : system_language::Override();
@@ -91,8 +97,7 @@ int refuseSecondInstance(const eng::LaunchOptions& opts, const std::string& why)
     std::string text = Localization::GetValue("AlreadyRunning");
     if (text.empty()) text = "One Path is already running. Switch to the open game window.";
     eng::Log::errorf("One Path is already running on this data folder ({}); this start ends here", why);
-    if (hasDisplay(opts))
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "One Path", text.c_str(), nullptr);
+    if (hasDisplay(opts)) showMessage(SDL_MESSAGEBOX_INFORMATION, text);
     std::fprintf(stderr, "onepath: %s\n", text.c_str());
     return 3;
 }
