@@ -3,6 +3,7 @@
 // and a quit signal.
 
 #include <sched.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 
 #include <csignal>
@@ -101,8 +102,10 @@ TEST(SaveSetE2E, ADamagedStoreNeverCostsThePiecesOrOrders) {
     const auto truncate = [](const fs::path& db) { fs::resize_file(db, fs::file_size(db) / 2 + 100); };
     const auto sql = [](const fs::path& db, const char* text) {
         fs::remove(db);
-        const std::string line = "sqlite3 " + db.string() + " \"" + text + "\"";
-        ASSERT_EQ(std::system(line.c_str()), 0) << line;
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h, text, nullptr, nullptr, nullptr), SQLITE_OK) << text;
+        sqlite3_close(h);
     };
     struct Case {
         const char* name;
@@ -128,7 +131,6 @@ TEST(SaveSetE2E, ADamagedStoreNeverCostsThePiecesOrOrders) {
              sql(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL);");
          }},
     };
-    if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "the sqlite3 command is needed";
     for (const bool withBackup : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (withBackup ? ", backup kept" : ", no backup"));
