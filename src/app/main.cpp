@@ -62,8 +62,35 @@ bool hasDisplay(const eng::LaunchOptions& opts) {
 #endif
 }
 
+// Plain message boxes do not wrap: lines are broken at spaces once they reach `width` characters.
+std::string wrapped(const std::string& text, std::size_t width) {
+    auto length = [](std::string_view w) {
+        std::size_t n = 0;
+        for (unsigned char c : w) n += (c & 0xC0) != 0x80;  // characters, not bytes
+        return n;
+    };
+    std::string out;
+    std::size_t column = 0, start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view word(text.data() + start, end - start);
+        if (column > 0 && column + 1 + length(word) > width) {
+            out += '\n';
+            column = 0;
+        } else if (column > 0 || start > 0) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += length(word);
+        start = end + 1;
+    }
+    return out;
+}
+
 void showMessage(Uint32 kind, const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(kind, "One Path", text.c_str(), nullptr) != 0)
+    if (SDL_ShowSimpleMessageBox(kind, "One Path", wrapped(text, 48).c_str(), nullptr) != 0)
         eng::Log::warningf("the message could not be shown on screen: {}", SDL_GetError());
 }
 
