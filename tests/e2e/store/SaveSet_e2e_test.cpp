@@ -81,7 +81,9 @@ TEST(SaveSetE2E, ASecondGameOnTheFolderRefusesAndWritesNothing) {
     const fs::path data = first.root() / "data";
     const Files before = snapshot(data);
 
-    const std::string exe = (fs::path(ONEPATH_BINARY_DIR) / "src/app/onepath").string();
+    const char* game = std::getenv("ONEPATH_GAME");  // as the client picks it
+    const std::string exe =
+        game && *game ? std::string(game) : (fs::path(ONEPATH_BINARY_DIR) / "src/app/onepath").string();
     const fs::path err = first.root() / "second.txt";
     const std::string line = exe + " --headless --automation --lang en --data-dir " + data.string() +
                              " --assets " + ONEPATH_SOURCE_DIR + "/assets </dev/null >/dev/null 2>" +
