@@ -117,9 +117,9 @@ void noteQuitSignal() {
 // box when there is a screen and on standard error always; nothing is written to the folder
 // (no log file, no preferences: the other instance owns them).
 int refuseSecondInstance(const eng::LaunchOptions& opts, const std::string& why) {
-    const std::string lang =
+    std::string lang =
         system_language::Override().empty() ? system_language::Current() : system_language::Override();
-    Localization::deviceLanguage = [lang] { return lang; };
+    Localization::deviceLanguage = [lang = std::move(lang)] { return lang; };
     eng::Prefs::openInMemory();
     std::string text = Localization::GetValue("AlreadyRunning");
     if (text.empty()) text = "One Path is already running. Switch to the open game window.";
