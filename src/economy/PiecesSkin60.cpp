@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "sdk/bridge/Sdk.h"
 
 EconomyRandom PiecesSkin60::random = EconomyRandom::Game();
@@ -118,6 +120,52 @@ void PiecesSkin60::Repair() {
     for (auto& a : ADCount) fitArray(a.array, kDailyClaims);
     for (auto& a : CurDownTime) fitArray(a.array, std::int64_t{0});
     for (auto& a : targetTimeArry) fitArray(a.array, std::int64_t{0});
+}
+
+PiecesSkin60::PendingPrize PiecesSkin60::RecordPrize(std::vector<PiecesInfo> pieces) const {
+    // Above both the stored sequence and the file's own mark: a store restored from its backup
+    // must not hand out an id the file has already taken.
+    const std::int64_t seq = eng::Prefs::GetInt(kPrizeSeqKey, 0);
+    PendingPrize prize{std::max(seq, prizeId) + 1, std::move(pieces)};
+    eng::Prefs::SetInt(kPrizeSeqKey, static_cast<int>(prize.id));
+    eng::Prefs::SetString(kPendingPrizeKey, eng::json::dump(prize));
+    return prize;
+}
+
+bool PiecesSkin60::ApplyPrize(const PendingPrize& prize) {
+    if (prize.id <= prizeId) return false;
+    for (const PiecesInfo& p : prize.pieces)
+        SetSkinCount(static_cast<int>(SkinGameType60::ml), p.index, p.num);
+    prizeId = prize.id;
+    return true;
+}
+
+std::optional<PiecesSkin60::PendingPrize> PiecesSkin60::StoredPrize() {
+    if (!eng::Prefs::HasKey(kPendingPrizeKey)) return std::nullopt;
+    PendingPrize prize;
+    const auto report = eng::json::parse(eng::Prefs::GetString(kPendingPrizeKey), prize);
+    if (!report.ok() || prize.id <= 0) {
+        eng::Log::errorf("stored box prize unreadable, dropped: {}", report.ok() ? "no id" : report.error);
+        ClearPrize();
+        return std::nullopt;
+    }
+    return prize;
+}
+
+void PiecesSkin60::ClearPrize() {
+    eng::Prefs::DeleteKey(kPendingPrizeKey);
+}
+
+bool PiecesSkin60::CompleteStoredPrize() {
+    const auto prize = StoredPrize();
+    if (!prize) return false;
+    if (ApplyPrize(*prize)) {
+        eng::Log::infof("box prize {} completed: its pieces were not saved before the game stopped",
+                        prize->id);
+        return true;
+    }
+    ClearPrize();
+    return false;
 }
 
 std::string SkinCooldownText(std::int64_t remainingMs) {

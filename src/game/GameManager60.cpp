@@ -5,6 +5,7 @@
 #include "economy/Data60.h"
 #include "engine/core/Node.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -128,6 +129,8 @@ bool GameManager60::loadLevelFile(int fileNo) {
 }
 
 void GameManager60::ReadData(int levelId) {
+    // A quiet point: nothing of the new level is stored yet, so the store's copy is a good one.
+    eng::Prefs::Backup();
     titlePlanInit();
     GameServices::get().refreshDaily();
     BuryPoint60::Instance().game_start(levelId, op::Get(op::keys::TodayReels));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/data/SaveSet.h"
 #include "common/events/CommonEvent60.h"
 #include "economy/ABManager60.h"
 #include "economy/CashOutState.h"
@@ -108,16 +109,10 @@ void OrderManager60::keepAside() {
     const auto file = jsonManager.jsonHelper.GetFilePathOfPersistentDataPath(
         jsonManager.m_jsonFileFolder + jsonManager.m_jsonFileName + ".json");
     // A fresh name every time: an older kept copy is never replaced.
-    std::filesystem::path kept = file.string() + ".corrupt";
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(kept, ec); ++n)
-        kept = file.string() + ".corrupt" + std::to_string(n);
-    std::filesystem::rename(file, kept, ec);
-    if (ec) {
+    const std::filesystem::path kept = SaveSet::MoveAsideCorrupt(file);
+    if (kept.empty()) {
         m_saveBlocked = true;
-        eng::Log::errorf(
-            "Order.json unreadable and could not be kept aside ({}); orders are not saved this run",
-            ec.message());
+        eng::Log::error("Order.json unreadable and could not be kept aside; orders are not saved this run");
         return;
     }
     m_keptCopy = kept.string();

@@ -5,6 +5,8 @@
 #include <deque>
 #include <set>
 
+#include "engine/prefs/Prefs.h"
+
 namespace {
 
 class PiecesSkinTest : public ::testing::Test {
@@ -117,3 +119,30 @@ TEST(PiecesSkinFile, RoundTripsAndRepairsDamagedShapes) {
 }
 
 }  // namespace
+
+// A box prize recorded with its dollars: whichever of "the file has it" / "the file lacks it" a
+// stop leaves behind, the next start ends with the pieces exactly once and the record gone.
+TEST(PiecesSkinPrize, AStoredPrizeIsAddedOnceWhateverTheFileAlreadyHolds) {
+    eng::Prefs::openInMemory();
+    for (const bool fileHasIt : {false, true}) {
+        SCOPED_TRACE(fileHasIt ? "saved before the stop" : "stopped before the save");
+        PiecesSkin60 live;
+        live.mlPiecesSkin = {10, 0, 0, 0};
+        const PiecesSkin60 onDisk = live;
+        const auto prize = live.RecordPrize({{0, 5.f}, {2, 0.5f}});
+        ASSERT_TRUE(live.ApplyPrize(prize));
+        EXPECT_FALSE(live.ApplyPrize(prize)) << "never twice";
+
+        PiecesSkin60 next = fileHasIt ? live : onDisk;
+        EXPECT_EQ(next.CompleteStoredPrize(), !fileHasIt);
+        PiecesSkin60::ClearPrize();
+        EXPECT_EQ(next.mlPiecesSkin, (std::vector<float>{15, 0, 0.5f, 0}));
+        EXPECT_FALSE(next.CompleteStoredPrize()) << "the record is gone";
+
+        // The next prize gets a later id even when the stored counter went back (a restored store).
+        eng::Prefs::SetInt(PiecesSkin60::kPrizeSeqKey, 0);
+        EXPECT_GT(next.RecordPrize({{1, 1.f}}).id, prize.id);
+        PiecesSkin60::ClearPrize();
+    }
+    eng::Prefs::close();
+}

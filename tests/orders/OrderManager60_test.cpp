@@ -250,7 +250,10 @@ TEST_F(OrderTest, AnUnreadableOrderFileStartsEmptyAndIsKeptAside) {
     orders->DailyRefresh();
     orders->PauseVerify();
     orders->Save();
-    EXPECT_TRUE(fs::exists(dir / "Order.json.corrupt"));
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(dir))
+        kept = kept || e.path().filename().string().rfind("Order.json.corrupt-", 0) == 0;
+    EXPECT_TRUE(kept);
     orders->Add(GameType::ML, 10000, ConditionType::Coin);  // the next order creates the list
     EXPECT_EQ(orders->orderCount->orderItems.size(), 1u);
 
@@ -317,8 +320,10 @@ TEST_F(OrderTest, UnreadableOrderFilesAreKeptAndNeverOverwritten) {
         std::ifstream in(p);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    EXPECT_EQ(slurp(dir / "Order.json.corrupt"), "first damaged copy");
-    EXPECT_EQ(slurp(dir / "Order.json.corrupt1"), "second damaged copy");
+    std::set<std::string> kept;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("Order.json.corrupt-", 0) == 0) kept.insert(slurp(e.path()));
+    EXPECT_EQ(kept, (std::set<std::string>{"first damaged copy", "second damaged copy"}));
     int errors = 0;
     for (const auto& l : eng::Log::since(from))
         if (l.level == eng::LogLevel::Error && l.text.find("Order.json unreadable") != std::string::npos)
