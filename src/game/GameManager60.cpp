@@ -87,8 +87,9 @@ void GameManager60::Start() {
     // An ending interrupted by a kill is finished first: pay what was due, then advance.
     const auto recovered = data60().RecoverInterruptedLevel(GameServices::get().gameCurrencyOn());
     if (!recovered) {
-        // What the last run earned is still owed; playing on now would lose it.
-        startup::ShowCannotSave();
+        // What the last run earned is still owed; playing on now would lose it. The screen
+        // replaces this scene, so it comes after this start call has returned.
+        eng::tween::delayedCall(0.f, [] { startup::ShowCannotSave(); });
         return;
     }
     levelIndex = *recovered;

@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "sdk/bridge/SystemLanguage.h"
 
 namespace startup {
 
@@ -31,6 +32,9 @@ namespace {
 
 // A translated text, or the English one while the table itself cannot be read.
 std::string text(std::string_view key, std::string_view english) {
+    // Before the native layer is up, the device language comes from the system.
+    if (!Localization::deviceLanguage)
+        Localization::deviceLanguage = [] { return system_language::Current(); };
     std::string v = Localization::GetValue(key);
     return v.empty() ? std::string(english) : v;
 }
@@ -60,11 +64,13 @@ eng::Node* ShowErrorScreen(std::string_view title, std::string_view detail) {
         {"name", "StartupError"},
         {"components", {{{"type", "Canvas"}}}},
         {"children",
-         {{{"name", "BG"}, {"rect", full}, {"components", {{{"type", "Image"}, {"color", "#24123F"}}}}},
+         {{{"name", "BG"},
+           {"rect", full},
+           {"components", {{{"type", "Image"}, {"sprite", "Sprites/board/bg"}, {"color", "#FFFFFF"}}}}},
           {{"name", "Card"},
            {"rect",
             {{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"pos", {0, 20}}, {"size", {660, 520}}}},
-           {"components", {{{"type", "Image"}, {"color", "#3B1F66"}}}}},
+           {"components", {{{"type", "Image"}, {"sprite", "Sprites/ui/panel"}, {"imageType", 1}}}}},
           {{"name", "Mark"},
            {"rect",
             {{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"pos", {0, 200}}, {"size", {110, 110}}}},
@@ -72,12 +78,12 @@ eng::Node* ShowErrorScreen(std::string_view title, std::string_view detail) {
             {{{"type", "Text"},
               {"text", "!"},
               {"fontSize", 96},
-              {"color", "#FFD54A"},
+              {"color", "#F5A623"},
               {"alignment", 4},
               {"bold", true},
               {"raycastTarget", false}}}}},
-          label("Title", std::string(title), 80, 120, 40, "#FFFFFF", true),
-          label("Detail", std::string(detail), -110, 240, 28, "#E4DAFF", false)}}};
+          label("Title", std::string(title), 80, 120, 40, "#3B1A6B", true),
+          label("Detail", std::string(detail), -110, 240, 28, "#5B4A86", false)}}};
     auto t = eng::Template::fromJson(screen.dump(), "StartupError");
     if (!t || !eng::Engine::current()) return nullptr;
     return eng::Engine::current()->scene().load(t->instantiateDetached());

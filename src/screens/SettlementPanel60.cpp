@@ -405,6 +405,9 @@ void SettlementPanel60::untilSaved(std::function<bool()> write, std::function<vo
     eng::Log::errorf("结算无法保存，{} 秒后重试", kSaveRetrySeconds);
     pendingWrite_ = std::move(write);
     afterWrite_ = std::move(then);
+    // The choice is made; its buttons would only sit under the message.
+    for (const auto* b : {&doubleBtn2, &doubleNoADBtn2, &getBtn2})
+        screens::SetActive(screens::NodeOf(*b), false);
     screens::SetActive(screens::NodeOf(saveRetry), true);
     const int ticket = ++retryTicket_;
     eng::Ref<SettlementPanel60> self(this);

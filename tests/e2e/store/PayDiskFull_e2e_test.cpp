@@ -84,4 +84,44 @@ TEST(PayDiskFullE2E, TheSettlementWaitsForSpaceAndPaysOnce) {
     }
 }
 
+// A start-up that owes the last run's payout but cannot store it stops at a screen saying so;
+// the next start with space pays it once.
+TEST(PayDiskFullE2E, ARecoveryThatCannotBeStoredWaitsForTheNextStart) {
+    GameClient g("pay_disk_full_start");
+    const fs::path full = g.root() / "disk-is-full";
+    ::setenv("ONEPATH_DISK_FULL_FLAG", full.c_str(), 1);
+    ASSERT_TRUE(g.start());
+    ASSERT_TRUE(g.toBoard());
+    std::vector<Json> prep = overrides(2);
+    prep.push_back(setFloat("MoneyCount", 100));
+    prep.push_back(setInt("LevelIndex", 7));
+    prep.push_back(setFloat("BillMult", 2.5f));
+    prep.push_back(setInt("Stage", 4));
+    for (const Json& a : g.send(prep)) ASSERT_EQ(field(a, "ok"), true) << a.dump();
+    ASSERT_TRUE(g.kill9());  // as if killed right after the draw
+
+    std::ofstream(full) << "";
+    ASSERT_TRUE(g.start());
+    EXPECT_EQ(field(g.send(waitNode("StartupError/Detail", 10)), "met"), true);
+    const Json stuck = g.send(cmd("prefs"));
+    EXPECT_EQ(money(stuck), 100.f);
+    EXPECT_EQ(pref(stuck, "Stage"), 4);
+    EXPECT_EQ(pref(stuck, "LevelIndex"), 7);
+    EXPECT_EQ(g.quit(), 0);
+
+    fs::remove(full);
+    Json paid[2];
+    for (Json& p : paid) {
+        ASSERT_TRUE(g.start());
+        ASSERT_TRUE(g.toBoard());
+        p = g.send(cmd("prefs"));
+        ASSERT_EQ(g.quit(), 0);
+    }
+    EXPECT_GT(money(paid[0]), 100.f);
+    EXPECT_EQ(pref(paid[0], "LevelIndex"), 8);
+    EXPECT_EQ(pref(paid[0], "Stage"), 0);
+    EXPECT_EQ(money(paid[1]), money(paid[0]));
+    ::unsetenv("ONEPATH_DISK_FULL_FLAG");
+}
+
 }  // namespace
