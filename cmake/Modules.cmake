@@ -51,7 +51,7 @@ function(onepath_tests lib dir)
       ONEPATH_BINARY_DIR="${PROJECT_BINARY_DIR}")
     target_link_libraries(${t} PRIVATE ${lib} ${T_LIBS} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ONEPATH_TEST=1")
+      PROPERTIES ENVIRONMENT "ONEPATH_TEST=1" LABELS ${lib})
   endif()
 endfunction()
 

@@ -28,6 +28,8 @@
 #include "game/LogicManager60.h"
 #include "game/data/DataManager60.h"
 #include "game/data/TimeTool60.h"
+#include "gifts/GiftMove60.h"
+#include "gifts/GiftPanel60.h"
 #include "orders/OrderManager60.h"
 #include "rewards/box/BoxPanel60.h"
 #include "rewards/box/GetAllPanel60.h"
@@ -38,12 +40,20 @@
 #include "screens/MenuPanel60.h"
 #include "screens/NoRewardSettlementPanel60.h"
 #include "screens/RecordPanel60.h"
+#include "screens/SelectMainGamePanel60.h"
 #include "screens/SettlementPanel60.h"
 #include "screens/TitlePanel60.h"
 #include "sdk/PClient60.h"
+#include "skins/AwardExplainPanel60.h"
+#include "skins/DebrisExplainPanel60.h"
+#include "skins/InquriyGetSkinPanel60.h"
+#include "skins/SkinInfo60.h"
+#include "skins/SkinPanel60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
+#include "withdraw/DiamondInfo60.h"
+#include "withdraw/DiamondPanel60.h"
 #include "withdraw/OrderEntity60.h"
 
 namespace {
@@ -108,11 +118,27 @@ void registerWithdraw() {
     ComponentRegistry::add<OrderEntity60>("OrderEntity60");
 }
 
+// The diamond (withdrawal) screen and its offer cards.
+void registerDiamondScreen() {
+    ComponentRegistry::add<DiamondPanel60>("DiamondPanel60");
+    ComponentRegistry::add<DiamondInfo60>("DiamondInfo60");
+}
+
 // The skin collection screens and cards.
-void registerSkins() {}
+void registerSkins() {
+    ComponentRegistry::add<SkinPanel60>("SkinPanel60");
+    ComponentRegistry::add<SkinInfo60>("SkinInfo60");
+    ComponentRegistry::add<InquriyGetSkinPanel60>("InquriyGetSkinPanel60");
+    ComponentRegistry::add<DebrisExplainPanel60>("DebrisExplainPanel60");
+    ComponentRegistry::add<AwardExplainPanel60>("AwardExplainPanel60");
+}
 
 // The floating gift and its screen, and the game selection.
-void registerGifts() {}
+void registerGifts() {
+    ComponentRegistry::add<GiftMove60>("GiftMove60");
+    ComponentRegistry::add<GiftPanel60>("GiftPanel60");
+    ComponentRegistry::add<SelectMainGamePanel60>("SelectMainGamePanel60");
+}
 
 }  // namespace
 
@@ -125,6 +151,7 @@ void RegisterGameComponents() {
     registerScreens();
     registerDevTools();
     registerWithdraw();
+    registerDiamondScreen();
     registerSkins();
     registerGifts();
     PClient60::RegisterComponents();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/DesktopKeys.h"
 #include "app/GameAutomation.h"
 #include "app/GameComponents.h"
 #include "app/GameOptions.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
         ao.title = "One Path";
         ao.width = opts.windowWidth;
         ao.height = opts.windowHeight;
+        ao.rememberSize = !opts.windowGiven;
+        ao.backdrop = {0.16f, 0.05f, 0.33f, 1};  // the deep purple under the board's gradient
         if (opts.headless && !opts.windowGiven) {
             // Headless screens default to the reference layout, 750 x 1334.
             ao.width = 750;
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
             code = 1;
         } else {
             if (opts.clockMs) eng::DeviceClock::setMs(*opts.clockMs);
+            InstallDesktopKeys(app.engine());
             if (!loadStartScene(app, opts.scene)) {
                 code = 1;
             } else if (opts.automation) {

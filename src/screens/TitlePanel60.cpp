@@ -405,7 +405,17 @@ void TitlePanel60::Win() {
     screens::LevelEndStepDone(levelend::Step::Emoji, facts);
 }
 
+// The title bar's screens open only over a board in play: opened during the level end, a
+// screen would be left under the settlement and carried into the next level.
+namespace {
+bool boardInPlay() {
+    const GameManager60* gm = GameManager60::Instance;
+    return gm && gm->isStart;
+}
+}  // namespace
+
 void TitlePanel60::Setting() {
+    if (!boardInPlay()) return;
     screens::Click();
     BuryPoint60::Instance().c_gamepage(5);
     if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::MenuPanel60);
@@ -439,6 +449,7 @@ void TitlePanel60::Collection() {
     if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::SkinPanel60);
 }
 void TitlePanel60::AwardExplain() {
+    if (!boardInPlay()) return;
     screens::Click();
     if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::AwardExplainPanel60);
 }

@@ -11,6 +11,9 @@ No text, no filters, no clip paths, no references to other files.
 import argparse
 import math
 import os
+import sys
+
+import skin_art
 
 # ---------------------------------------------------------------- palette ---
 BG_TOP, BG_BOTTOM = "#2A1060", "#6B1FA8"
@@ -1042,6 +1045,62 @@ def theme_art():
         save("Skin/SkinTurn/%d/0" % i, s)
 
 
+# ================================================================ diamond ===
+def diamond_screen():
+    """The withdrawal screen: theme headers, theme tabs and their highlight, the level badge."""
+    for i, (kind, top, bottom, edge) in enumerate(THEMES[:3]):
+        # Header band behind the title, the balances and the tabs.
+        s = Svg(750, 440)
+        s.rect(0, 0, 750, 440, 0, fill=s.lin([(0, top), (1, bottom)]))
+        for x, y, r, op in ((70, 120, 54, 0.16), (690, 90, 70, 0.14), (560, 300, 34, 0.16), (160, 330, 28, 0.14),
+                            (380, 40, 24, 0.18)):
+            symbol(s, kind, x, y, r, "#FFFFFF")
+            s.body[-1] = s.body[-1].replace('fill="#FFFFFF"', 'fill="#FFFFFF" fill-opacity="%g"' % op, 1)
+            s.body[-1] = s.body[-1].replace('stroke="#FFFFFF"', 'stroke="#FFFFFF" stroke-opacity="%g"' % op, 1)
+        for x, y, r in ((250, 90, 9), (620, 230, 11), (40, 260, 8), (470, 170, 7)):
+            s.path(sparkle(x, y, r), fill="#FFFFFF", op=0.55)
+        s.rect(0, 400, 750, 40, 0, fill=s.lin([(0, SHADOW, 0), (1, SHADOW, 0.3)]))
+        save("Sprites/diamond/header_%d" % i, s)
+        # Theme tab: a pill in the theme colours with its emblem.
+        s = Svg(200, 96)
+        s.rect(0, 12, 200, 80, 40, fill=SHADOW, op=0.25)
+        s.rect(0, 8, 200, 80, 40, fill=edge)
+        s.rect(0, 0, 200, 80, 40, fill=s.lin([(0, top), (1, bottom)]))
+        s.rect(22, 6, 156, 20, 10, fill="#FFFFFF", op=0.3)
+        s.circle(100, 40, 30, fill="#FFFFFF", op=0.95)
+        symbol(s, kind, 100, 40, 19, bottom, edge)
+        save("Sprites/diamond/tab_%d" % i, s)
+    # Highlight of the selected tab: a white frame with a pointer to its page.
+    s = Svg(224, 124)
+    s.rect(4, 4, 216, 100, 50, fill="#FFFFFF", op=0.18)
+    s.rect(6, 6, 212, 96, 48, fill="none", stroke="#FFFFFF", sw=6)
+    s.path("M100,104 L112,120 L124,104 Z", fill="#FFFFFF")
+    save("Sprites/diamond/tab_glow", s)
+    # Requirement badge of the level offer.
+    s = Svg(64, 64)
+    s.circle(32, 34, 28, fill=SHADOW, op=0.25)
+    s.circle(32, 32, 28, fill=s.lin([(0, VIOLET_LIGHT), (1, VIOLET)]), stroke=VIOLET_EDGE, sw=3)
+    s.path(star_points(32, 33, 16, 7), fill="#FFFFFF")
+    save("Sprites/diamond/level_badge", s)
+    # Ribbon in the corner of an offer card.
+    s = Svg(150, 52, slice=(26, 0, 26, 0))
+    s.rect(0, 4, 150, 48, 24, fill=SHADOW, op=0.2)
+    s.rect(0, 0, 150, 48, 24, fill=s.lin([(0, "#FF8FC0"), (1, PINK)]))
+    s.rect(16, 6, 118, 12, 6, fill="#FFFFFF", op=0.3)
+    save("Sprites/diamond/badge", s)
+    # Refusal tip: a solid dark pill that reads over the white cards (9-slice 40).
+    s = Svg(120, 88, slice=(40, 0, 40, 0))
+    s.rect(0, 8, 120, 80, 40, fill=SHADOW, op=0.3)
+    s.rect(0, 0, 120, 80, 40, fill=INK)
+    s.rect(2, 2, 116, 76, 38, fill="none", stroke="#FFFFFF", sw=3, op=0.35)
+    save("Sprites/diamond/tip", s)
+    # Tutorial frame around the control a step points at (9-slice 36).
+    s = Svg(112, 112, slice=(36, 36, 36, 36))
+    s.rect(3, 3, 106, 106, 34, fill="#FFFFFF", op=0.12)
+    s.rect(4, 4, 104, 104, 32, fill="none", stroke="#FFFFFF", sw=6)
+    save("Sprites/diamond/guide_frame", s)
+
+
 # ============================================================= reactions ===
 def face_base(s, cx, cy, r, sad=False):
     s.circle(cx, cy + r * 0.08, r, fill=SHADOW, op=0.25)
@@ -1245,6 +1304,82 @@ def fx():
     save("Sprites/fx/gift", s)
 
 
+# ================================================================= gifts ===
+def gift_box(s, cx, base, w, lid=True, body=True):
+    """A pink gift box with a gold ribbon, its bottom edge on `base`; the lid on top."""
+    h = w * 0.7
+    x0 = cx - w / 2
+    if body:
+        s.ellipse(cx, base + w * 0.04, w * 0.48, w * 0.07, fill=SHADOW, op=0.25)
+        s.rect(x0, base - h, w, h, w * 0.1, fill=s.lin([(0, "#FF8FC0"), (1, PINK)]), stroke="#C8327A",
+               sw=w * 0.035)
+        s.rect(x0 + w * 0.06, base - h + w * 0.05, w * 0.88, h * 0.16, w * 0.06, fill="#FFFFFF", op=0.22)
+        s.rect(cx - w * 0.09, base - h, w * 0.18, h, 0, fill=s.lin([(0, COIN_LIGHT), (1, COIN)]))
+        s.rect(cx - w * 0.09, base - h, w * 0.04, h, 0, fill="#FFFFFF", op=0.35)
+    if lid:
+        lw, lh = w * 1.12, w * 0.28
+        top = base - h - lh * 0.7
+        # Bow loops, then the lid over their feet.
+        s.path("M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z"
+               % (cx, top + 2, cx - w * 0.14, top - w * 0.36, cx - w * 0.42, top - w * 0.26, cx - w * 0.34,
+                  top - w * 0.08, cx - w * 0.28, top + w * 0.02, cx - w * 0.1, top + w * 0.02, cx, top + 2),
+               fill=s.lin([(0, COIN_LIGHT), (1, COIN)]), stroke=COIN_EDGE, sw=w * 0.03)
+        s.path("M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z"
+               % (cx, top + 2, cx + w * 0.14, top - w * 0.36, cx + w * 0.42, top - w * 0.26, cx + w * 0.34,
+                  top - w * 0.08, cx + w * 0.28, top + w * 0.02, cx + w * 0.1, top + w * 0.02, cx, top + 2),
+               fill=s.lin([(0, COIN_LIGHT), (1, COIN)]), stroke=COIN_EDGE, sw=w * 0.03)
+        s.rect(cx - lw / 2, top, lw, lh, w * 0.08, fill=s.lin([(0, "#FFB3D4"), (1, "#FF7AB4")]), stroke="#C8327A",
+               sw=w * 0.035)
+        s.rect(cx - w * 0.1, top, w * 0.2, lh, 0, fill=s.lin([(0, COIN_LIGHT), (1, COIN)]))
+        s.circle(cx, top + 1, w * 0.07, fill=COIN, stroke=COIN_EDGE, sw=w * 0.025)
+        s.rect(cx - lw / 2 + w * 0.06, top + lh * 0.18, lw * 0.3, lh * 0.24, lh * 0.12, fill="#FFFFFF", op=0.5)
+
+
+def gifts():
+    # The floating icon: the box on a warm halo so it reads over the title bar, with a dollar tag.
+    s = Svg(150, 150)
+    s.circle(75, 83, 60, fill=SHADOW, op=0.3)
+    s.circle(75, 78, 60, fill=s.lin([(0, COIN_LIGHT), (1, ORANGE_TOP)]), stroke="#FFFFFF", sw=5)
+    s.ellipse(75, 50, 38, 16, fill="#FFFFFF", op=0.35)
+    gift_box(s, 72, 122, 78)
+    s.circle(112, 104, 19, fill=s.lin([(0, BILL_LIGHT), (1, BILL)]), stroke=BILL_EDGE, sw=3)
+    dollar(s, 112, 104, 20, "#FFFFFF")
+    s.path(sparkle(26, 34, 11), fill="#FFFFFF")
+    s.path(sparkle(124, 30, 7), fill="#FFFFFF")
+    save("Sprites/gifts/gift_icon", s)
+
+    # The gift screen's box, in two pictures so its animation can pop the lid off.
+    s = Svg(280, 230)
+    gift_box(s, 140, 214, 240, lid=False)
+    save("Sprites/gifts/box_body", s)
+    s = Svg(300, 180)
+    gift_box(s, 150, 322, 240, body=False)
+    save("Sprites/gifts/box_lid", s)
+
+    # Game selection: the tile of a game, the gold frame and tick of a picked one, the tap hint.
+    s = Svg(200, 220, slice=(48, 48, 48, 56))
+    s.rect(6, 14, 188, 200, 40, fill=SHADOW, op=0.25)
+    s.rect(6, 16, 188, 190, 40, fill="#D9CCF5")
+    s.rect(6, 6, 188, 192, 40, fill=s.lin([(0, "#FFFFFF"), (1, "#F1EAFF")]), stroke="#C9B8F0", sw=4)
+    s.rect(22, 16, 156, 34, 17, fill="#FFFFFF", op=0.7)
+    save("Sprites/select/tile", s)
+    s = Svg(220, 240, slice=(60, 60, 60, 60))
+    s.rect(6, 6, 208, 228, 48, fill="none", stroke=COIN, sw=12)
+    s.rect(6, 6, 208, 228, 48, fill="none", stroke="#FFF3C4", sw=4)
+    s.rect(16, 16, 188, 208, 40, fill="none", stroke=COIN_EDGE, sw=3, op=0.6)
+    save("Sprites/select/frame", s)
+    s = Svg(72, 72)
+    s.circle(36, 39, 31, fill=SHADOW, op=0.25)
+    s.circle(36, 36, 31, fill=s.lin([(0, BILL_LIGHT), (1, BILL)]), stroke="#FFFFFF", sw=5)
+    s.path("M22,37 L32,47 L51,27", fill="none", stroke="#FFFFFF", sw=8)
+    save("Sprites/select/check", s)
+    s = Svg(64, 64)
+    s.circle(32, 34, 27, fill=SHADOW, op=0.22)
+    s.circle(32, 32, 27, fill=s.lin([(0, ORANGE_TOP), (1, ORANGE_BOTTOM)]), stroke="#FFFFFF", sw=4)
+    s.path("M32,19 L32,45 M19,32 L45,32", fill="none", stroke="#FFFFFF", sw=7)
+    save("Sprites/select/hint", s)
+
+
 def main():
     global ROOT
     ap = argparse.ArgumentParser()
@@ -1259,8 +1394,11 @@ def main():
     boxes()
     cards()
     theme_art()
+    diamond_screen()
     emoji()
     fx()
+    gifts()
+    skin_art.draw(sys.modules[__name__])
     print("%d sprites written under %s" % (len(WRITTEN), ROOT))
 
 

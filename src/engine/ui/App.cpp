@@ -26,6 +26,24 @@ int headlessHeight(int w, int h) {
     if (w <= 0 || h <= 0) return static_cast<int>(Screen::kReferenceHeight);
     return std::max(1, static_cast<int>(std::lround(Screen::kReferenceWidth * static_cast<double>(h) / w)));
 }
+
+// Where the window size is kept between runs.
+constexpr const char* kWindowWidthKey = "WindowWidth";
+constexpr const char* kWindowHeightKey = "WindowHeight";
+constexpr int kMinWindowSide = 200;
+
+// The stored window size when it is sane and fits the display; false otherwise.
+bool storedWindowSize(int& w, int& h) {
+    if (!Prefs::HasKey(kWindowWidthKey) || !Prefs::HasKey(kWindowHeightKey)) return false;
+    const int sw = Prefs::GetInt(kWindowWidthKey), sh = Prefs::GetInt(kWindowHeightKey);
+    SDL_Rect bounds{0, 0, 8192, 8192};
+    if (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        SDL_GetDisplayUsableBounds(0, &bounds);
+    if (sw < kMinWindowSide || sh < kMinWindowSide || sw > bounds.w || sh > bounds.h) return false;
+    w = sw;
+    h = sh;
+    return true;
+}
 }  // namespace
 
 App* App::current() {
@@ -37,8 +55,12 @@ App::App(const Options& options) : options_(options) {
     Device::setHeadless(options.headless);
     engine_ = std::make_unique<Engine>(options.headless ? ClockMode::Virtual : ClockMode::Real);
     if (options.headless) {
-        Screen::setOutputSize(static_cast<int>(Screen::kReferenceWidth),
-                              headlessHeight(options.width, options.height));
+        // A wider shape is drawn as a window of that size would be, with its pillar bars.
+        if (Screen::pillarboxed(options.width, options.height))
+            Screen::setOutputSize(options.width, options.height);
+        else
+            Screen::setOutputSize(static_cast<int>(Screen::kReferenceWidth),
+                                  headlessHeight(options.width, options.height));
     } else {
         // Touches arrive as touches; SDL must not turn them into a second, mouse press.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -46,6 +68,7 @@ App::App(const Options& options) : options_(options) {
         Renderer::Options ro;
         ro.width = options.width;
         ro.height = options.height;
+        if (options.rememberSize) storedWindowSize(ro.width, ro.height);
         ro.window = true;
         ro.title = options.title;
         ro.vsync = options.vsync;
@@ -64,6 +87,8 @@ App::App(const Options& options) : options_(options) {
         } else {
             SDL_InitSubSystem(SDL_INIT_HAPTIC);
             SDL_StopTextInput();
+            SDL_SetWindowMinimumSize(window_->window(), kMinWindowSide, kMinWindowSide);
+            SDL_GetWindowSize(window_->window(), &windowedW_, &windowedH_);
             syncScreen();
         }
     }
@@ -139,6 +164,7 @@ void App::quit() {
     quitRequested_ = true;
     Log::info("application quit");
     engine_->applicationQuit();
+    storeWindowSize();
     Prefs::Save();
 }
 
@@ -146,21 +172,47 @@ void App::draw() {
     if (!window_) return;
     syncScreen();
     UISystem::applyLayout(engine_->scene());
-    window_->beginFrame({0, 0, 0, 1});
-    UISystem::draw(engine_->scene(), *window_);
+    drawScene(*window_);
     window_->endFrame();
+}
+
+// The bars in the backdrop colour, then the scene clipped to the canvas between them.
+void App::drawScene(Renderer& r) {
+    r.beginFrame(options_.backdrop);
+    const bool bars = Screen::pillarboxed();
+    if (bars) r.pushClip(Screen::canvasRect());
+    UISystem::draw(engine_->scene(), r);
+    if (bars) r.popClip();
+}
+
+void App::toggleFullscreen() {
+    if (!window_) return;
+    fullscreen_ = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_->window(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warningf("fullscreen could not be {}: {}", fullscreen_ ? "entered" : "left", SDL_GetError());
+        fullscreen_ = !fullscreen_;
+    }
+    syncScreen();
+}
+
+void App::storeWindowSize() {
+    if (!window_ || !options_.rememberSize || windowedW_ < kMinWindowSide || windowedH_ < kMinWindowSide)
+        return;
+    Prefs::SetInt(kWindowWidthKey, windowedW_);
+    Prefs::SetInt(kWindowHeightKey, windowedH_);
 }
 
 bool App::screenshot(const std::filesystem::path& file, int* width, int* height) {
     const int ow = Screen::outputWidth(), oh = Screen::outputHeight();
-    const int w = static_cast<int>(Screen::kReferenceWidth), h = headlessHeight(ow, oh);
+    const bool bars = Screen::pillarboxed(ow, oh);
+    const int w = bars ? ow : static_cast<int>(Screen::kReferenceWidth),
+              h = bars ? oh : headlessHeight(ow, oh);
     if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h)
         offscreen_ = Renderer::createOffscreen(w, h);
     if (!offscreen_) return false;
     Screen::setOutputSize(w, h);
     UISystem::applyLayout(engine_->scene());
-    offscreen_->beginFrame({0, 0, 0, 1});
-    UISystem::draw(engine_->scene(), *offscreen_);
+    drawScene(*offscreen_);
     const bool ok = offscreen_->saveScreenshot(file);
     offscreen_->endFrame();
     Screen::setOutputSize(ow, oh);
@@ -179,7 +231,10 @@ void App::pumpEvents() {
     const float sx = static_cast<float>(window_->width()) / static_cast<float>(std::max(ww, 1));
     const float sy = static_cast<float>(window_->height()) / static_cast<float>(std::max(wh, 1));
     auto mousePoint = [&](int x, int y) { return Screen::outputToScreen({x * sx, y * sy}); };
-    auto fingerPoint = [&](float x, float y) { return Vec2{x * Screen::width(), y * Screen::height()}; };
+    auto fingerPoint = [&](float x, float y) {
+        return Screen::outputToScreen(
+            {x * static_cast<float>(Screen::outputWidth()), y * static_cast<float>(Screen::outputHeight())});
+    };
     auto fingerId = [&](SDL_FingerID id) { return fingerPointer(static_cast<long long>(id)); };
 
     SDL_Event ev;
@@ -189,6 +244,10 @@ void App::pumpEvents() {
                 requestQuit();
                 break;
             case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_) {
+                    windowedW_ = ev.window.data1;
+                    windowedH_ = ev.window.data2;
+                }
                 onWindowEvent(ev.window.event);
                 break;
             case SDL_MOUSEMOTION:
@@ -226,6 +285,10 @@ void App::pumpEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                if (ev.key.keysym.sym == SDLK_F11) {
+                    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) toggleFullscreen();
+                    break;
+                }
                 const KeyCode k = keyFromSdl(ev.key.keysym.sym);
                 Keyboard::setKey(k, ev.type == SDL_KEYDOWN);
                 if (ev.type == SDL_KEYDOWN) es.editKey(k);

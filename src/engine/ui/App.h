@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Gfx.h"
 
 namespace eng {
 
@@ -23,6 +24,11 @@ public:
         int width = 450, height = 800;  // window size; headless: the screen's aspect ratio
         std::string title{};            // of the window
         bool vsync = true;
+        // The pillar bars beside the portrait canvas in a wider window.
+        gfx::Color backdrop{0, 0, 0, 1};
+        // Open the window at the size it had when the player last closed it (stored with the
+        // preferences), instead of width x height.
+        bool rememberSize = false;
     };
 
     explicit App(const Options& options);
@@ -56,8 +62,9 @@ public:
     void quit();
     bool quitDone() const { return quitDone_; }
 
-    // Draws the current scene offscreen, 750 units wide at the screen's aspect ratio, and
-    // writes it as PNG. False (logged) on failure.
+    // Draws the current scene offscreen, 750 units wide at the screen's aspect ratio (or at the
+    // output's size with its pillar bars, for a wider output), and writes it as PNG. False
+    // (logged) on failure.
     bool screenshot(const std::filesystem::path& file, int* width = nullptr, int* height = nullptr);
 
 private:
@@ -68,7 +75,10 @@ private:
     // The on-screen keyboard / IME follows the focused input field.
     void syncTextInput();
     void draw();
+    void drawScene(Renderer& r);
     void syncScreen();
+    void toggleFullscreen();
+    void storeWindowSize();
 
     Options options_;
     std::unique_ptr<Engine> engine_;
@@ -82,6 +92,8 @@ private:
     bool quitDone_ = false;
     bool textInputOn_ = false;
     float mouseX_ = 0, mouseY_ = 0;
+    bool fullscreen_ = false;
+    int windowedW_ = 0, windowedH_ = 0;  // the window's size outside fullscreen
 };
 
 }  // namespace eng

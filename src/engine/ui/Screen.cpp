@@ -20,11 +20,25 @@ int Screen::outputWidth() {
 int Screen::outputHeight() {
     return gOutH;
 }
+// Outputs within a hair of the canvas's shape (a 450 x 800 window) fill their width as before.
+bool Screen::pillarboxed(int w, int h) {
+    return static_cast<double>(w) * kReferenceHeight > static_cast<double>(h) * kReferenceWidth * 1.01;
+}
+bool Screen::pillarboxed() {
+    return pillarboxed(gOutW, gOutH);
+}
 float Screen::scale() {
-    return static_cast<float>(gOutW) / kReferenceWidth;
+    return pillarboxed() ? static_cast<float>(gOutH) / kReferenceHeight
+                         : static_cast<float>(gOutW) / kReferenceWidth;
 }
 Vec2 Screen::size() {
+    if (pillarboxed()) return {kReferenceWidth, kReferenceHeight};
     return {kReferenceWidth, static_cast<float>(gOutH) / scale()};
+}
+gfx::Rect Screen::canvasRect() {
+    const float w = kReferenceWidth * scale();
+    const float left = pillarboxed() ? (static_cast<float>(gOutW) - w) * 0.5f : 0.f;
+    return {left, 0.f, pillarboxed() ? w : static_cast<float>(gOutW), static_cast<float>(gOutH)};
 }
 
 Vec2 Screen::screenToWorld(Vec2 s) {
@@ -35,10 +49,10 @@ Vec2 Screen::worldToScreen(Vec2 w) {
 }
 gfx::Vec2 Screen::worldToOutput(Vec2 w) {
     const float k = scale();
-    return {w.x * k, (height() - w.y) * k};
+    return {canvasRect().x + w.x * k, (height() - w.y) * k};
 }
 Vec2 Screen::outputToScreen(Vec2 p) {
-    return p / scale();
+    return Vec2{p.x - canvasRect().x, p.y} / scale();
 }
 
 Rect Screen::worldBounds(const Node& node) {

@@ -1,8 +1,10 @@
 #pragma once
 // The logical screen the UI lays out in: 750 units wide (the reference width), as tall as the
-// output's aspect ratio makes it. World space of the UI is these units with y up and the origin
-// at the bottom-left corner; driver and screenshot coordinates are the same units with the
-// origin top-left and y down; output pixels are units times scale().
+// output's aspect ratio makes it, but never shorter than the 750 x 1334 portrait canvas: an output
+// wider than that (a landscape window) shows the canvas at full height, centred between pillar
+// bars. World space of the UI is these units with y up and the origin at the bottom-left corner;
+// driver coordinates are the same units with the origin top-left and y down; output pixels are
+// units times scale(), shifted by the left bar's width.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -22,12 +24,17 @@ public:
     static void setOutputSize(int width, int height);
     static int outputWidth();
     static int outputHeight();
-    // Logical size: {750, 750 * outputHeight / outputWidth}.
+    // Logical size: {750, 750 * outputHeight / outputWidth}, or {750, 1334} between pillar bars.
     static Vec2 size();
     static float width() { return size().x; }
     static float height() { return size().y; }
-    // Output pixels per logical unit (matching width).
+    // Output pixels per logical unit (matching width, or height between pillar bars).
     static float scale();
+    // Whether the output is wider than the portrait canvas, which then sits between pillar bars.
+    static bool pillarboxed();
+    static bool pillarboxed(int outputWidth, int outputHeight);
+    // The canvas in output pixels: the whole output, or the middle part between the bars.
+    static gfx::Rect canvasRect();
 
     // Top-left/y-down logical point <-> UI world point.
     static Vec2 screenToWorld(Vec2 screen);

@@ -54,8 +54,9 @@ int draw(int low, int high) {
     return eng::Random::range(low, high);
 }
 
+// A prize is a gain: shown with its "+", as on every other screen.
 std::string shown(float v) {
-    return op::FormatNumber(static_cast<double>(v), op::Get(op::keys::DecimalSwitchJ));
+    return "+" + op::FormatNumber(static_cast<double>(v), op::Get(op::keys::DecimalSwitchJ));
 }
 }  // namespace
 

@@ -21,8 +21,13 @@ bool tracked(const Json& nativeAnswer, const std::string& event, const std::stri
     return false;
 }
 
+std::string step(int i) {
+    return "**/DiamondPanel60/Content/Guide/Step" + std::to_string(i) + "/Next";
+}
+
 TEST(FirstRunE2E, GiftPaysTheStartingBalanceOnceAndFliesItToTheTitleBar) {
     GameClient s("first_run_gift");
+    s.walkFirstVisit = false;
     // One line per answer index.
     // clang-format off
     auto a = s.runFromStart({
@@ -38,7 +43,10 @@ TEST(FirstRunE2E, GiftPaysTheStartingBalanceOnceAndFliesItToTheTitleBar) {
         find("**/TitlePanel60/@moneyBtn"), find("**/TitlePanel60/@moneyBtn/Amount"),            // 14, 15
         find("**/TitlePanel60/@firstGuidance"), find("**/TitlePanel60/@guidanceFinger"),        // 16, 17
         cmd("prefs"), cmd("state"), cmd("native", {{"since", 0}}), cmd("log", {{"since", 0}}),  // 18-21
-        advance(1.0), find("**/GuidancePanel60/@finger"),                                       // 22, 23
+        tap("**/TitlePanel60/@moneyBtn"), waitPanel("DiamondPanel60", 5), advance(1.0),         // 22-24
+        tap(step(0)), advance(0.3), tap(step(1)), advance(0.3), tap(step(2)), advance(0.3),     // 25-30
+        tap(step(3)), waitGone("**/DiamondPanel60", 5), cmd("prefs"), cmd("state"),             // 31-34
+        advance(1.0), find("**/GuidancePanel60/@finger"),                                       // 35, 36
     });
     // clang-format on
     EXPECT_EQ(a[1]["currentPanel"], "LoadPanel60") << "a fresh install starts with loading";
@@ -59,13 +67,18 @@ TEST(FirstRunE2E, GiftPaysTheStartingBalanceOnceAndFliesItToTheTitleBar) {
     EXPECT_TRUE(tracked(a[20], "get_NewbieGift"));
     EXPECT_TRUE(tracked(a[20], "diamond_GuideEnter", "Enter"));
 
-    // No balance screen in this build to lead to: no mask over the board, the gift counts as
-    // taken and level 1 gets its tracing tutorial.
-    EXPECT_FALSE(shown(a[16]));
-    EXPECT_FALSE(shown(a[17]));
-    EXPECT_EQ(pref(a[18], "FirstGreenGift"), 1);
-    EXPECT_TRUE(panelOpen(a[19], "GuidancePanel60"));
-    EXPECT_TRUE(shown(a[23])) << a[23].dump();
+    // The mask and its finger lead to the balance; the gift counts as taken only once the
+    // diamond screen's first visit is over, and then level 1 gets its tracing tutorial.
+    EXPECT_TRUE(shown(a[16]));
+    EXPECT_TRUE(shown(a[17]));
+    EXPECT_NE(pref(a[18], "FirstGreenGift"), 1);
+    EXPECT_FALSE(panelOpen(a[19], "GuidancePanel60"));
+    ASSERT_EQ(a[23]["met"], true) << "the mask did not lead to the diamond screen";
+    ASSERT_EQ(a[32]["met"], true) << "the tutorial's last step did not close the diamond screen";
+    EXPECT_EQ(pref(a[33], "FirstGreenGift"), 1);
+    EXPECT_FLOAT_EQ(pref(a[33], "MoneyCount").get<float>(), 8000.f);
+    EXPECT_TRUE(panelOpen(a[34], "GuidancePanel60"));
+    EXPECT_TRUE(shown(a[36])) << a[36].dump();
 
     // The next start keeps the balance and offers no second gift.
     auto b = s.runFromStart({waitNode("**/BlockParent/*", 30), advance(0.5), cmd("state"), cmd("prefs")});

@@ -89,10 +89,16 @@ TEST(ScreenMath, RectTransformsLandOnTheLogicalScreenForAnyOutputSize) {
              return Rect{350, H / 2 - 50, 50, 100};
          }},
     };
+    // A taller output lengthens the screen; a wider one (beyond a hair) keeps the portrait canvas
+    // at full height between pillar bars `bar` pixels wide.
     struct Output {
         int w, h;
-        float logicalH, scale;
-    } outputs[] = {{750, 1334, 1334, 1}, {1500, 2000, 1000, 2}, {450, 800, 1333.333f, 0.6f}};
+        float logicalH, scale, bar;
+    } outputs[] = {{750, 1334, 1334, 1, 0},
+                   {750, 1600, 1600, 1, 0},
+                   {450, 800, 1333.333f, 0.6f, 0},
+                   {1500, 2000, 1334, 2000.f / 1334, (1500 - 750 * 2000.f / 1334) / 2},
+                   {1000, 600, 1334, 600.f / 1334, (1000 - 750 * 600.f / 1334) / 2}};
 
     for (const auto& out : outputs) {
         uitest::UiFixture f;
@@ -114,11 +120,16 @@ TEST(ScreenMath, RectTransformsLandOnTheLogicalScreenForAnyOutputSize) {
             EXPECT_NEAR(got.width, want.width, 1e-2) << c.what << " @" << out.w << "x" << out.h;
             EXPECT_NEAR(got.height, want.height, 1e-2) << c.what << " @" << out.w << "x" << out.h;
         }
-        // Screen and output pixels agree: the bottom-right corner is the last pixel corner.
-        const gfx::Vec2 px = Screen::worldToOutput({750, 0});
-        EXPECT_NEAR(px.x, out.w, 1e-2);
-        EXPECT_NEAR(px.y, out.h, 1e-2);
-        const Vec2 back = Screen::outputToScreen({static_cast<float>(out.w), static_cast<float>(out.h)});
+        // Screen and output pixels agree: the canvas's corners are the pixel corners inside the bars.
+        EXPECT_EQ(Screen::pillarboxed(), out.bar > 0) << out.w << "x" << out.h;
+        const gfx::Vec2 tl = Screen::worldToOutput({0, Screen::height()});
+        const gfx::Vec2 br = Screen::worldToOutput({750, 0});
+        EXPECT_NEAR(tl.x, out.bar, 1e-2);
+        EXPECT_NEAR(tl.y, 0, 1e-2);
+        EXPECT_NEAR(br.x, out.w - out.bar, 1e-2);
+        EXPECT_NEAR(br.y, out.h, 1e-2);
+        const Vec2 back = Screen::outputToScreen({out.w - out.bar, static_cast<float>(out.h)});
+        EXPECT_NEAR(back.x, 750, 1e-2);
         EXPECT_NEAR(back.y, Screen::height(), 1e-2);
     }
     Screen::setOutputSize(750, 1334);

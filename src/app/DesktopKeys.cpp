@@ -1,0 +1,67 @@
+#include "app/DesktopKeys.h"
+
+#include "board/BlockInfo60.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/input/Keyboard.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/ui/Selectable.h"
+#include "game/GameManager60.h"
+#include "ui/PUIBase60.h"
+#include "ui/PUIManager60.h"
+
+namespace {
+
+// Presses the button held by `field` of the panel's component, when it can be pressed now.
+bool pressField(PUIBase60& panel, const char* field) {
+    eng::Node* n = eng::ComponentRegistry::fieldNode(*panel.node(), field);
+    if (!n || !n->activeInHierarchy()) return false;
+    auto* b = n->GetComponent<eng::Button>();
+    if (!b || !b->IsInteractable()) return false;
+    b->Press();
+    return true;
+}
+
+PUIBase60* openPanel(PUITYPE60 kind) {
+    PUIManager60* ui = PUIManager60::Instance;
+    if (!ui) return nullptr;
+    for (int layer = 0; layer < kPUILEVELTYPE60Count; ++layer)
+        for (PUIBase60* p : ui->Visible(static_cast<PUILEVELTYPE60>(layer)))
+            if (p && p->UIType == kind) return p;
+    return nullptr;
+}
+
+// The board and its title bar are on top: no pop-up over them.
+bool boardOnTop(const PUIBase60* top) {
+    return top && (top->UIType == PUITYPE60::GamePanel60 || top->UIType == PUITYPE60::TitlePanel60);
+}
+
+void escape() {
+    PUIManager60* ui = PUIManager60::Instance;
+    PUIBase60* top = ui ? ui->CurrentUI() : nullptr;
+    if (!top) return;
+    if (!boardOnTop(top)) {
+        // A screen without a close button (the settlement, say) answers only its own buttons.
+        pressField(*top, "closeBtn");
+        return;
+    }
+    if (PUIBase60* title = openPanel(PUITYPE60::TitlePanel60)) pressField(*title, "settingBtn");
+}
+
+void takeBackLastStep() {
+    GameManager60* gm = GameManager60::Instance;
+    if (!gm || !gm->isStart || gm->selectBlock.size() < 2) return;
+    if (PUIManager60* ui = PUIManager60::Instance; !ui || !boardOnTop(ui->CurrentUI())) return;
+    if (BlockInfo60* previous = gm->selectBlock[gm->selectBlock.size() - 2].get()) previous->ReturnBlock();
+}
+
+}  // namespace
+
+void HandleDesktopKeys() {
+    if (eng::Keyboard::GetKeyDown(eng::KeyCode::Escape)) escape();
+    if (eng::Keyboard::GetKeyDown(eng::KeyCode::Backspace)) takeBackLastStep();
+}
+
+void InstallDesktopKeys(eng::Engine& engine) {
+    engine.addHook(eng::Phase::Update, [] { HandleDesktopKeys(); });
+}
