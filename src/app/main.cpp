@@ -23,6 +23,7 @@
 #include "engine/platform/InstanceLock.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/StoreFaults.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/time/Random.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/App.h"
 #include "engine/ui/UIComponents.h"
 #include "game/GameManager60.h"
+#include "game/StartupCheck60.h"
 #include "sdk/bridge/Sdk.h"
 #include "sdk/bridge/SdkLaunch.h"
 #include "sdk/bridge/SystemLanguage.h"
@@ -42,8 +44,9 @@ bool loadStartScene(eng::App& app, const std::string& requested) {
     if (!requested.empty()) {
         t = eng::Resources::load<eng::Template>(requested);
     } else {
+        // Playing on without a working settlement or title bar would cost the player rewards.
+        if (auto problem = startup::CheckCoreTemplates()) return startup::ShowBrokenFile(*problem) != nullptr;
         t = eng::Resources::tryLoad<eng::Template>("Scenes/Start");
-        if (!t) t = eng::Resources::load<eng::Template>("Scenes/Demo");
     }
     if (!t) {
         eng::Log::error("no start scene: Resources/Scenes/Start.json is missing (is --assets right?)");
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
                     opts.headless ? "headless" : "window", data.string());
     eng::CrashReporter::start();
     SaveSet::RemoveStaleTemporaries(data);
+    eng::storefaults::installFromEnvironment();  // test runs only
     eng::Prefs::open(data / "prefs.db", SaveSet::Companions());
     if (opts.seed) eng::Random::seed(*opts.seed);
     eng::Audio::open(opts.headless);
