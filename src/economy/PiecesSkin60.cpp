@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "sdk/bridge/Sdk.h"
@@ -118,6 +121,28 @@ void PiecesSkin60::Repair() {
     if (CurDownTime.empty()) CurDownTime.emplace_back();
     if (targetTimeArry.empty()) targetTimeArry.emplace_back();
     for (auto& a : ADCount) fitArray(a.array, kDailyClaims);
+    // Counts out of range are damage, not progress: said at error level and made safe. A last
+    // award may carry a skin a little past its total, never by more than the largest award.
+    for (std::size_t i = 0; i < cellAllSkin.size(); ++i) {
+        if (cellAllSkin[i] < 1 || cellAllSkin[i] > kMaxSkinTotal) {
+            eng::Log::errorf("Skin.json: skin {} total {} is out of range; using 500", i, cellAllSkin[i]);
+            cellAllSkin[i] = 500;
+        }
+        const float most = static_cast<float>(cellAllSkin[i]) + pieceCountArry[0];
+        float& owned = mlPiecesSkin[i];
+        if (!std::isfinite(owned) || owned < 0 || owned > most) {
+            const float safe =
+                std::isfinite(owned) && owned > most ? static_cast<float>(cellAllSkin[i]) : 0.f;
+            eng::Log::errorf("Skin.json: skin {} holds {} pieces, out of range; using {}", i, owned, safe);
+            owned = safe;
+        }
+    }
+    for (auto& a : ADCount)
+        for (int& n : a.array)
+            if (n < 0 || n > kDailyClaims) {
+                eng::Log::errorf("Skin.json: {} ad claims left is out of range; using {}", n, kDailyClaims);
+                n = std::clamp(n, 0, kDailyClaims);
+            }
     for (auto& a : CurDownTime) fitArray(a.array, std::int64_t{0});
     for (auto& a : targetTimeArry) fitArray(a.array, std::int64_t{0});
 }

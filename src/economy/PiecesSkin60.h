@@ -20,6 +20,8 @@ public:
     static constexpr int kSkinCount = 4;
     static constexpr std::int64_t kClaimCooldownMs = 300000;  // five minutes between claims
     static constexpr int kDailyClaims = 5;
+    // The most pieces a skin can ask for; a larger stored total is damage.
+    static constexpr int kMaxSkinTotal = 100000;
     // Pieces given for each draw result; a constant of the game, not part of the file.
     static constexpr std::array<float, 6> pieceCountArry{10.f, 5.f, 1.f, 0.5f, 0.3f, 0.1f};
 

@@ -1,7 +1,6 @@
 #include "skins/AwardExplainPanel60.h"
 
 #include "engine/resources/ComponentRegistry.h"
-#include "game/AdaptiveScreen60.h"
 #include "game/ScreenFlow.h"
 #include "ui/PUIAni60.h"
 
@@ -24,11 +23,7 @@ void AwardExplainPanel60::OnExit() {
 }
 
 void AwardExplainPanel60::OpenAni() {
-    if (auto* a = AdaptiveScreen60::Instance) {
-        std::vector<eng::Ref<eng::Node>> adapt;
-        if (eng::Node* c = screens::NodeOf(closeBtn)) adapt.emplace_back(c);
-        a->AdaptiveBangScreen(adapt);
-    }
+    screens::AdaptToNotch({screens::NodeOf(closeBtn)});
     eng::Ref<AwardExplainPanel60> self(this);
     PUIAni60::OpenPopup(maskImg.get(), screens::NodeOf(closeBtn), contentTra.get(), [self] {
         if (self && !self->closing_) self->AddMonitor();

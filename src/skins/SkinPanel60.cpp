@@ -8,7 +8,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "game/AdaptiveScreen60.h"
 #include "game/GameServices.h"
 #include "game/ScreenFlow.h"
 #include "sdk/track/BuryPoint60.h"
@@ -55,12 +54,8 @@ void SkinPanel60::OnExit() {
 }
 
 void SkinPanel60::AdaptiveNotchScreen() {
-    auto* a = AdaptiveScreen60::Instance;
-    if (!a) return;
-    std::vector<eng::Ref<eng::Node>> adapt{eng::Ref<eng::Node>(screens::NodeOf(helpBtn)),
-                                           eng::Ref<eng::Node>(topImg ? topImg->node() : nullptr)};
-    if (eng::Node* c = screens::NodeOf(closeBtn)) adapt.emplace_back(c);
-    a->AdaptiveBangScreen(adapt);
+    screens::AdaptToNotch(
+        {screens::NodeOf(helpBtn), topImg ? topImg->node() : nullptr, screens::NodeOf(closeBtn)});
 }
 
 void SkinPanel60::Init() {

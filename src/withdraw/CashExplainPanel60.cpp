@@ -7,7 +7,6 @@
 #include "engine/core/Node.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/ui/Text.h"
-#include "game/AdaptiveScreen60.h"
 #include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
 #include "ui/PUIAni60.h"
@@ -75,19 +74,11 @@ void CashExplainPanel60::DataDeal() {
 }
 
 void CashExplainPanel60::OpenAni() {
-    if (auto* a = AdaptiveScreen60::Instance) {
-        std::vector<eng::Ref<eng::Node>> adapt;
-        if (eng::Node* c = screens::NodeOf(closeBtn)) adapt.emplace_back(c);
-        a->AdaptiveBangScreen(adapt);
-    }
+    screens::AdaptToNotch({screens::NodeOf(closeBtn)});
     eng::Ref<CashExplainPanel60> self(this);
-    auto listen = [self] {
+    PUIAni60::OpenPopup(maskImg.get(), screens::NodeOf(closeBtn), contentTra.get(), [self] {
         if (self && !self->closing_) self->AddMonitor();
-    };
-    if (PUIAni60* ani = PUIAni60::Instance)
-        ani->OpenAni1(maskImg.get(), screens::NodeOf(closeBtn), contentTra.get(), listen);
-    else
-        listen();
+    });
 }
 
 void CashExplainPanel60::AddMonitor() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <set>
 
 #include "engine/prefs/Prefs.h"
@@ -116,6 +117,37 @@ TEST(PiecesSkinFile, RoundTripsAndRepairsDamagedShapes) {
     EXPECT_EQ(c.ClaimsLeft(0, 3), 5);
     c.SetDownTime(0, 3, 10);
     EXPECT_EQ(c.targetTimeArry[0].array[3], 300010);
+}
+
+// Counts read from a damaged file are made safe before any screen or award uses them.
+TEST(PiecesSkinFile, CountsOutOfRangeAreMadeSafe) {
+    struct Case {
+        float owned;
+        int total;
+        float ownedAfter;
+        int totalAfter;
+    };
+    const Case cases[] = {
+        {120, 500, 120, 500},        // in range
+        {500.4f, 500, 500.4f, 500},  // a last award past the total
+        {-3, 500, 0, 500},
+        {1e30f, 500, 500, 500},
+        {std::numeric_limits<float>::quiet_NaN(), 500, 0, 500},
+        {std::numeric_limits<float>::infinity(), 500, 0, 500},
+        {40, -7, 40, 500},
+        {40, 2000000000, 40, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.owned) + " of " + std::to_string(c.total));
+        PiecesSkin60 p;
+        p.mlPiecesSkin[1] = c.owned;
+        p.cellAllSkin[1] = c.total;
+        p.ADCount[0].array[1] = -2;
+        p.Repair();
+        EXPECT_EQ(p.mlPiecesSkin[1], c.ownedAfter);
+        EXPECT_EQ(p.cellAllSkin[1], c.totalAfter);
+        EXPECT_EQ(p.ClaimsLeft(0, 1), 0);
+    }
 }
 
 }  // namespace

@@ -268,8 +268,10 @@ def board():
         s.ellipse(cx + 15, cy - 3, 5, 6.5, fill=INK)
         s.circle(cx - 13.5, cy - 5.5, 1.8, fill="#FFFFFF")
         s.circle(cx + 16.5, cy - 5.5, 1.8, fill="#FFFFFF")
-        s.ellipse(cx - 26, cy + 9, 7, 4, fill=PINK, op=0.35)
-        s.ellipse(cx + 26, cy + 9, 7, 4, fill=PINK, op=0.35)
+        # Everything stays inside the hub square (STROKE wide): a faint hint runs its
+        # line pieces over the face but keeps its hub beneath the face's drawing.
+        s.ellipse(cx - 16.5, cy + 9, 5, 3.5, fill=PINK, op=0.35)
+        s.ellipse(cx + 16.5, cy + 9, 5, 3.5, fill=PINK, op=0.35)
         if happy:
             s.path("M%g,%g Q%g,%g %g,%g" % (cx - 8, cy + 8, cx, cy + 17, cx + 8, cy + 8),
                    fill="none", stroke=INK, sw=4)
@@ -302,29 +304,38 @@ def board():
     s.circle(CELL / 2, CELL / 2, 17, fill="none", stroke="#FFFFFF", sw=3, op=0.55)
     save("Sprites/board/start_marker", s)
 
-    # Line piece: the segment between two hub edges. The sprite spans one interval;
-    # its top centre is the piece's origin and at rotation 0 it hangs downwards.
-    s = Svg(STROKE, CELL)
-    s.rect(0, HALF, STROKE, CELL - STROKE, 0, fill="#FFFFFF")
+    # The path is drawn in opaque colours and its pieces overlap, so a joint can neither
+    # show a seam (pieces that merely touch leave a hairline at fractional positions) nor
+    # a darker band (overlapping translucent pieces). The hubs hold the overlap: each
+    # piece reaches BLEED units past its edges into the pieces beside it.
+    BLEED = 2
+
+    # Line piece: the segment between two hub edges, reaching into both hubs. Its top
+    # centre lies BLEED units inside the hub of the block the piece starts at.
+    s = Svg(STROKE, CELL - STROKE + 2 * BLEED)
+    s.rect(0, 0, STROKE, CELL - STROKE + 2 * BLEED, 0, fill="#FFFFFF")
     save("Sprites/board/line", s)
 
     # Hub corners: a hub is a STROKE x STROKE square of four quarters. Free quarters
     # are rounded on their outer corner, joined quarters are square, so a run of
-    # hubs and lines reads as one rounded stroke. Every shape is disjoint, so the
-    # translucent tint never doubles up where pieces meet.
-    r = HALF
+    # hubs and lines reads as one rounded stroke. Each quarter also covers a BLEED
+    # wide strip of its neighbours past the hub's centre lines (never past its outer
+    # edges, which stay the stroke's edges).
+    r, q = HALF, HALF + BLEED
+    b = BLEED
     quarters = {
-        "tl": "M%d,%d L0,%d A%d,%d 0 0 1 %d,0 Z" % (r, r, r, r, r, r),
-        "bl": "M%d,0 L%d,%d A%d,%d 0 0 1 0,0 Z" % (r, r, r, r, r),
-        "tr": "M0,%d L0,0 A%d,%d 0 0 1 %d,%d Z" % (r, r, r, r, r),
-        "br": "M0,0 L%d,0 A%d,%d 0 0 1 0,%d Z" % (r, r, r, r),
+        # the hub's centre is at (r, r), (r, b), (b, r) or (b, b) of the q x q quarter
+        "tl": "M%d,%d L0,%d L0,%d A%d,%d 0 0 1 %d,0 L%d,0 Z" % (q, q, q, r, r, r, r, q),
+        "bl": "M%d,0 L%d,%d L%d,%d A%d,%d 0 0 1 0,%d L0,0 Z" % (q, q, q, r, q, r, r, b),
+        "tr": "M0,%d L0,0 L%d,0 A%d,%d 0 0 1 %d,%d L%d,%d Z" % (q, b, r, r, q, r, q, q),
+        "br": "M0,0 L%d,0 L%d,%d A%d,%d 0 0 1 %d,%d L0,%d Z" % (q, q, b, r, r, b, q, q),
     }
     for k, d in quarters.items():
-        s = Svg(r, r)
+        s = Svg(q, q)
         s.path(d, fill="#FFFFFF")
         save("Sprites/board/hub_free_" + k, s)
-    s = Svg(r, r)
-    s.rect(0, 0, r, r, 0, fill="#FFFFFF")
+    s = Svg(q, q)
+    s.rect(0, 0, q, q, 0, fill="#FFFFFF")
     save("Sprites/board/hub_joined", s)
 
     # Key (gold).

@@ -63,6 +63,9 @@ public:
         if (!report.ok())
             throw DataFileError("private file " + std::string(jsonFilePath) +
                                 " does not parse: " + report.error);
+        // A value of the wrong type keeps its default; that must not pass unnoticed.
+        for (const std::string& m : report.mismatches)
+            eng::Log::errorf("private file {}: {}; the default is kept", jsonFilePath, m);
         return out;
     }
 

@@ -1,25 +1,44 @@
 #include "common/data/SaveSet.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
-#include <regex>
+#include <string_view>
 
 #include "engine/log/Log.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+bool allDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The temporaries' names as the atomic writers make them ("<name>.tmp<pid>_<n>", "<name>.backup.tmp");
+// nothing else is touched.
+bool isTemporary(std::string_view name) {
+    constexpr std::string_view backup = ".backup.tmp";
+    if (name.size() > backup.size() && name.substr(name.size() - backup.size()) == backup) return true;
+    const std::size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string_view::npos || tmp == 0) return false;
+    const std::string_view rest = name.substr(tmp + 4);
+    const std::size_t under = rest.find('_');
+    return under != std::string_view::npos && allDigits(rest.substr(0, under)) &&
+           allDigits(rest.substr(under + 1));
+}
+}  // namespace
 
 std::vector<std::string> SaveSet::Companions() {
     return {"Skin.json", "Order.json"};
 }
 
 int SaveSet::RemoveStaleTemporaries(const fs::path& folder) {
-    // The temporaries' names as the atomic writers make them; nothing else is touched.
-    static const std::regex kTemp(R"(.+\.tmp[0-9]+_[0-9]+|.+\.backup\.tmp)");
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!it->is_regular_file(ec) || !std::regex_match(name, kTemp)) continue;
+        if (!it->is_regular_file(ec) || !isTemporary(name)) continue;
         std::error_code rm;
         if (fs::remove(it->path(), rm)) {
             ++removed;

@@ -52,6 +52,8 @@ struct PrefStore::Impl {
 
     int depth = 0;                   // open transactions
     bool groupFailed = false;        // a write inside the open transactions failed
+    bool syncing = false;            // the open group was begun with synchronous=FULL
+    bool groupToDisk = false;        // a to-disk transaction joined a group begun without it
     std::vector<std::size_t> marks;  // undo-log size at each transaction's start
     std::vector<Undo> undo;
 
@@ -161,7 +163,21 @@ struct PrefStore::Impl {
             while ((step = sqlite3_step(all.s)) == SQLITE_ROW) {
                 const auto* k = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 0));
                 std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 0)));
-                switch (sqlite3_column_int(all.s, 1)) {
+                const int type = sqlite3_column_int(all.s, 1);
+                const int held = sqlite3_column_type(all.s, 2);
+                const bool fits = (type == 0 && held == SQLITE_INTEGER) ||
+                                  (type == 1 && (held == SQLITE_FLOAT || held == SQLITE_INTEGER)) ||
+                                  (type == 2 && (held == SQLITE_TEXT || held == SQLITE_BLOB));
+                if (type >= 0 && type <= 2 && !fits) {
+                    // A damaged row must not read as a silent 0: say so, and let the reader's
+                    // default (or its own check) decide.
+                    static const char* kHeld[] = {"?", "an integer", "a real", "text", "a blob", "NULL"};
+                    static const char* kType[] = {"an int", "a float", "a string"};
+                    Log::errorf("Prefs: \"{}\" in {} holds {} where {} belongs; read as absent", key,
+                                file.string(), kHeld[held >= 1 && held <= 5 ? held : 0], kType[type]);
+                    continue;
+                }
+                switch (type) {
                     case 0:
                         cache[key] = sqlite3_column_int(all.s, 2);
                         break;
@@ -473,9 +489,25 @@ struct PrefStore::Impl {
         return it == cache.end() ? nullptr : &it->second;
     }
 
+    // Every other commit stays a plain write to the log, without a sync.
+    // (Refused while SQLite still holds a failed transaction open: then the next group retries.)
+    void endSyncing() {
+        if (!db || sqlite3_get_autocommit(db) == 0) return;
+        if (syncing && exec("PRAGMA synchronous=NORMAL")) syncing = false;
+    }
+
     std::string savepoint(const char* verb) const { return std::string(verb) + " p" + std::to_string(depth); }
 
-    void begin() {
+    void begin(bool toDisk) {
+        // SQLite fixes the sync level when a transaction starts: only an outermost group can
+        // ask for it; one joined later is made durable by a checkpoint after its commit.
+        if (depth == 0 && db) {
+            if (toDisk && !syncing)
+                syncing = exec("PRAGMA synchronous=FULL");
+            else if (!toDisk)
+                endSyncing();
+        }
+        if (toDisk && !syncing) groupToDisk = true;
         ++depth;
         marks.push_back(undo.size());
         if (db) exec(savepoint("SAVEPOINT").c_str());
@@ -489,7 +521,17 @@ struct PrefStore::Impl {
             return false;
         }
         if (db && depth == 1) durable::Point("preference commit");
-        if (db && !exec(savepoint("RELEASE").c_str())) {
+        const bool released = !db || exec(savepoint("RELEASE").c_str());
+        if (depth == 1) {
+            endSyncing();
+            if (released && groupToDisk && db) {
+                int frames = 0, done = 0;
+                if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &done) !=
+                    SQLITE_OK)
+                    Log::errorf("Prefs: syncing {} failed: {}", file.string(), sqlite3_errmsg(db));
+            }
+        }
+        if (!released) {
             if (depth == 1) {
                 rollback();
                 return false;
@@ -498,7 +540,10 @@ struct PrefStore::Impl {
         }
         marks.pop_back();
         --depth;
-        if (depth == 0) undo.clear();
+        if (depth == 0) {
+            undo.clear();
+            groupToDisk = false;
+        }
         return true;
     }
 
@@ -518,7 +563,10 @@ struct PrefStore::Impl {
             undo.pop_back();
         }
         --depth;
-        if (depth == 0) groupFailed = false;
+        if (depth == 0) {
+            groupFailed = groupToDisk = false;
+            endSyncing();
+        }
     }
 };
 
@@ -642,8 +690,8 @@ bool PrefStore::Backup() {
     return impl_->backup();
 }
 
-PrefStore::Transaction::Transaction(PrefStore& store) : store_(&store) {
-    store_->impl_->begin();
+PrefStore::Transaction::Transaction(PrefStore& store, bool toDisk) : store_(&store) {
+    store_->impl_->begin(toDisk);
 }
 
 PrefStore::Transaction::~Transaction() {

@@ -82,7 +82,10 @@ public:
     // store, and Save() waits for the outermost commit.
     class Transaction {
     public:
-        explicit Transaction(PrefStore& store);
+        // `toDisk`: the commit also syncs the log, so the group survives a power loss as well
+        // (a few milliseconds on a phone's flash; for payments and level advances). A group
+        // with any such transaction inside commits that way.
+        explicit Transaction(PrefStore& store, bool toDisk = false);
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;

@@ -1,5 +1,7 @@
 #include "sdk/jni/Utf16.h"
 
+#include "engine/render/Utf8.h"
+
 namespace jni {
 
 namespace {
@@ -15,23 +17,6 @@ void put16(std::u16string& out, char32_t c) {
     out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
 }
 
-void put8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 }  // namespace
 
 std::u16string toUtf16(std::string_view s) {
@@ -84,7 +69,7 @@ std::string toUtf8(std::u16string_view s) {
         } else if (c >= 0xD800 && c < 0xE000) {
             c = kReplacement;
         }
-        put8(out, c);
+        eng::utf8::append(c, out);
     }
     return out;
 }

@@ -79,7 +79,7 @@ TEST(SaveSetE2E, ASecondGameOnTheFolderRefusesAndWritesNothing) {
     ASSERT_TRUE(first.toBoard());
     first.send(setFloat("MoneyCount", 12.5f));
     const fs::path data = first.root() / "data";
-    const Files before = snapshot(data);
+    Files before = snapshot(data);
 
     const char* game = std::getenv("ONEPATH_GAME");  // as the client picks it
     const std::string exe =
@@ -94,7 +94,12 @@ TEST(SaveSetE2E, ASecondGameOnTheFolderRefusesAndWritesNothing) {
     const std::string said = bytes(err);
     EXPECT_NE(said.find("already running"), std::string::npos) << said;
 
-    EXPECT_EQ(snapshot(data), before) << "the first game's files changed";
+    // The first game's own log may still be flushing its last lines; the second adds none to it.
+    Files after = snapshot(data);
+    for (Files* f : {&before, &after})
+        std::erase_if(*f, [](const auto& e) { return e.first.rfind("logs", 0) == 0; });
+    EXPECT_EQ(after, before) << "the first game's files changed";
+    EXPECT_EQ(bytes(data / "logs" / "onepath.log").find("already running"), std::string::npos);
     Json still = first.send(cmd("prefs"));
     EXPECT_EQ(money(still), 12.5f);
     EXPECT_EQ(first.quit(), 0);
@@ -200,7 +205,7 @@ TEST(SaveSetE2E, AReadOnlyFolderPlaysWithTheSavedProgress) {
     playerFolder(g, 42.f);
     const fs::path data = g.root() / "data";
     // Logs must not need the folder either: the previous run's log stays as it is.
-    const Files before = snapshot(data);
+    Files before = snapshot(data);
     ReadOnly ro(data);
     if (!ro.ok())
         GTEST_SKIP() << "running as root without the right to mount: a read-only folder cannot be made here";
