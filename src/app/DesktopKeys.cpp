@@ -41,8 +41,9 @@ void escape() {
     PUIBase60* top = ui ? ui->CurrentUI() : nullptr;
     if (!top) return;
     if (!boardOnTop(top)) {
-        // A screen without a close button (the settlement, say) answers only its own buttons.
-        pressField(*top, "closeBtn");
+        // A screen without a close button (the settlement, say) answers only its own buttons;
+        // the skin claim dialog backs out through its "no, thanks".
+        pressField(*top, top->UIType == PUITYPE60::InquriyGetSkinPanel60 ? "cancelBtn" : "closeBtn");
         return;
     }
     if (PUIBase60* title = openPanel(PUITYPE60::TitlePanel60)) pressField(*title, "settingBtn");

@@ -1,5 +1,7 @@
 #include "gifts/GiftMove60.h"
 
+#include <cmath>
+
 #include "engine/core/Node.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
@@ -12,11 +14,15 @@
 void GiftMove60::describe(eng::Fields<GiftMove60>&) {}
 
 GiftMove60::Flight GiftMove60::FlightFor(eng::Vec3 bill) {
+    // Below the balances by a little more than the icon's height; it sweeps as far as the outer
+    // edge of the balance button, which keeps it inside the side buttons.
     Flight f;
-    f.riseTo = 100.f - bill.y;
-    f.sweeps[0] = -125.f - bill.x;
-    f.sweeps[1] = bill.x + 125.f;
-    f.sweeps[2] = -125.f - bill.x;
+    f.appearY = bill.y - 130.f;
+    f.riseTo = bill.y - 110.f;
+    const float reach = std::abs(bill.x) + 35.f;
+    f.sweeps[0] = -reach;
+    f.sweeps[1] = reach;
+    f.sweeps[2] = -reach;
     return f;
 }
 
@@ -38,6 +44,9 @@ void GiftMove60::OnEnable() {
     const eng::Vec3 bill = gm && gm->titleBill ? gm->titleBill->localPosition() : eng::Vec3{};
     if (gm && gm->titleTra) n->setPosition(gm->titleTra->position());
     const Flight f = FlightFor(bill);
+    eng::Vec3 at = n->localPosition();
+    at.y = f.appearY;
+    n->setLocalPosition(at);
 
     eng::tween::localMoveY(n, f.riseTo, Flight::riseTime).setEase(eng::Ease::Linear);
     eng::Ref<eng::Node> self(n);

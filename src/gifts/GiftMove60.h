@@ -3,6 +3,8 @@
 // the game manager's gift template under the title bar's balances); while it flies it weaves
 // left and right for 9 s, lingers 3 s and then leaves by itself, so a player who ignores it only
 // misses that one gift. Touched, it pauses the board and opens the gift screen.
+// It flies in the row under the balances, between the skins and cash-out buttons: up in the
+// title row it would pass over the level title and the corner buttons.
 
 #include <string>
 
@@ -20,10 +22,11 @@ class GiftMove60 : public eng::Component, public eng::IPointerEnterHandler, publ
 public:
     static void describe(eng::Fields<GiftMove60>& f);
 
-    // The flight, in the icon's parent space, from where it appears (the title) given the
-    // position of the title bar's balance button beside it.
+    // The flight, in the icon's parent space (the balances row), given the position of the
+    // title bar's balance button in that row. It appears under the title, at `appearY`.
     struct Flight {
-        float riseTo = 0;             // the y it drifts to over `riseTime`
+        float appearY = 0;            // the y it appears at
+        float riseTo = 0;             // the y it drifts up to over `riseTime`
         float sweeps[3] = {0, 0, 0};  // the x of each sideways sweep, one after another
         static constexpr float riseTime = 10.f, sweepTime = 3.f, holdTime = 3.f;
     };

@@ -92,7 +92,12 @@ void SelectMainGamePanel60::pulse(eng::Node* hint) {
 
 void SelectMainGamePanel60::showFinger() {
     if (clickTimer > 0 || !finger || gameTypeBtns.empty()) return;
-    if (eng::Node* first = screens::NodeOf(gameTypeBtns.front())) finger->setPosition(first->position());
+    if (eng::Node* first = screens::NodeOf(gameTypeBtns.front())) {
+        // Off the middle, as the diamond screen's tutorial points: the game's picture stays readable.
+        finger->setPosition(first->position());
+        const eng::Vec3 p = finger->localPosition();
+        finger->setLocalPosition({p.x + 34, p.y - 26, p.z});
+    }
     finger->setActive(true);
 }
 

@@ -125,7 +125,11 @@ void SkinInfo60::setClaimable(bool on) {
 void SkinInfo60::showAdIcon(bool on) {
     eng::Node* b = screens::NodeOf(claimBtn);
     eng::Node* label = b ? b->child(0) : nullptr;
-    screens::SetActive(label ? label->child(0) : nullptr, on);
+    if (!label) return;
+    screens::SetActive(label->child(0), on);
+    // The label leaves room for the icon; without it the countdown sits in the button's middle.
+    if (!labelX_) labelX_ = label->anchoredPosition().x;
+    label->setAnchoredPosition({on ? *labelX_ : 0.f, label->anchoredPosition().y});
 }
 
 void SkinInfo60::RefreshButtonState() {

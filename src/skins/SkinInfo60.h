@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "economy/PiecesSkin60.h"
@@ -87,5 +88,6 @@ private:
     ButtonHandlers handlers_;
     std::shared_ptr<eng::Sprite> fill_;    // the template's fill
     std::shared_ptr<eng::Sprite> button_;  // the template's claim button
+    std::optional<float> labelX_;          // the claim label's x beside its video icon
     std::int64_t clock_ = 0;               // the cooldown clock (ms)
 };

@@ -175,6 +175,8 @@ void DiamondInfo60::Visit() {
                     }
                 }
                 track.c_redeem(kPointOffer, kAccepted);
+                // Every card's bar follows the new balances, this one's points and the dollar bars.
+                CommonEvent60::Events().Dispatch(CommonEventField60::ChangeDiamondPanel);
                 if (GameManager60* gm = GameManager60::Instance; gm && gm->productAct)
                     gm->productAct(InsufficientType::Coin, visitBtn ? visitBtn->node() : node(), expendNum,
                                    produceNum);

@@ -213,7 +213,7 @@ void DiamondPanel60::OpenAni() {
 
 void DiamondPanel60::AddMonitor() {
     if (!handlers_.empty()) return;
-    handlers_.on(closeBtn, this, &DiamondPanel60::CloseAni);
+    handlers_.on(closeBtn, this, &DiamondPanel60::Close);
     handlers_.on(helpBtn, this, &DiamondPanel60::Explain);
     for (const auto& tab : mainBtn) {
         eng::Ref<eng::Button> pressed = tab;
@@ -451,6 +451,13 @@ void DiamondPanel60::CreateItem(int index, int orderIndex) {
     card->setAsFirstSibling();
     if (auto* entity = card->GetComponent<OrderEntity60>())
         entity->SetOrder(item->orderState, item->gameType, orderIndex, item->money);
+}
+
+// The back button lies under the tutorial's mask, yet the desktop's Escape presses it all the
+// same: while the tutorial runs, only its own last step leaves the screen.
+void DiamondPanel60::Close() {
+    if (!guideHandlers_.empty()) return;
+    CloseAni();
 }
 
 void DiamondPanel60::CloseAni() {

@@ -76,6 +76,7 @@ public:
     void OpenAni() override;
     void AddMonitor() override;
     void RemoveMonitor() override;
+    void Close();
     void CloseAni() override;
     void AdaptiveNotchScreen();
 

@@ -83,6 +83,7 @@ TEST_F(DiamondInfoTest, PressRefusesHandsOverOrExchanges) {
         {"too few points", ConditionType::Coin, 50, 999, 1, 0, InsufficientType::Coin, false, 50, 999},
         {"enough points", ConditionType::Coin, 50, 1200, 1, 0, {}, false, 150, 200},
     };
+    card->OnEnable();  // listening to the refresh, as on a shown page
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         refused.reset();
@@ -113,6 +114,11 @@ TEST_F(DiamondInfoTest, PressRefusesHandsOverOrExchanges) {
         EXPECT_FLOAT_EQ(op::Get(op::keys::AmazonCount), c.pointsAfter);
         const bool exchange = c.kind == ConditionType::Coin && !c.refused;
         EXPECT_EQ(exchanged, exchange ? std::optional(std::pair{1000, 100}) : std::nullopt);
+        if (exchange) {
+            EXPECT_FLOAT_EQ(card->progressBar->localPosition().x,
+                            DiamondInfo60::BarX(c.pointsAfter / 1000, 400))
+                << "the bar follows the points left after an exchange";
+        }
     }
 }
 

@@ -26,6 +26,16 @@ float left(const Json& findAnswer) {
     return n.is_object() ? n["rect"][0].get<float>() : -1.f;
 }
 
+float top(const Json& findAnswer) {
+    const Json n = firstNode(findAnswer);
+    return n.is_object() ? n["rect"][1].get<float>() : -1.f;
+}
+
+float bottom(const Json& findAnswer) {
+    const Json n = firstNode(findAnswer);
+    return n.is_object() ? n["rect"][1].get<float>() + n["rect"][3].get<float>() : -1.f;
+}
+
 // The amount of a label such as "+600".
 float amount(const Json& findAnswer) {
     const std::string t = firstNode(findAnswer).value("text", "");
@@ -60,9 +70,10 @@ TEST(GiftsE2E, TheIconComesOnTheLevelsTheRulePicksDriftsAndLeavesAfterTwelveSeco
             cmds.push_back(std::move(j));
             return cmds.size() - 1;
         };
-        std::size_t came = 0, first = 0, later = 0, before = 0, after = 0;
+        std::size_t came = 0, first = 0, later = 0, before = 0, after = 0, balance = 0;
         if (r.shown) {
             came = add(waitNode(kIcon, 5));
+            balance = add(find("**/TitlePanel60/@moneyBtn"));
             first = add(find(kIcon));
             add(advance(4));
             later = add(find(kIcon));
@@ -82,6 +93,9 @@ TEST(GiftsE2E, TheIconComesOnTheLevelsTheRulePicksDriftsAndLeavesAfterTwelveSeco
         if (!r.shown) continue;
         EXPECT_EQ(a[came]["met"], true) << "the icon comes once the board has slid in";
         EXPECT_NE(left(a[first]), left(a[later])) << "it drifts sideways";
+        for (std::size_t at : {first, later, before})
+            EXPECT_GE(top(a[at]), bottom(a[balance]))
+                << "it flies below the balances, clear of the level title";
         EXPECT_TRUE(shown(a[before])) << "still there after 11.5 s";
         EXPECT_EQ(pref(a[prefs], "GiftShowTimer"), r.giftShows) << "an ignored gift is no gift screen";
     }

@@ -1,6 +1,7 @@
 // The game as a desktop window: any window shape shows the whole portrait canvas (pillar bars in
 // the backdrop colour beside it in a wide window), Escape opens and closes the settings menu, and
-// Backspace takes back the last step of the path.
+// Backspace takes back the last step of the path; over the cash and skin screens it backs out
+// as their own buttons would, but never skips the diamond screen's first-visit tutorial.
 
 #include <SDL2/SDL_image.h>
 
@@ -85,6 +86,43 @@ TEST(DesktopE2E, EscapeOpensAndClosesSettingsAndBackspaceTakesBackAStep) {
     EXPECT_EQ(a[closed]["met"], true) << "Escape closes it the way its close button does";
     EXPECT_EQ(a[drawn]["path"], Json({sol[0], sol[1], sol[2]})) << a[drawn].dump();
     EXPECT_EQ(a[back]["path"], Json({sol[0], sol[1]})) << a[back].dump();
+}
+
+TEST(DesktopE2E, EscapeHoldsTheDiamondTutorialAndDeclinesTheSkinClaim) {
+    GameClient s("desktop_screens");
+    s.walkFirstVisit = false;
+    const std::string guide = "**/DiamondPanel60/Content/Guide/Step";
+    const std::string claim = "**/SkinPanel60/@moveTra/Page1/Card0/@claimBtn";
+    std::vector<Json> script{
+        waitPanel("FirstGuidancePanel60", 30),  advance(1.5), tap("**/FirstGuidancePanel60/@closeBtn"),
+        waitGone("**/FirstGuidancePanel60", 5), advance(1.0), tap("**/TitlePanel60/@moneyBtn"),
+        waitPanel("DiamondPanel60", 5),         advance(1.5)};
+    auto add = [&](std::vector<Json> cs) {
+        for (auto& c : cs) script.push_back(std::move(c));
+        return script.size() - 1;
+    };
+    auto escape = [] {
+        return std::vector<Json>{cmd("key", {{"name", "Escape"}, {"down", true}}), advance(0.1),
+                                 cmd("key", {{"name", "Escape"}, {"down", false}}), advance(1.0)};
+    };
+    add(escape());
+    const std::size_t held = add({find(guide + "0")});
+    const std::size_t heldState = add({cmd("state")});
+    for (int i = 0; i < 4; ++i) add({tap(guide + std::to_string(i) + "/Next"), advance(0.3)});
+    const std::size_t left = add({waitGone("**/DiamondPanel60", 5)});
+    add({tap("**/TitlePanel60/@prizeCenterBtn"), waitPanel("SkinPanel60", 5), advance(1.5), tap(claim),
+         waitPanel("InquriyGetSkinPanel60", 5), advance(1.5)});
+    add(escape());
+    const std::size_t declined = add({waitGone("**/InquriyGetSkinPanel60", 3)});
+    const std::size_t after = add({cmd("state")});
+    const std::size_t count = add({find("**/SkinPanel60/@moveTra/Page1/Card0/@loadlText")});
+    auto a = s.runFromStart(script);
+    EXPECT_TRUE(shown(a[held])) << "Escape skipped the tutorial";
+    EXPECT_EQ(a[heldState]["currentPanel"], "DiamondPanel60");
+    EXPECT_EQ(a[left]["met"], true) << "the tutorial's last step leaves the screen";
+    EXPECT_EQ(a[declined]["met"], true) << "Escape backs out of the claim dialog";
+    EXPECT_EQ(a[after]["currentPanel"], "SkinPanel60") << a[after].dump();
+    EXPECT_EQ(firstNode(a[count]).value("text", ""), "0/500") << "a declined claim grants nothing";
 }
 
 }  // namespace

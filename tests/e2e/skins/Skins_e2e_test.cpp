@@ -151,6 +151,12 @@ TEST(SkinsE2E, CardsFollowSkinJsonAndOnlyAWatchedVideoGrantsTheShownPieces) {
     EXPECT_TRUE(shown(a[2])) << "complete";
     EXPECT_FALSE(shown(a[3])) << "no claim on a complete skin";
     EXPECT_EQ(text(a[4]), countText(disk[0] + offer));
+    // The picture: the first run's virtual minutes ran ahead of the machine's clock, so the
+    // cooldowns are brought back to what a player would see before the screen is opened again.
+    s.send(std::vector<Json>{cmd("clock", {{"advance_ms", 60000}}), tap(kScreen + "/@closeBtn"),
+                             waitGone(kScreen, 5)});
+    s.send(openSkins());
+    s.send(cmd("screenshot", {{"file", s.screenshot("skins-en.png")}}));
     EXPECT_EQ(s.quit(), 0);
 }
 
