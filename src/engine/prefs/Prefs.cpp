@@ -91,6 +91,49 @@ struct PrefStore::Impl {
     }
     fs::path backupFile() const { return sibling(".backup"); }
 
+    // Reads every row into the cache; false when the table cannot be read to its end.
+    bool loadRows() {
+        Stmt all;
+        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all.s, nullptr) != SQLITE_OK)
+            return false;
+        int step;
+        while ((step = sqlite3_step(all.s)) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 0));
+            std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 0)));
+            const int type = sqlite3_column_int(all.s, 1);
+            const int held = sqlite3_column_type(all.s, 2);
+            const bool fits = (type == 0 && held == SQLITE_INTEGER) ||
+                              (type == 1 && (held == SQLITE_FLOAT || held == SQLITE_INTEGER)) ||
+                              (type == 2 && (held == SQLITE_TEXT || held == SQLITE_BLOB));
+            if (type >= 0 && type <= 2 && !fits) {
+                // A damaged row must not read as a silent 0: say so, and let the reader's
+                // default (or its own check) decide.
+                static const char* kHeld[] = {"?", "an integer", "a real", "text", "a blob", "NULL"};
+                static const char* kType[] = {"an int", "a float", "a string"};
+                Log::errorf("Prefs: \"{}\" in {} holds {} where {} belongs; read as absent", key,
+                            file.string(), kHeld[held >= 1 && held <= 5 ? held : 0], kType[type]);
+                continue;
+            }
+            switch (type) {
+                case 0:
+                    cache[key] = sqlite3_column_int(all.s, 2);
+                    break;
+                case 1:
+                    cache[key] = static_cast<float>(sqlite3_column_double(all.s, 2));
+                    break;
+                case 2: {
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 2));
+                    cache[key] =
+                        std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 2)));
+                    break;
+                }
+                default:
+                    break;  // a row of an unknown type is not ours: skip it
+            }
+        }
+        return step == SQLITE_DONE;
+    }
+
     // Opens the database at `path` and loads every row. On failure returns the reason and leaves
     // the store closed. `existed`: the file was there before (an existing file must already be
     // a preference store; only a new one gets the table).
@@ -154,48 +197,7 @@ struct PrefStore::Impl {
                          "type INTEGER NOT NULL, value) WITHOUT ROWID",
                          nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail("cannot create the table");
-        {
-            Stmt all;
-            if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all.s, nullptr) !=
-                SQLITE_OK)
-                return fail("cannot read");
-            int step;
-            while ((step = sqlite3_step(all.s)) == SQLITE_ROW) {
-                const auto* k = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 0));
-                std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 0)));
-                const int type = sqlite3_column_int(all.s, 1);
-                const int held = sqlite3_column_type(all.s, 2);
-                const bool fits = (type == 0 && held == SQLITE_INTEGER) ||
-                                  (type == 1 && (held == SQLITE_FLOAT || held == SQLITE_INTEGER)) ||
-                                  (type == 2 && (held == SQLITE_TEXT || held == SQLITE_BLOB));
-                if (type >= 0 && type <= 2 && !fits) {
-                    // A damaged row must not read as a silent 0: say so, and let the reader's
-                    // default (or its own check) decide.
-                    static const char* kHeld[] = {"?", "an integer", "a real", "text", "a blob", "NULL"};
-                    static const char* kType[] = {"an int", "a float", "a string"};
-                    Log::errorf("Prefs: \"{}\" in {} holds {} where {} belongs; read as absent", key,
-                                file.string(), kHeld[held >= 1 && held <= 5 ? held : 0], kType[type]);
-                    continue;
-                }
-                switch (type) {
-                    case 0:
-                        cache[key] = sqlite3_column_int(all.s, 2);
-                        break;
-                    case 1:
-                        cache[key] = static_cast<float>(sqlite3_column_double(all.s, 2));
-                        break;
-                    case 2: {
-                        const auto* t = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 2));
-                        cache[key] =
-                            std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 2)));
-                        break;
-                    }
-                    default:
-                        break;  // a row of an unknown type is not ours: skip it
-                }
-            }
-            if (step != SQLITE_DONE) return fail("cannot read");
-        }
+        if (!loadRows()) return fail("cannot read");
         if (sqlite3_prepare_v3(db,
                                "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
