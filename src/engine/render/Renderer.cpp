@@ -215,6 +215,12 @@ SDL_Texture* Renderer::touch(Lru::iterator it) {
 
 void Renderer::drop(Lru::iterator it) {
     if (scan_ == it) ++scan_;
+    if (it->key.w > 0) {
+        if (auto v = vectorSizes_.find(it->key.id); v != vectorSizes_.end()) {
+            std::erase(v->second, std::pair{it->key.w, it->key.h});
+            if (v->second.empty()) vectorSizes_.erase(v);
+        }
+    }
     SDL_DestroyTexture(it->texture);
     textureBytes_ -= it->bytes;
     cache_.erase(it->key);
@@ -264,6 +270,44 @@ SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::w
         CacheEntry{key, tex, std::move(owner), alwaysAlive, surface->w, surface->h, bytes, frame_});
     cache_[key] = std::prev(lru_.end());
     textureBytes_ += bytes;
+    if (key.w > 0) vectorSizes_[key.id].emplace_back(key.w, key.h);
+    return tex;
+}
+
+void Renderer::prepare(const Sprite& sprite, float drawW, float drawH) {
+    if (sprite.kind() != Sprite::Kind::Vector || g_live.empty()) return;
+    const int w = Sprite::sizeBucket(std::fabs(drawW)), h = Sprite::sizeBucket(std::fabs(drawH));
+    const CacheKey key{sprite.id(), w, h};
+    for (const Renderer* r : g_live)
+        if (!r->holds(key)) {
+            sprite.prepare(w, h);
+            return;
+        }
+}
+
+// The texture of another size to draw while the right one is prepared: one this renderer
+// holds (the smallest at least as large, else the largest), else a raster the sprite has
+// finished. Null when there is neither.
+SDL_Texture* Renderer::standIn(const Sprite& sprite, int w, int h) {
+    if (auto v = vectorSizes_.find(sprite.id()); v != vectorSizes_.end() && !v->second.empty()) {
+        auto covers = [&](std::pair<int, int> s) { return s.first >= w && s.second >= h; };
+        std::pair<int, int> best = v->second.front();
+        for (const auto& s : v->second) {
+            if (covers(s) != covers(best)) {
+                if (covers(s)) best = s;
+            } else if (covers(s) ? s.first * s.second < best.first * best.second
+                                 : s.first * s.second > best.first * best.second) {
+                best = s;
+            }
+        }
+        return touch(cache_.at(CacheKey{sprite.id(), best.first, best.second}));
+    }
+    int sw = 0, sh = 0;
+    SDL_Surface* s = sprite.nearestSurface(w, h, &sw, &sh);
+    if (!s) return nullptr;
+    std::weak_ptr<const void> owner = sprite.weak_from_this();
+    SDL_Texture* tex = surfaceTexture(s, CacheKey{sprite.id(), sw, sh}, owner, owner.expired());
+    if (tex) sprite.releaseSurface(sw, sh);
     return tex;
 }
 
@@ -280,6 +324,15 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float drawW, float dr
         if (texW) *texW = it->second->texW;
         if (texH) *texH = it->second->texH;
         return touch(it->second);
+    }
+    if (sprite.kind() == Sprite::Kind::Vector && sprite.rasterState(rw, rh) != Sprite::RasterState::Ready) {
+        // Pixels not ready: a size no panel load foresaw (a scale animation, a picture a
+        // script swapped in) or one the workers are still making. A window never rasterizes
+        // in its frame: it shows another size of the picture meanwhile, or nothing for the
+        // frame or two until a worker is done. A still picture waits for the workers.
+        sprite.prepare(rw, rh);
+        if (window_) return standIn(sprite, rw, rh);
+        sprite.awaitSurface(rw, rh);
     }
     SDL_Surface* s = sprite.surfaceFor(rw, rh);
     std::weak_ptr<const void> owner = sprite.weak_from_this();

@@ -139,6 +139,11 @@ public:
     // Bytes of textures kept beyond the last two frames' needs (default 32 MiB).
     void setTextureBudget(std::size_t bytes);
 
+    // Gets `sprite` ready to be drawn at `drawW` x `drawH` output pixels by every live
+    // renderer: a vector that none of them holds at that size is rasterized on a worker
+    // thread now, and uploaded by the first draw. Panels call it as they load.
+    static void prepare(const Sprite& sprite, float drawW, float drawH);
+
     // The renderer most recently created and still alive (null if none): for code that draws
     // but has no renderer handed to it.
     static Renderer* current();
@@ -169,6 +174,8 @@ private:
     using Lru = std::list<CacheEntry>;
 
     SDL_Texture* spriteTexture(const Sprite& sprite, float drawW, float drawH, int* texW, int* texH);
+    SDL_Texture* standIn(const Sprite& sprite, int w, int h);
+    bool holds(const CacheKey& key) const { return cache_.count(key) != 0; }
     SDL_Texture* surfaceTexture(SDL_Surface* surface, CacheKey key, std::weak_ptr<const void> owner,
                                 bool alwaysAlive);
     void geometry(SDL_Texture* tex, const void* vertices, int vertexCount, const int* indices,
@@ -187,6 +194,8 @@ private:
     std::vector<gfx::Rect> clips_;
     Lru lru_;  // least recently drawn first
     std::unordered_map<CacheKey, Lru::iterator, CacheKeyHash> cache_;
+    // The sizes of each vector sprite held, to draw one of them while another is prepared.
+    std::unordered_map<std::uint64_t, std::vector<std::pair<int, int>>> vectorSizes_;
     Lru::iterator scan_ = lru_.end();  // where the next frame's expiry check starts
     std::size_t textureBytes_ = 0;
     std::size_t textureBudget_ = std::size_t(32) << 20;

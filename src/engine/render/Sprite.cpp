@@ -8,12 +8,18 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <thread>
+
+#include <unistd.h>
 
 #include "engine/log/Log.h"
 
@@ -53,7 +59,66 @@ bool readFile(const std::filesystem::path& file, std::string& out) {
 }
 
 std::atomic<std::uint64_t> g_rasterizations{0};
+std::atomic<std::uint64_t> g_drawRasterizations{0};
 std::atomic<std::size_t> g_rasterBytes{0};
+
+// One lock and one signal for every sprite's rasters: workers only touch them around a
+// rasterization, so there is nothing to contend for.
+std::mutex g_rasterMutex;
+std::condition_variable g_rasterDone;
+
+// A few threads that rasterize SVGs ahead of the frame that draws them. nanosvg and SDL's
+// surfaces need no video thread, so any thread may do it; uploads stay with the renderer.
+// The threads are detached and the pool never destroyed: a job may still run while the
+// process exits. A forked child starts its own threads on its first job.
+class RasterPool {
+public:
+    static RasterPool& get() {
+        static auto* pool = new RasterPool;
+        return *pool;
+    }
+    void post(std::function<void()> job) {
+        std::lock_guard lock(mutex_);
+        if (pid_ != ::getpid()) {
+            pid_ = ::getpid();
+            const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+            const unsigned n = std::clamp(cores / 2, 1u, 3u);
+            for (unsigned i = 0; i < n; ++i) std::thread([this] { work(); }).detach();
+        }
+        jobs_.push_back(std::move(job));
+        wake_.notify_one();
+    }
+
+private:
+    void work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    pid_t pid_ = 0;
+};
+
+std::uint64_t rasterKey(int w, int h) {
+    return (std::uint64_t(unsigned(std::max(1, w))) << 32) | unsigned(std::max(1, h));
+}
+
+SDL_Surface* rasterizeSvg(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = rw ? toRgba(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    ++g_rasterizations;
+    return s;
+}
 
 std::size_t surfaceBytes(const SDL_Surface* s) {
     return static_cast<std::size_t>(s->pitch) * s->h;
@@ -198,7 +263,9 @@ bool looksLikeSvg(const std::filesystem::path& file, const std::string& bytes) {
 
 Sprite::~Sprite() {
     if (surface_) SDL_FreeSurface(surface_);
-    for (auto& r : rasters_) freeRaster(r.second);
+    // Jobs hold the sprite alive, so none is under way here.
+    for (auto& r : rasters_)
+        if (r.surface) freeRaster(r.surface);
 }
 
 std::uint64_t Sprite::nextId() {
@@ -290,17 +357,110 @@ std::shared_ptr<Sprite> Sprite::white() {
 }
 
 void Sprite::releaseSurface(int w, int h) const {
-    const std::uint64_t key = (std::uint64_t(unsigned(std::max(1, w))) << 32) | unsigned(std::max(1, h));
+    std::lock_guard lock(g_rasterMutex);
+    const std::uint64_t key = rasterKey(w, h);
     for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
-        if (it->first == key) {
-            freeRaster(it->second);
+        if (it->key == key && it->state == Raster::State::Ready) {
+            if (it->surface) freeRaster(it->surface);
             rasters_.erase(it);
             return;
         }
 }
 
+Sprite::RasterState Sprite::rasterState(int w, int h) const {
+    if (kind_ != Kind::Vector) return RasterState::Ready;
+    std::lock_guard lock(g_rasterMutex);
+    const std::uint64_t key = rasterKey(w, h);
+    for (const Raster& r : rasters_)
+        if (r.key == key) return r.state == Raster::State::Ready ? RasterState::Ready : RasterState::Pending;
+    return RasterState::None;
+}
+
+void Sprite::awaitSurface(int w, int h) const {
+    if (kind_ != Kind::Vector) return;
+    std::unique_lock lock(g_rasterMutex);
+    const std::uint64_t key = rasterKey(w, h);
+    g_rasterDone.wait(lock, [&] {
+        return std::none_of(rasters_.begin(), rasters_.end(),
+                            [&](const Raster& r) { return r.key == key && r.state != Raster::State::Ready; });
+    });
+}
+
+SDL_Surface* Sprite::nearestSurface(int w, int h, int* gotW, int* gotH) const {
+    if (kind_ != Kind::Vector) return surface_;
+    std::lock_guard lock(g_rasterMutex);
+    const Raster* best = nullptr;
+    auto sizeOf = [](const Raster& r) {
+        return std::pair<int, int>(int(r.key >> 32), int(r.key & 0xffffffffu));
+    };
+    auto covers = [&](const Raster& r) { return sizeOf(r).first >= w && sizeOf(r).second >= h; };
+    auto area = [&](const Raster& r) { return std::int64_t(sizeOf(r).first) * sizeOf(r).second; };
+    for (const Raster& r : rasters_) {
+        if (r.state != Raster::State::Ready || !r.surface) continue;
+        if (!best ||
+            (covers(r) != covers(*best) ? covers(r)
+                                        : (covers(r) ? area(r) < area(*best) : area(r) > area(*best))))
+            best = &r;
+    }
+    if (!best) return nullptr;
+    if (gotW) *gotW = sizeOf(*best).first;
+    if (gotH) *gotH = sizeOf(*best).second;
+    return best->surface;
+}
+
+void Sprite::prepare(int w, int h) const {
+    if (kind_ != Kind::Vector) return;
+    const std::uint64_t key = rasterKey(w, h);
+    {
+        std::lock_guard lock(g_rasterMutex);
+        for (const Raster& r : rasters_)
+            if (r.key == key) return;
+        trimRasters(key);
+        rasters_.push_back(Raster{key, nullptr, Raster::State::Queued});
+    }
+    RasterPool::get().post([self = shared_from_this(), key] { self->runQueued(key); });
+}
+
+void Sprite::runQueued(std::uint64_t key) const {
+    std::unique_lock lock(g_rasterMutex);
+    auto it = std::find_if(rasters_.begin(), rasters_.end(), [&](const Raster& r) { return r.key == key; });
+    if (it == rasters_.end() || it->state != Raster::State::Queued) return;  // taken over meanwhile
+    it->state = Raster::State::Running;
+    lock.unlock();
+    SDL_Surface* s = rasterizeSvg(svg_, static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu));
+    lock.lock();
+    finishRaster(key, s, lock);
+}
+
+// Stores a finished raster (or forgets a failed one) and wakes whoever waits for it.
+void Sprite::finishRaster(std::uint64_t key, SDL_Surface* s, std::unique_lock<std::mutex>&) const {
+    auto it = std::find_if(rasters_.begin(), rasters_.end(), [&](const Raster& r) { return r.key == key; });
+    if (it != rasters_.end()) rasters_.erase(it);
+    if (s) {
+        g_rasterBytes += surfaceBytes(s);
+        rasters_.push_back(Raster{key, s, Raster::State::Ready});
+    }
+    g_rasterDone.notify_all();
+}
+
+// Keeps a handful of finished sizes: enough for a sprite drawn at a few sizes, bounded while
+// a scale animation walks through the buckets. Only the drawing thread frees rasters, so a
+// surface it was handed stays valid until it asks for another.
+void Sprite::trimRasters(std::uint64_t keep) const {
+    constexpr std::ptrdiff_t kMaxReady = 4;
+    auto ready = [&](const Raster& r) { return r.state == Raster::State::Ready && r.key != keep; };
+    while (std::count_if(rasters_.begin(), rasters_.end(), ready) >= kMaxReady) {
+        const auto old = std::find_if(rasters_.begin(), rasters_.end(), ready);
+        if (old->surface) freeRaster(old->surface);
+        rasters_.erase(old);
+    }
+}
+
 std::uint64_t Sprite::rasterizations() {
     return g_rasterizations.load(std::memory_order_relaxed);
+}
+std::uint64_t Sprite::drawRasterizations() {
+    return g_drawRasterizations.load(std::memory_order_relaxed);
 }
 std::size_t Sprite::rasterBytes() {
     return g_rasterBytes.load(std::memory_order_relaxed);
@@ -321,28 +481,36 @@ SDL_Surface* Sprite::surfaceFor(int w, int h) const {
     if (kind_ != Kind::Vector) return surface_;
     w = std::max(1, w);
     h = std::max(1, h);
-    const std::uint64_t key = (std::uint64_t(unsigned(w)) << 32) | unsigned(h);
-    for (auto& r : rasters_)
-        if (r.first == key) return r.second;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
-    SDL_Surface* s = rw ? toRgba(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    ++g_rasterizations;
-    if (!s) {
-        Log::errorf("Sprite: cannot rasterize {} at {}x{}: {}", name_, w, h, IMG_GetError());
-        if (!surface_) const_cast<Sprite*>(this)->surface_ = makePlaceholderSurface();
-        return surface_;
+    const std::uint64_t key = rasterKey(w, h);
+    std::unique_lock lock(g_rasterMutex);
+    for (;;) {
+        auto it =
+            std::find_if(rasters_.begin(), rasters_.end(), [&](const Raster& r) { return r.key == key; });
+        if (it == rasters_.end()) {
+            rasters_.push_back(Raster{key, nullptr, Raster::State::Running});
+            break;
+        }
+        if (it->state == Raster::State::Ready) {
+            SDL_Surface* ready = it->surface;
+            trimRasters(key);
+            return ready;
+        }
+        if (it->state == Raster::State::Queued) {
+            it->state = Raster::State::Running;  // no worker got to it yet: do it here
+            break;
+        }
+        g_rasterDone.wait(lock);
     }
-    // Keep a handful of sizes: enough for a sprite drawn at a few sizes, bounded while a
-    // scale animation walks through the buckets.
-    constexpr std::size_t kMaxRasters = 6;
-    if (rasters_.size() >= kMaxRasters) {
-        freeRaster(rasters_.front().second);
-        rasters_.erase(rasters_.begin());
-    }
-    g_rasterBytes += surfaceBytes(s);
-    rasters_.emplace_back(key, s);
-    return s;
+    lock.unlock();
+    SDL_Surface* s = rasterizeSvg(svg_, w, h);
+    ++g_drawRasterizations;
+    lock.lock();
+    finishRaster(key, s, lock);
+    trimRasters(key);
+    if (s) return s;
+    Log::errorf("Sprite: cannot rasterize {} at {}x{}: {}", name_, w, h, IMG_GetError());
+    if (!surface_) const_cast<Sprite*>(this)->surface_ = makePlaceholderSurface();
+    return surface_;
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/MeshGraphic.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SpritePreload.h"
 #include "engine/ui/Text.h"
 
 namespace eng {
@@ -122,6 +124,7 @@ void registerUiComponents() {
     if (!Resources::hasLoader<Sprite>())
         Resources::registerLoader<Sprite>(
             "Sprite", {".svg", ".png"}, [](const std::filesystem::path& file) { return Sprite::load(file); });
+    Template::setCopyHook(preloadSprites);
     ComponentRegistry::add<Canvas>("Canvas");
     ComponentRegistry::add<Image>("Image");
     ComponentRegistry::add<RawImage>("RawImage");
