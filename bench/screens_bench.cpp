@@ -189,9 +189,12 @@ void BM_ScreenFrame(benchmark::State& state, Stage stage) {
     eng::Scene& scene = s.app().engine().scene();
     eng::Screen::setOutputSize(750, 1334);
     eng::UISystem::applyLayout(scene);
-    r->beginFrame();
-    eng::UISystem::draw(scene, *r);  // the first draw uploads
-    r->endFrame();
+    // The first draws upload, and big pictures at rest move to their exact size.
+    for (int i = 0; i < 3; ++i) {
+        r->beginFrame();
+        eng::UISystem::draw(scene, *r);
+        r->endFrame();
+    }
     const auto rasterized = eng::Sprite::rasterizations();
     for (auto _ : state) {
         r->beginFrame();

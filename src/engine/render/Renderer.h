@@ -26,6 +26,9 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Color;
 
 namespace eng {
 
@@ -142,7 +145,8 @@ public:
     // Gets `sprite` ready to be drawn at `drawW` x `drawH` output pixels by every live
     // renderer: a vector that none of them holds at that size is rasterized on a worker
     // thread now, and uploaded by the first draw. Panels call it as they load.
-    static void prepare(const Sprite& sprite, float drawW, float drawH);
+    // `upright`: drawn unrotated and whole (not a part of it).
+    static void prepare(const Sprite& sprite, float drawW, float drawH, bool upright);
 
     // The renderer most recently created and still alive (null if none): for code that draws
     // but has no renderer handed to it.
@@ -173,7 +177,8 @@ private:
     };
     using Lru = std::list<CacheEntry>;
 
-    SDL_Texture* spriteTexture(const Sprite& sprite, float drawW, float drawH, int* texW, int* texH);
+    SDL_Texture* spriteTexture(const Sprite& sprite, float drawW, float drawH, bool upright = false);
+    CacheKey vectorKey(const Sprite& sprite, float drawW, float drawH, bool upright);
     SDL_Texture* standIn(const Sprite& sprite, int w, int h);
     bool holds(const CacheKey& key) const { return cache_.count(key) != 0; }
     SDL_Texture* surfaceTexture(SDL_Surface* surface, CacheKey key, std::weak_ptr<const void> owner,
@@ -182,6 +187,8 @@ private:
                   int indexCount);
     void texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, gfx::Color tint);
     void applyClip();
+    bool blendFill(const SDL_FRect& rect, SDL_Color c);
+    bool blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect& to, SDL_Color c);
     void purge();
     SDL_Texture* touch(Lru::iterator it);
     void drop(Lru::iterator it);
@@ -196,6 +203,8 @@ private:
     std::unordered_map<CacheKey, Lru::iterator, CacheKeyHash> cache_;
     // The sizes of each vector sprite held, to draw one of them while another is prepared.
     std::unordered_map<std::uint64_t, std::vector<std::pair<int, int>>> vectorSizes_;
+    // Exact sizes asked for this frame and the one before (see vectorKey).
+    std::vector<CacheKey> askedNow_, askedBefore_;
     Lru::iterator scan_ = lru_.end();  // where the next frame's expiry check starts
     std::size_t textureBytes_ = 0;
     std::size_t textureBudget_ = std::size_t(32) << 20;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -107,6 +108,13 @@ private:
     std::deque<std::function<void()>> jobs_;
     pid_t pid_ = 0;
 };
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Sprites that hold rasters, for dropUnusedRasters (guarded by g_rasterMutex).
+std::vector<std::weak_ptr<const Sprite>> g_holders;
 
 std::uint64_t rasterKey(int w, int h) {
     return (std::uint64_t(unsigned(std::max(1, w))) << 32) | unsigned(std::max(1, h));
@@ -251,6 +259,56 @@ gfx::Border svgSlice(const std::string& svg, const std::string& name) {
     return b;
 }
 
+// An SVG that is one flat rectangle over its whole area, in one colour (the dimming masks,
+// plain panels): drawn as a fill, with no texture to sample. Nullopt for anything else.
+std::optional<gfx::Color> svgSolidColour(const std::string& svg, int w, int h) {
+    const auto rootEnd = svg.find('>', svg.find("<svg"));
+    if (rootEnd == std::string::npos) return std::nullopt;
+    std::string_view rest = std::string_view(svg).substr(rootEnd + 1);
+    auto trim = [](std::string_view v) {
+        while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
+        while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
+        return v;
+    };
+    rest = trim(rest);
+    if (rest.rfind("<rect ", 0) != 0) return std::nullopt;
+    const auto close = rest.find("/>");
+    if (close == std::string_view::npos || trim(rest.substr(close + 2)) != "</svg>") return std::nullopt;
+    const std::string_view rect = rest.substr(0, close);
+    // Every attribute must be one this test understands.
+    for (std::size_t p = 5; p < rect.size();) {
+        while (p < rect.size() && std::isspace(static_cast<unsigned char>(rect[p]))) ++p;
+        if (p >= rect.size()) break;
+        const auto eq = rect.find('=', p);
+        if (eq == std::string_view::npos) return std::nullopt;
+        const std::string_view name = trim(rect.substr(p, eq - p));
+        static constexpr std::string_view known[] = {"x",  "y",  "width", "height",
+                                                     "rx", "ry", "fill",  "fill-opacity"};
+        if (std::find(std::begin(known), std::end(known), name) == std::end(known)) return std::nullopt;
+        const auto q = rect.find_first_of("\"'", eq);
+        if (q == std::string_view::npos) return std::nullopt;
+        const auto qe = rect.find(rect[q], q + 1);
+        if (qe == std::string_view::npos) return std::nullopt;
+        p = qe + 1;
+    }
+    auto number = [&](std::string_view name, double fallback) -> std::optional<double> {
+        const auto a = rootAttribute(rect, name);
+        return a ? pixelLength(*a) : std::optional<double>(fallback);
+    };
+    const auto x = number("x", 0), y = number("y", 0), rw = number("width", -1), rh = number("height", -1),
+               rx = number("rx", 0), ry = number("ry", 0), opacity = number("fill-opacity", 1);
+    if (!x || !y || !rw || !rh || !rx || !ry || !opacity || *x > 0 || *y > 0 || *rx != 0 || *ry != 0 ||
+        *x + *rw < w || *y + *rh < h)
+        return std::nullopt;
+    const auto fill = rootAttribute(rect, "fill");
+    if (!fill || fill->size() != 7 || (*fill)[0] != '#') return std::nullopt;
+    unsigned rgb = 0;
+    if (std::from_chars(fill->data() + 1, fill->data() + 7, rgb, 16).ptr != fill->data() + 7)
+        return std::nullopt;
+    return gfx::Color((rgb >> 16 & 0xff) / 255.f, (rgb >> 8 & 0xff) / 255.f, (rgb & 0xff) / 255.f,
+                      static_cast<float>(std::clamp(*opacity, 0.0, 1.0)));
+}
+
 bool looksLikeSvg(const std::filesystem::path& file, const std::string& bytes) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -322,6 +380,7 @@ std::shared_ptr<Sprite> Sprite::fromSvg(std::string svgText, std::string name) {
     s->name_ = std::move(name);
     s->id_ = nextId();
     s->border = svgSlice(svgText, s->name_);
+    s->solid_ = svgSolidColour(svgText, w, h);
     s->svg_ = std::move(svgText);
     s->width_ = w;
     s->height_ = h;
@@ -438,7 +497,11 @@ void Sprite::finishRaster(std::uint64_t key, SDL_Surface* s, std::unique_lock<st
     if (it != rasters_.end()) rasters_.erase(it);
     if (s) {
         g_rasterBytes += surfaceBytes(s);
-        rasters_.push_back(Raster{key, s, Raster::State::Ready});
+        rasters_.push_back(Raster{key, s, Raster::State::Ready, steadySeconds()});
+        if (!listed_) {
+            listed_ = true;
+            g_holders.push_back(weak_from_this());
+        }
     }
     g_rasterDone.notify_all();
 }
@@ -459,6 +522,23 @@ void Sprite::trimRasters(std::uint64_t keep) const {
 std::uint64_t Sprite::rasterizations() {
     return g_rasterizations.load(std::memory_order_relaxed);
 }
+void Sprite::dropUnusedRasters(double maxAgeSeconds) {
+    std::lock_guard lock(g_rasterMutex);
+    const double now = steadySeconds();
+    std::erase_if(g_holders, [&](const std::weak_ptr<const Sprite>& w) {
+        const auto sprite = w.lock();
+        if (!sprite) return true;
+        auto& rs = sprite->rasters_;
+        std::erase_if(rs, [&](const Raster& r) {
+            if (r.state != Raster::State::Ready || now - r.madeAt < maxAgeSeconds) return false;
+            if (r.surface) freeRaster(r.surface);
+            return true;
+        });
+        sprite->listed_ = !rs.empty();
+        return rs.empty();
+    });
+}
+
 std::uint64_t Sprite::drawRasterizations() {
     return g_drawRasterizations.load(std::memory_order_relaxed);
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     gfx::Vec2 nativeSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+
+    // The colour of a vector that is one flat rectangle over its whole area: renderers fill
+    // it instead of sampling a texture. Nullopt for every other picture.
+    const std::optional<gfx::Color>& solidColour() const { return solid_; }
 
     // 9-slice borders in native pixels; empty = draw stretched.
     gfx::Border border;
@@ -87,6 +92,10 @@ public:
     static std::uint64_t drawRasterizations();
     // Bytes of SVG rasters alive in memory, all sprites together (uploaded ones are released).
     static std::size_t rasterBytes();
+    // Frees finished rasters nobody has uploaded for `maxAge` (prepared for a size that was
+    // never drawn: a part that stayed hidden, a guess a layout change overtook). The drawing
+    // thread calls it now and then.
+    static void dropUnusedRasters(double maxAgeSeconds);
 
 private:
     Sprite() = default;
@@ -98,15 +107,18 @@ private:
     std::uint64_t id_ = 0;
     SDL_Surface* surface_ = nullptr;  // raster / placeholder pixels
     std::string svg_;                 // vector source
+    std::optional<gfx::Color> solid_;
     struct Raster {
         std::uint64_t key = 0;
         SDL_Surface* surface = nullptr;
         enum class State { Queued, Running, Ready } state = State::Ready;
+        double madeAt = 0;  // seconds on the steady clock
     };
     void finishRaster(std::uint64_t key, SDL_Surface* s, std::unique_lock<std::mutex>& lock) const;
     void runQueued(std::uint64_t key) const;
     void trimRasters(std::uint64_t keep) const;
     mutable std::vector<Raster> rasters_;  // guarded by the rasters' mutex (workers fill them)
+    mutable bool listed_ = false;          // in the list dropUnusedRasters walks
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Radiance.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UISystem.h"
 
@@ -14,6 +15,12 @@ namespace {
 
 float dist(gfx::Vec2 a, gfx::Vec2 b) {
     return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+bool upright(const gfx::Quad& q) {
+    constexpr float e = 1e-3f;
+    return std::fabs(q.p[0].y - q.p[1].y) < e && std::fabs(q.p[3].x - q.p[0].x) < e && q.p[1].x > q.p[0].x &&
+           q.p[3].y > q.p[0].y;
 }
 
 // The output size of the node's rect as drawn now; the unscaled size when an animation has
@@ -32,16 +39,21 @@ void walk(const Node& n) {
         const Sprite& s = *img->sprite;
         if (img->type == Image::Type::Sliced && !s.border.empty()) {
             const float k = Screen::scale() / img->pixelsPerUnitMultiplier;
-            Renderer::prepare(s, s.nativeSize().x * k, s.nativeSize().y * k);
+            Renderer::prepare(s, s.nativeSize().x * k, s.nativeSize().y * k, false);
         } else {
             const gfx::Vec2 size = drawnSize(n);
-            Renderer::prepare(s, size.x, size.y);
+            Renderer::prepare(s, size.x, size.y,
+                              img->type == Image::Type::Simple && upright(Screen::outputQuad(n)));
         }
     }
     if (const auto* raw = n.GetComponent<RawImage>(); raw && raw->texture) {
         const gfx::Vec2 size = drawnSize(n);
         Renderer::prepare(*raw->texture, size.x / std::max(std::fabs(raw->uvRect.width), 1e-3f),
-                          size.y / std::max(std::fabs(raw->uvRect.height), 1e-3f));
+                          size.y / std::max(std::fabs(raw->uvRect.height), 1e-3f), false);
+    }
+    if (const auto* glow = n.GetComponent<Radiance>(); glow && glow->sprite && glow->rays <= 0) {
+        const gfx::Quad q = glow->uprightQuad();
+        Renderer::prepare(*glow->sprite, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y, true);
     }
     for (const auto& c : n.children()) walk(*c);
 }
@@ -50,6 +62,7 @@ void walk(const Node& n) {
 
 void preloadSprites(Node& root) {
     if (!Renderer::current()) return;  // nothing draws (headless before any screenshot)
+    Sprite::dropUnusedRasters(5.0);    // what earlier loads prepared in vain
     const bool loose = root.parent() == nullptr;
     const Vec2 sizeDelta = root.sizeDelta();
     if (loose) root.setSizeDelta(Screen::size());

@@ -9,6 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/MeshGraphic.h"
+#include "engine/ui/Radiance.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SpritePreload.h"
@@ -129,6 +130,7 @@ void registerUiComponents() {
     ComponentRegistry::add<Image>("Image");
     ComponentRegistry::add<RawImage>("RawImage");
     ComponentRegistry::add<Shadow>("Shadow");
+    ComponentRegistry::add<Radiance>("Radiance");
     ComponentRegistry::add<Text>("Text");
     ComponentRegistry::add<CanvasGroup>("CanvasGroup");
     ComponentRegistry::add<RectMask2D>("RectMask2D");
