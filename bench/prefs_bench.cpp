@@ -1,7 +1,7 @@
 // Preference write latency beside the cost it is measured against: one small write made
 // durable with fdatasync, on the same disk (a folder in the current directory, or
 // $ONEPATH_BENCH_DIR). A set commits to the write-ahead log without a sync of its own;
-// Save() is where the sync happens.
+// Save() is where the sync happens, and so do payouts and level advances (a to-disk commit).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -84,6 +84,25 @@ void BM_PrefTransactionOfThree(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_PrefTransactionOfThree)->UseRealTime();
+
+// A payout as the settlement stores it: the balance and the stage in one commit synced to disk
+// (what a power cut cannot take back), beside the plain commit above.
+void BM_PrefPayoutToDisk(benchmark::State& state) {
+    fs::path dir = benchDir("payout");
+    {
+        eng::PrefStore store(dir / "prefs.db");
+        for (int i = 0; i < 40; ++i) store.SetInt("Key" + std::to_string(i), i);
+        float money = 0;
+        for (auto _ : state) {
+            eng::PrefStore::Transaction t(store, true);
+            store.SetFloat("MoneyCount", money += 0.25f);
+            store.SetInt("Stage", 6);
+            if (!t.Commit()) state.SkipWithError("commit failed");
+        }
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PrefPayoutToDisk)->UseRealTime();
 
 void BM_PrefSetThenSave(benchmark::State& state) {
     fs::path dir = benchDir("save");

@@ -15,6 +15,11 @@ endif()
 
 if(ONEPATH_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # The sanitizers' instrumentation makes GCC's flow analysis report uninitialized values inside
+  # the standard library (std::regex, std::function) that the plain build proves initialized.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 if(ONEPATH_TSAN)

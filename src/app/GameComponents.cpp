@@ -28,6 +28,8 @@
 #include "game/LogicManager60.h"
 #include "game/data/DataManager60.h"
 #include "game/data/TimeTool60.h"
+#include "gifts/GiftMove60.h"
+#include "gifts/GiftPanel60.h"
 #include "orders/OrderManager60.h"
 #include "rewards/box/BoxPanel60.h"
 #include "rewards/box/GetAllPanel60.h"
@@ -38,15 +40,26 @@
 #include "screens/MenuPanel60.h"
 #include "screens/NoRewardSettlementPanel60.h"
 #include "screens/RecordPanel60.h"
+#include "screens/SelectMainGamePanel60.h"
 #include "screens/SettlementPanel60.h"
 #include "screens/TitlePanel60.h"
 #include "sdk/PClient60.h"
+#include "skins/AwardExplainPanel60.h"
+#include "skins/DebrisExplainPanel60.h"
+#include "skins/InquriyGetSkinPanel60.h"
+#include "skins/SkinInfo60.h"
+#include "skins/SkinPanel60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
+#include "withdraw/CashExplainPanel60.h"
 #include "withdraw/DiamondInfo60.h"
 #include "withdraw/DiamondPanel60.h"
+#include "withdraw/GetUsdPanel60.h"
+#include "withdraw/OrderDetailsPanel60.h"
 #include "withdraw/OrderEntity60.h"
+#include "withdraw/RewardsPanel60.h"
+#include "withdraw/WithdrawAutomation.h"
 
 namespace {
 
@@ -108,6 +121,11 @@ void registerDevTools() {
 // The cash-out screens and the order cards.
 void registerWithdraw() {
     ComponentRegistry::add<OrderEntity60>("OrderEntity60");
+    ComponentRegistry::add<RewardsPanel60>("RewardsPanel60");
+    ComponentRegistry::add<OrderDetailsPanel60>("OrderDetailsPanel60");
+    ComponentRegistry::add<CashExplainPanel60>("CashExplainPanel60");
+    ComponentRegistry::add<GetUsdPanel60>("GetUsdPanel60");
+    RegisterWithdrawAutomation();
 }
 
 // The diamond (withdrawal) screen and its offer cards.
@@ -117,10 +135,20 @@ void registerDiamondScreen() {
 }
 
 // The skin collection screens and cards.
-void registerSkins() {}
+void registerSkins() {
+    ComponentRegistry::add<SkinPanel60>("SkinPanel60");
+    ComponentRegistry::add<SkinInfo60>("SkinInfo60");
+    ComponentRegistry::add<InquriyGetSkinPanel60>("InquriyGetSkinPanel60");
+    ComponentRegistry::add<DebrisExplainPanel60>("DebrisExplainPanel60");
+    ComponentRegistry::add<AwardExplainPanel60>("AwardExplainPanel60");
+}
 
 // The floating gift and its screen, and the game selection.
-void registerGifts() {}
+void registerGifts() {
+    ComponentRegistry::add<GiftMove60>("GiftMove60");
+    ComponentRegistry::add<GiftPanel60>("GiftPanel60");
+    ComponentRegistry::add<SelectMainGamePanel60>("SelectMainGamePanel60");
+}
 
 }  // namespace
 

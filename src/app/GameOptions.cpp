@@ -39,8 +39,11 @@ GameOptions GameOptions::From(const eng::LaunchOptions& launch) {
 
 void RegisterGameOptions() {
     eng::LaunchOptions::setProgram("onepath", "One Path: drag one path through every block.");
-    eng::LaunchOptions::addOption(eng::ExtraOption::value(
-        kProxy, "Native layer: default (simulating) or empty (do-nothing)", "default", {"default", "empty"}));
+    eng::LaunchOptions::addOption(
+        eng::ExtraOption::value(kProxy,
+                                "Native layer: default (simulating), empty (do-nothing) or android (the Java "
+                                "bridge in an embedded Java VM)",
+                                "default", {"default", "empty", "android"}));
     eng::LaunchOptions::addOption(eng::ExtraOption::value(
         kLang, "Play in this language (en, th, vi, in, ms, pt) instead of the system's, for this run"));
     eng::LaunchOptions::addOption(

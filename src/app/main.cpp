@@ -1,7 +1,10 @@
 // Entry point of the desktop game: reads the command line, sets up the folders, the
 // preference store, sound and the window (or the headless clock), starts the start scene and
 // runs it, in a window or under the automation driver.
+#include <SDL2/SDL.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/DesktopKeys.h"
@@ -9,13 +12,18 @@
 #include "app/GameComponents.h"
 #include "app/GameOptions.h"
 #include "board/EditManager60.h"
+#include "common/data/SaveSet.h"
+#include "common/localization/Localization.h"
 #include "engine/audio/Audio.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/LaunchOptions.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/CrashReporter.h"
+#include "engine/platform/InstanceLock.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/StoreFaults.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/time/Random.h"
@@ -23,6 +31,8 @@
 #include "engine/ui/App.h"
 #include "engine/ui/UIComponents.h"
 #include "game/GameManager60.h"
+#include "game/StartupCheck60.h"
+#include "sdk/bridge/Sdk.h"
 #include "sdk/bridge/SdkLaunch.h"
 #include "sdk/bridge/SystemLanguage.h"
 
@@ -34,8 +44,9 @@ bool loadStartScene(eng::App& app, const std::string& requested) {
     if (!requested.empty()) {
         t = eng::Resources::load<eng::Template>(requested);
     } else {
+        // Playing on without a working settlement or title bar would cost the player rewards.
+        if (auto problem = startup::CheckCoreTemplates()) return startup::ShowBrokenFile(*problem) != nullptr;
         t = eng::Resources::tryLoad<eng::Template>("Scenes/Start");
-        if (!t) t = eng::Resources::load<eng::Template>("Scenes/Demo");
     }
     if (!t) {
         eng::Log::error("no start scene: Resources/Scenes/Start.json is missing (is --assets right?)");
@@ -43,6 +54,82 @@ bool loadStartScene(eng::App& app, const std::string& requested) {
     }
     app.engine().scene().load(t->instantiateDetached());
     return true;
+}
+
+// Whether a message box can be seen: a window was asked for and there is a screen.
+bool hasDisplay(const eng::LaunchOptions& opts) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return !opts.headless && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"));
+#else
+    return !opts.headless;
+#endif
+}
+
+// Plain message boxes do not wrap: lines are broken at spaces once they reach `width` characters.
+std::string wrapped(const std::string& text, std::size_t width) {
+    auto length = [](std::string_view w) {
+        std::size_t n = 0;
+        for (unsigned char c : w) n += (c & 0xC0) != 0x80;  // characters, not bytes
+        return n;
+    };
+    std::string out;
+    std::size_t column = 0, start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view word(text.data() + start, end - start);
+        if (column > 0 && column + 1 + length(word) > width) {
+            out += '\n';
+            column = 0;
+        } else if (column > 0 || start > 0) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += length(word);
+        start = end + 1;
+    }
+    return out;
+}
+
+void showMessage(Uint32 kind, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(kind, "One Path", wrapped(text, 48).c_str(), nullptr) != 0)
+        eng::Log::warningf("the message could not be shown on screen: {}", SDL_GetError());
+}
+
+// The player is told once, at start, that this run's progress will not be kept (the store
+// logs it too); the game then plays on with the saved progress.
+void warnReadOnlyFolder(const eng::LaunchOptions& opts) {
+    if (!hasDisplay(opts)) return;
+    if (!Localization::deviceLanguage)
+        Localization::deviceLanguage = [] { return Sdk::GetSysLanguageCode(); };
+    std::string text = Localization::GetValue("SavesReadOnly");
+    if (text.empty())
+        text = "Your progress is loaded, but new progress cannot be saved: the data folder is read-only.";
+    showMessage(SDL_MESSAGEBOX_WARNING, text);
+}
+
+void noteQuitSignal() {
+    static bool noted = false;
+    if (noted || !eng::QuitSignals::Requested()) return;
+    noted = true;
+    eng::Log::infof("quit requested by signal {}", eng::QuitSignals::Signal());
+}
+
+// The game is already running on this data folder. Said in the player's language, in a message
+// box when there is a screen and on standard error always; nothing is written to the folder
+// (no log file, no preferences: the other instance owns them).
+int refuseSecondInstance(const eng::LaunchOptions& opts, const std::string& why) {
+    std::string lang =
+        system_language::Override().empty() ? system_language::Current() : system_language::Override();
+    Localization::deviceLanguage = [lang = std::move(lang)] { return lang; };
+    eng::Prefs::openInMemory();
+    std::string text = Localization::GetValue("AlreadyRunning");
+    if (text.empty()) text = "One Path is already running. Switch to the open game window.";
+    eng::Log::errorf("One Path is already running on this data folder ({}); this start ends here", why);
+    if (hasDisplay(opts)) showMessage(SDL_MESSAGEBOX_INFORMATION, text);
+    std::fprintf(stderr, "onepath: %s\n", text.c_str());
+    return 3;
 }
 
 }  // namespace
@@ -59,23 +146,33 @@ int main(int argc, char** argv) {
 
     eng::Application::setFolderName("onepath");
     eng::Application::configure(opts.dataDir, opts.assets);
+    system_language::SetOverride(GameOptions::From(opts).lang);
     const auto data = eng::Application::persistentDataPath();
+    // Before anything touches the folder: a second instance must leave the first one's files be.
+    std::string lockWhy;
+    const auto lock = eng::InstanceLock::Acquire(data, &lockWhy);
+    if (lock == eng::InstanceLock::Result::HeldByOther) return refuseSecondInstance(opts, lockWhy);
     eng::Log::openFile(data / "logs" / "onepath.log");
+    if (lock == eng::InstanceLock::Result::Unavailable)
+        eng::Log::warningf("running without the one-instance lock: {}", lockWhy);
+    eng::QuitSignals::Install(opts.automation && opts.headless);
     eng::Log::infof("One Path {} starting ({}, data in {})", ONEPATH_VERSION,
                     opts.headless ? "headless" : "window", data.string());
     eng::CrashReporter::start();
-    eng::Prefs::open(data / "prefs.db");
+    SaveSet::RemoveStaleTemporaries(data);
+    eng::storefaults::installFromEnvironment();  // test runs only
+    eng::Prefs::open(data / "prefs.db", SaveSet::Companions());
     if (opts.seed) eng::Random::seed(*opts.seed);
     eng::Audio::open(opts.headless);
     eng::registerUiComponents();
     RegisterGameComponents();
     const GameOptions game = GameOptions::From(opts);
     SdkLaunch::Apply(game.proxy, game.ab);
-    system_language::SetOverride(game.lang);
     GameManager60::launchMode = game.mode == "edit" ? Mode::Edit : Mode::Game;
     if (!game.levels.empty()) EditManager60::levelFolderOverride = std::filesystem::absolute(game.levels);
     SdkLaunch::RegisterNativeProvider();
     RegisterGameAutomation();
+    if (eng::Prefs::store().readOnly()) warnReadOnlyFolder(opts);
 
     int code = 0;
     {
@@ -100,6 +197,12 @@ int main(int argc, char** argv) {
         } else {
             if (opts.clockMs) eng::DeviceClock::setMs(*opts.clockMs);
             InstallDesktopKeys(app.engine());
+            // A quit signal ends the run through the normal quit, saves included.
+            app.engine().addHook(eng::Phase::Input, [&app] {
+                if (!eng::QuitSignals::Requested() || app.quitRequested()) return;
+                noteQuitSignal();
+                app.requestQuit();
+            });
             if (!loadStartScene(app, opts.scene)) {
                 code = 1;
             } else if (opts.automation) {
@@ -113,6 +216,7 @@ int main(int argc, char** argv) {
                 app.run();
             }
         }
+        noteQuitSignal();
         app.quit();
     }
     eng::Audio::close();

@@ -32,6 +32,7 @@ void GamePanel60::describe(eng::Fields<GamePanel60>& f) {
     f.field("appearIndex2", &GamePanel60::appearIndex2);
     f.field("bg", &GamePanel60::bg);
     f.field("bgTex", &GamePanel60::bgTex);
+    f.field("gift", &GamePanel60::gift);
 }
 
 void GamePanel60::OnEnter() {
@@ -67,6 +68,7 @@ void GamePanel60::AddMonitor() {
     gm->tipLineParent = tipLineParent;
     gm->moveParent = moveParent;
     gm->blockParent = blockParent;
+    if (gift) gm->gift = gift;
 }
 
 void GamePanel60::Close() {
@@ -217,6 +219,7 @@ void GamePanel60::showGift() {
     eng::Node* parent = gm->titleBill ? gm->titleBill->parent() : nullptr;
     m_gift = eng::InstantiateBound(*gm->gift, parent);
     gm->m_gift = m_gift;
+    if (m_gift) m_gift->setActive(true);  // the template itself stays hidden
 }
 
 void GamePanel60::TipCutBack(const op::level::PathStep& step) {

@@ -32,6 +32,7 @@ public:
     int appearIndex = 2;
     int appearIndex2 = 5;
     eng::Ref<eng::Node> m_gift;
+    eng::Ref<eng::Node> gift;  // the gift icon template kept hidden in this screen's template
     eng::Ref<eng::Node> bg, bgTex;
 
     void OnEnter() override;

@@ -74,8 +74,14 @@ void setSide(eng::Node* hub, int side, bool joined) {
         if (c >= 0) setCorner(hub, c, joined);
 }
 
+eng::Color solid(eng::Color color) {
+    const float a = color.a;
+    return {1 - a + a * color.r, 1 - a + a * color.g, 1 - a + a * color.b, 1};
+}
+
 void tint(eng::Node* hub, eng::Color color) {
     if (!hub) return;
+    color = solid(color);
     for (int i = 0; i < 4; ++i) {
         eng::Node* c = hub->child(static_cast<std::size_t>(i));
         if (!c) continue;

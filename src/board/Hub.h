@@ -26,7 +26,11 @@ void setCorner(eng::Node* hub, int corner, bool joined);
 bool cornerJoined(const eng::Node* hub, int corner);
 void setAllFree(eng::Node* hub);
 void setSide(eng::Node* hub, int side, bool joined);
-// The eight images of the hub (each corner and its joined image).
+// The path's colour as one opaque colour: `color` laid at its alpha over the white block
+// face. Path pieces overlap at every joint, so they are drawn opaque; translucent pieces
+// would show a darker band where they overlap and the board through the gaps.
+eng::Color solid(eng::Color color);
+// The eight images of the hub (each corner and its joined image), in solid(color).
 void tint(eng::Node* hub, eng::Color color);
 
 }  // namespace hub

@@ -43,7 +43,7 @@ void GameManager60::CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockI
     const float nx = len > 0 ? d.x / len : 0, ny = len > 0 ? d.y / len : 0;
     piece->setLocalRotationZ(nx * 90.f + ny * (ny * 90.f + 90.f));
     if (eng::Node* look = piece->child(0))
-        for (auto* img : look->GetComponentsInChildren<eng::Image>(true)) img->color = color;
+        for (auto* img : look->GetComponentsInChildren<eng::Image>(true)) img->color = hub::solid(color);
 
     eng::Node* hn = originObj ? (isReal ? originObj->point : originObj->blockTip).get() : nullptr;
     eng::Node* hp =

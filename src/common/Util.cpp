@@ -8,7 +8,15 @@ Util& Util::Instance() {
 }
 
 void Util::Vibrate(long milliseconds) {
-    if (milliseconds > 0) eng::Device::Vibrate(static_cast<int>(milliseconds));
+    if (milliseconds <= 0) return;
+    if (_vibrator.vibrate)
+        _vibrator.vibrate(milliseconds);
+    else
+        eng::Device::Vibrate(static_cast<int>(milliseconds));
+}
+
+void Util::Cancel() {
+    if (_vibrator.cancel) _vibrator.cancel();
 }
 
 void Util::Vibrate(const std::vector<long>& pattern, int) {

@@ -3,6 +3,7 @@
 // private files (the same format and key as JsonHelper60, so either reads the other's files).
 
 #include <any>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,12 +15,23 @@ class Util {
 public:
     static Util& Instance();
 
-    // Vibration through the engine's device layer (on desktop it is only logged).
+    // Where vibration goes instead of the engine's device layer: the device's own vibrator
+    // when the game runs over the native layer (set at SDK start-up). Empty: the engine.
+    struct Vibrator {
+        std::function<void(long milliseconds)> vibrate;
+        std::function<void()> cancel;
+    };
+    void SetVibrator(Vibrator vibrator) { _vibrator = std::move(vibrator); }
+
+    // Vibration through the device's vibrator, else the engine (an SDL haptic device, or a log
+    // line on a desktop without one).
     void Vibrate(long milliseconds);
     void Vibrate() { Vibrate(1); }
     // Plays the "on" parts of an off/on pattern once (`repeat` is ignored: no looping buzz).
     void Vibrate(const std::vector<long>& pattern, int repeat);
-    void Cancel() {}
+    // Stops a running vibration of the device's vibrator (the engine's rumbles are too short to
+    // need it).
+    void Cancel();
 
     template <class T>
     T ReadFromStreamAssets(const std::string& jsonFilePath) {
@@ -62,5 +74,6 @@ public:
 private:
     Util() = default;
     JsonHelper60 _files;
+    Vibrator _vibrator;
     std::map<std::string, std::any> m_ConfigDataDictionary;
 };

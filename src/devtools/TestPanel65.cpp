@@ -14,6 +14,7 @@
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
 #include "state/PrefKey.h"
+#include "ui/PUIManager60.h"
 
 TestPanel65* TestPanel65::Instance = nullptr;
 
@@ -103,6 +104,7 @@ void TestPanel65::describe(eng::Fields<TestPanel65>& f) {
     f.field("outPutMulti", &TestPanel65::outPutMulti).required();
     f.field("foldBtn", &TestPanel65::foldBtn);
     f.field("content", &TestPanel65::content);
+    f.field("selectGameBtn", &TestPanel65::selectGameBtn);
 }
 
 TestPanel65::~TestPanel65() {
@@ -133,6 +135,7 @@ void TestPanel65::Awake() {
     on(cashSwitchBtn, &TestPanel65::CashSwitch);
     on(cashStateBtn, &TestPanel65::CashState);
     on(foldBtn, &TestPanel65::Fold);
+    on(selectGameBtn, &TestPanel65::SelectGame);
     const std::array<const eng::Ref<eng::Button>*, 4> tuningBtns{&lowestAB, &baseAB, &floatAB, &leastAB};
     for (std::size_t i = 0; i < tuningBtns.size(); ++i)
         handlers_.on(*tuningBtns[i], this, [i](TestPanel65& p) { p.TuningAB(i); });
@@ -333,6 +336,10 @@ void TestPanel65::Fold() {
     if (!content) return;
     content->setActive(!content->activeSelf());
     setLabel(foldBtn, content->activeSelf() ? "收起" : "展开");
+}
+
+void TestPanel65::SelectGame() {
+    if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::SelectMainGamePanel60);
 }
 
 void TestPanel65::OutPut(float _output, float _outputMulti) {

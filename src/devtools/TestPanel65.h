@@ -36,6 +36,8 @@ public:
     // node it folds; both may be absent.
     eng::Ref<eng::Button> foldBtn;
     eng::Ref<eng::Node> content;
+    // Opens the game selection, which no flow of the game opens by itself.
+    eng::Ref<eng::Button> selectGameBtn;
 
     TestPanel65() = default;
     TestPanel65(const TestPanel65&) = default;
@@ -64,6 +66,7 @@ public:
     void MoneyEdit(const std::string& text);
     void AmazonEdit(const std::string& text);
     void Fold();
+    void SelectGame();
 
     // Shows the last raw share and its damping factor.
     void OutPut(float _output, float _outputMulti);

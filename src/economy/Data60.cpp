@@ -2,6 +2,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "state/PrefKey.h"
+#include "state/StoredValues.h"
 
 Data60* Data60::Instance = nullptr;
 std::function<void()> Data60::payoutProbe;
@@ -112,38 +113,39 @@ float Data60::OutputBoxAmazon(float _addExtra, bool) {
     return reward::boxPoints(op::Get(op::keys::AmazonCount), _addExtra);
 }
 
-void Data60::PayAndRecordStage(float amount, int stage) {
-    eng::Prefs::Transaction t(eng::Prefs::store());
+bool Data60::PayAndRecordStage(float amount, int stage) {
+    eng::Prefs::Transaction t(eng::Prefs::store(), true);
     op::Set(op::keys::MoneyCount, op::Get(op::keys::MoneyCount) + amount);
     if (payoutProbe) payoutProbe();
     op::Set(op::keys::Stage, stage);
-    t.Commit();
+    return t.Commit();
 }
 
-float Data60::PaySettlement(float base, float multiplier) {
+std::optional<float> Data60::PaySettlement(float base, float multiplier) {
     const float amount = reward::settlementPayout(base, multiplier, op::Get(op::keys::DecimalSwitchJ));
-    PayAndRecordStage(amount, 6);
+    if (!PayAndRecordStage(amount, 6)) return std::nullopt;
     return amount;
 }
 
-void Data60::RecordDrawnMultiplier(float multiplier) {
-    eng::Prefs::Transaction t(eng::Prefs::store());
+bool Data60::RecordDrawnMultiplier(float multiplier) {
+    eng::Prefs::Transaction t(eng::Prefs::store(), true);
     op::Set(op::keys::Stage, 4);
     if (payoutProbe) payoutProbe();
     op::Set(op::keys::BillMult, multiplier);
-    t.Commit();
+    return t.Commit();
 }
 
-int Data60::AdvanceLevel(int currentLevel) {
-    eng::Prefs::Transaction t(eng::Prefs::store());
-    op::Set(op::keys::LevelIndex, currentLevel + 1);
+std::optional<int> Data60::AdvanceLevel(int currentLevel) {
+    const int next = op::state::nextLevel(currentLevel);
+    eng::Prefs::Transaction t(eng::Prefs::store(), true);
+    op::Set(op::keys::LevelIndex, next);
     if (payoutProbe) payoutProbe();
     op::Set(op::keys::Stage, 0);
-    t.Commit();
-    return currentLevel + 1;
+    if (!t.Commit()) return std::nullopt;
+    return next;
 }
 
-int Data60::RecoverInterruptedLevel(bool gameCurrencyOn) {
+std::optional<int> Data60::RecoverInterruptedLevel(bool gameCurrencyOn) {
     const int stage = op::Get(op::keys::Stage);
     bool pay = false;
     bool advance = false;
@@ -156,6 +158,7 @@ int Data60::RecoverInterruptedLevel(bool gameCurrencyOn) {
             break;
         case 4:
             pay = advance = true;
+            // Validated at start-up: one of the strip's values, or 1.
             multiplier = op::Get(op::keys::BillMult);
             break;
         case 2:
@@ -167,7 +170,7 @@ int Data60::RecoverInterruptedLevel(bool gameCurrencyOn) {
     }
     // The reward is evaluated afresh for the test and again for the payment.
     if (pay && gameCurrencyOn && OutputDollars(true, false) >= aBManager.GetABState(abname::MinOutput))
-        PayAndRecordStage(OutputDollars(true, false) * multiplier, 6);
+        if (!PayAndRecordStage(OutputDollars(true, false) * multiplier, 6)) return std::nullopt;
     if (advance) return AdvanceLevel(op::Get(op::keys::LevelIndex));
     return op::Get(op::keys::LevelIndex);
 }

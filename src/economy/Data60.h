@@ -12,6 +12,7 @@
 // commit both writes as one, so that a kill in between neither loses nor repeats a payment.
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -76,22 +77,30 @@ public:
     op::reward::Tuning tuning();
 
     // --- Balance changes committed as one ---
+    //
+    // Each is one commit synced to disk: once it returns true the change survives a kill and a
+    // power loss. False means nothing of it was stored (a full disk, a read-only folder): the
+    // caller must not show it as done and may simply try again.
 
     // "MoneyCount" += amount and "Stage" := stage in one commit: every level-end payout, at the
     // settlement and at start-up recovery, goes through here.
-    static void PayAndRecordStage(float amount, int stage);
+    static bool PayAndRecordStage(float amount, int stage);
     // The settlement's payout: `base` × `multiplier` rounded the way the balance shows it (the
-    // stored "DecimalSwitchJ"), credited with "Stage" := 6. Returns the amount paid.
-    static float PaySettlement(float base, float multiplier);
+    // stored "DecimalSwitchJ"), credited with "Stage" := 6. Returns the amount paid, or nothing
+    // when it could not be stored.
+    static std::optional<float> PaySettlement(float base, float multiplier);
     // The settlement drew `multiplier` before paying: "BillMult" := multiplier and "Stage" := 4 in
     // one commit, so that a start-up after a kill pays the base × exactly that multiplier.
-    static void RecordDrawnMultiplier(float multiplier);
-    // "LevelIndex" := currentLevel + 1 and "Stage" := 0 in one commit; returns the new level.
-    int AdvanceLevel(int currentLevel);
+    static bool RecordDrawnMultiplier(float multiplier);
+    // "LevelIndex" := currentLevel + 1 (held at the last playable level) and "Stage" := 0 in one
+    // commit; returns the new level, or nothing when it could not be stored.
+    std::optional<int> AdvanceLevel(int currentLevel);
     // Finishes a level ending interrupted by closing the app, from the stored "Stage": pays what
     // the settlement had not yet paid (only with the cash economy shown and a reward of at least
-    // the floor) and advances the stored level. Returns the level number to play.
-    int RecoverInterruptedLevel(bool gameCurrencyOn);
+    // the floor) and advances the stored level. Returns the level number to play, or nothing when
+    // the payout or the advance could not be stored (then the stored state is as it was, and the
+    // next start tries again).
+    std::optional<int> RecoverInterruptedLevel(bool gameCurrencyOn);
 
     // Told every raw share before damping and the damping factor applied to it (the developer
     // panel shows the last pair); empty in normal play.

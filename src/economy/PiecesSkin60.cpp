@@ -2,6 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "sdk/bridge/Sdk.h"
 
 EconomyRandom PiecesSkin60::random = EconomyRandom::Game();
@@ -116,8 +121,76 @@ void PiecesSkin60::Repair() {
     if (CurDownTime.empty()) CurDownTime.emplace_back();
     if (targetTimeArry.empty()) targetTimeArry.emplace_back();
     for (auto& a : ADCount) fitArray(a.array, kDailyClaims);
+    // Counts out of range are damage, not progress: said at error level and made safe. A last
+    // award may carry a skin a little past its total, never by more than the largest award.
+    for (std::size_t i = 0; i < cellAllSkin.size(); ++i) {
+        if (cellAllSkin[i] < 1 || cellAllSkin[i] > kMaxSkinTotal) {
+            eng::Log::errorf("Skin.json: skin {} total {} is out of range; using 500", i, cellAllSkin[i]);
+            cellAllSkin[i] = 500;
+        }
+        const float most = static_cast<float>(cellAllSkin[i]) + pieceCountArry[0];
+        float& owned = mlPiecesSkin[i];
+        if (!std::isfinite(owned) || owned < 0 || owned > most) {
+            const float safe =
+                std::isfinite(owned) && owned > most ? static_cast<float>(cellAllSkin[i]) : 0.f;
+            eng::Log::errorf("Skin.json: skin {} holds {} pieces, out of range; using {}", i, owned, safe);
+            owned = safe;
+        }
+    }
+    for (auto& a : ADCount)
+        for (int& n : a.array)
+            if (n < 0 || n > kDailyClaims) {
+                eng::Log::errorf("Skin.json: {} ad claims left is out of range; using {}", n, kDailyClaims);
+                n = std::clamp(n, 0, kDailyClaims);
+            }
     for (auto& a : CurDownTime) fitArray(a.array, std::int64_t{0});
     for (auto& a : targetTimeArry) fitArray(a.array, std::int64_t{0});
+}
+
+PiecesSkin60::PendingPrize PiecesSkin60::RecordPrize(std::vector<PiecesInfo> pieces) const {
+    // Above both the stored sequence and the file's own mark: a store restored from its backup
+    // must not hand out an id the file has already taken.
+    const std::int64_t seq = eng::Prefs::GetInt(kPrizeSeqKey, 0);
+    PendingPrize prize{std::max(seq, prizeId) + 1, std::move(pieces)};
+    eng::Prefs::SetInt(kPrizeSeqKey, static_cast<int>(prize.id));
+    eng::Prefs::SetString(kPendingPrizeKey, eng::json::dump(prize));
+    return prize;
+}
+
+bool PiecesSkin60::ApplyPrize(const PendingPrize& prize) {
+    if (prize.id <= prizeId) return false;
+    for (const PiecesInfo& p : prize.pieces)
+        SetSkinCount(static_cast<int>(SkinGameType60::ml), p.index, p.num);
+    prizeId = prize.id;
+    return true;
+}
+
+std::optional<PiecesSkin60::PendingPrize> PiecesSkin60::StoredPrize() {
+    if (!eng::Prefs::HasKey(kPendingPrizeKey)) return std::nullopt;
+    PendingPrize prize;
+    const auto report = eng::json::parse(eng::Prefs::GetString(kPendingPrizeKey), prize);
+    if (!report.ok() || prize.id <= 0) {
+        eng::Log::errorf("stored box prize unreadable, dropped: {}", report.ok() ? "no id" : report.error);
+        ClearPrize();
+        return std::nullopt;
+    }
+    return prize;
+}
+
+void PiecesSkin60::ClearPrize() {
+    eng::Prefs::DeleteKey(kPendingPrizeKey);
+}
+
+bool PiecesSkin60::CompleteStoredPrize() {
+    const auto prize = StoredPrize();
+    if (!prize) return false;
+    if (ApplyPrize(*prize)) {
+        eng::Log::infof("box prize {} completed: its pieces were not saved before the game stopped",
+                        prize->id);
+        return true;
+    }
+    ClearPrize();
+    return false;
 }
 
 std::string SkinCooldownText(std::int64_t remainingMs) {

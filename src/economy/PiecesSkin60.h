@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -19,6 +20,8 @@ public:
     static constexpr int kSkinCount = 4;
     static constexpr std::int64_t kClaimCooldownMs = 300000;  // five minutes between claims
     static constexpr int kDailyClaims = 5;
+    // The most pieces a skin can ask for; a larger stored total is damage.
+    static constexpr int kMaxSkinTotal = 100000;
     // Pieces given for each draw result; a constant of the game, not part of the file.
     static constexpr std::array<float, 6> pieceCountArry{10.f, 5.f, 1.f, 0.5f, 0.3f, 0.1f};
 
@@ -58,6 +61,8 @@ public:
     std::vector<ADIntArray> ADCount{ADIntArray{}};
     std::vector<CurTimeLongArray> CurDownTime{CurTimeLongArray{}};
     std::vector<TargetLongArray> targetTimeArry{TargetLongArray{}};
+    // The last box prize whose pieces this progress holds (see PendingPrize).
+    std::int64_t prizeId = 0;
 
     static constexpr auto jsonFields() {
         using P = PiecesSkin60;
@@ -69,8 +74,35 @@ public:
                           eng::json::field("spacing", &P::spacing),
                           eng::json::field("ADCount", &P::ADCount),
                           eng::json::field("CurDownTime", &P::CurDownTime),
-                          eng::json::field("targetTimeArry", &P::targetTimeArry)};
+                          eng::json::field("targetTimeArry", &P::targetTimeArry),
+                          eng::json::field("prizeId", &P::prizeId)};
     }
+
+    // A box's pieces are stored with its dollars and points: in the same preference commit as
+    // them goes this record, and it stays until "Skin.json" holds the pieces. The next start
+    // completes a record the file does not hold yet (its id is above `prizeId`), so a kill at
+    // any point neither loses nor doubles them.
+    struct PendingPrize {
+        std::int64_t id = 0;
+        std::vector<PiecesInfo> pieces;
+        static constexpr auto jsonFields() {
+            return std::tuple{eng::json::field("id", &PendingPrize::id),
+                              eng::json::field("pieces", &PendingPrize::pieces)};
+        }
+    };
+    static constexpr const char* kPendingPrizeKey = "PendingPrize";
+    static constexpr const char* kPrizeSeqKey = "PrizeSeq";
+
+    // Stores the record of `pieces` (call it inside the prize's preference transaction).
+    PendingPrize RecordPrize(std::vector<PiecesInfo> pieces) const;
+    // Adds the record's pieces unless this progress holds them already; true when it added them.
+    bool ApplyPrize(const PendingPrize& prize);
+    // The stored record, if any (a damaged one is dropped with an error line).
+    static std::optional<PendingPrize> StoredPrize();
+    static void ClearPrize();
+    // At start-up, after "Skin.json" is read: true when a stored prize was added now (then save
+    // the file and ClearPrize()); a record the file already holds is cleared here.
+    bool CompleteStoredPrize();
 
     // The draws of GetCount; replaceable for seeded runs and tests.
     static EconomyRandom random;

@@ -5,6 +5,7 @@
 #include "economy/Data60.h"
 #include "engine/core/Node.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -13,10 +14,12 @@
 #include "engine/ui/Screen.h"
 #include "game/GameServices.h"
 #include "game/ReadJsonDataManager.h"
+#include "game/StartupCheck60.h"
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelNumber.h"
 #include "sdk/track/BuryPoint60.h"
 #include "state/PrefKey.h"
+#include "state/StoredValues.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -57,6 +60,8 @@ const std::vector<std::string>& GameManager60::InitTemplates() {
 }
 
 void GameManager60::Awake() {
+    // Before any service reads a balance or the level: damaged stored values become safe ones.
+    op::state::ValidateStoredState();
     Instance = this;
     if (launchMode) mode = *launchMode;
     eng::DontDestroyOnLoad(node());
@@ -81,7 +86,14 @@ void GameManager60::OnDestroy() {
 void GameManager60::Start() {
     levelIndex = op::Get(op::keys::LevelIndex, levelIndex);
     // An ending interrupted by a kill is finished first: pay what was due, then advance.
-    levelIndex = data60().RecoverInterruptedLevel(GameServices::get().gameCurrencyOn());
+    const auto recovered = data60().RecoverInterruptedLevel(GameServices::get().gameCurrencyOn());
+    if (!recovered) {
+        // What the last run earned is still owed; playing on now would lose it. The screen
+        // replaces this scene, so it comes after this start call has returned.
+        eng::tween::delayedCall(0.f, [] { startup::ShowCannotSave(); });
+        return;
+    }
+    levelIndex = *recovered;
     levelIndex = op::Get(op::keys::LevelIndex, levelIndex) + (op::Get(op::keys::SettlementJump) == 1 ? 1 : 0);
     tipCount = op::Get(op::keys::TipCount, tipCount);
     if (mode == Mode::Edit) {
@@ -128,6 +140,8 @@ bool GameManager60::loadLevelFile(int fileNo) {
 }
 
 void GameManager60::ReadData(int levelId) {
+    // A quiet point: nothing of the new level is stored yet, so the store's copy is a good one.
+    eng::Prefs::Backup();
     titlePlanInit();
     GameServices::get().refreshDaily();
     BuryPoint60::Instance().game_start(levelId, op::Get(op::keys::TodayReels));
@@ -153,13 +167,25 @@ void GameManager60::GetBlockColor() {
 }
 
 void GameManager60::NextLevel() {
+    // "Stage" back to idle and the level number advanced in one commit: a kill in between can
+    // neither replay nor skip a level. Until it is stored the finished level stays on screen.
+    const auto next = data60().AdvanceLevel(levelIndex);
+    if (!next) {
+        eng::Log::errorf("下一关无法保存，{} 秒后重试", kAdvanceRetrySeconds);
+        eng::Ref<GameManager60> self(this);
+        eng::tween::delayedCall(
+            kAdvanceRetrySeconds,
+            [self] {
+                if (self) self->NextLevel();
+            },
+            eng::Ref<eng::Object>(this));
+        return;
+    }
     btnClick = true;
     tipType = TipType::None;
     panelType = PanelType::Start;
     SetTopAct();
-    // "Stage" back to idle and the level number advanced in one commit: a kill in between can
-    // neither replay nor skip a level.
-    levelIndex = data60().AdvanceLevel(levelIndex);
+    levelIndex = *next;
     TitleAct();
     EndMovePanel();
 }

@@ -132,6 +132,8 @@ public:
     void ReadData(int levelId);
     void GetBlockColor();
     void NextLevel();
+    // Seconds between two tries of a level advance that could not be stored.
+    static constexpr float kAdvanceRetrySeconds = 2.f;
     void EndMovePanel();
     void ClearLevelCycle();
     // Empties the drawn path and sets its rules to `dataMsg`; the board selects the start next.

@@ -1,9 +1,11 @@
 #include "game/GameServices.h"
 
+#include "common/Util.h"
 #include "economy/ABSwitch60.h"
 #include "engine/log/Log.h"
 #include "game/data/TimeTool60.h"
 #include "sdk/bridge/Sdk.h"
+#include "sdk/device/NativeDevice.h"
 #include "state/KeyManager60.h"
 
 GameServices& GameServices::get() {
@@ -15,9 +17,8 @@ void GameServices::reset() {
     gameCurrencyOn = [] { return ABSwitch60::GameCurrencySwitch(); };
     generateKey = [](int level, double money) { return KeyManager60::Instance().GenerateKey(level, money); };
     refreshDaily = [] { TimeTool60::RefreshData(); };
-    // Desktop has no vibration motor; the log line stands in for it.
-    vibrate = [](int ms) { eng::Log::debugf("vibrate {} ms", ms); };
+    vibrate = [](int ms) { Util::Instance().Vibrate(ms); };
     notchHeight = [] { return Sdk::GetNotchScreen(); };
-    applyOrientation = [](bool) {};
+    applyOrientation = [](bool autoRotate) { NativeDevice::SetAutoRotation(autoRotate); };
     attachAutomation = [] {};
 }

@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/AdaptiveScreen60.h"
 #include "game/AudioManager60.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
@@ -109,6 +110,15 @@ eng::Text* LabelOf(eng::Node* n) {
     if (!n) return nullptr;
     if (auto* t = n->GetComponent<eng::Text>()) return t;
     return n->GetComponentInChildren<eng::Text>(true);
+}
+
+void AdaptToNotch(std::initializer_list<eng::Node*> nodes) {
+    AdaptiveScreen60* a = AdaptiveScreen60::Instance;
+    if (!a) return;
+    std::vector<eng::Ref<eng::Node>> adapt;
+    for (eng::Node* n : nodes)
+        if (n) adapt.emplace_back(n);
+    a->AdaptiveBangScreen(adapt);
 }
 
 }  // namespace screens

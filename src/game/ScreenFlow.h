@@ -3,6 +3,7 @@
 // texts, the step from consent into play, sounds, and null-safe access to template references
 // (a reference a template leaves out is skipped, not dereferenced).
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,8 @@ void SetActive(eng::Node* n, bool on);
 eng::Node* NodeOf(const eng::Ref<eng::Button>& b);
 // The node's own text, else the first text below it (inactive ones included).
 eng::Text* LabelOf(eng::Node* n);
+
+// Moves the given nodes (null ones skipped) below a display cut-out, when the screen has one.
+void AdaptToNotch(std::initializer_list<eng::Node*> nodes);
 
 }  // namespace screens

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/data/SaveSet.h"
 #include "common/events/CommonEvent60.h"
 #include "economy/ABManager60.h"
 #include "economy/CashOutState.h"
@@ -22,6 +23,17 @@ float withdrawFlowValue() {
     ABManager60 ab;
     return ab.GetABState(abname::WithdrawFlow);
 }
+
+// The order being created, kept in the preferences in the same commit as its payment, so that
+// a kill before "Order.json" holds it cannot take the dollars without the order.
+struct PendingOrder60 {
+    int index = -1;  // its place in the list; the file holds it once the list is longer
+    OrderItem60 order;
+    static constexpr auto jsonFields() {
+        return std::tuple{eng::json::field("index", &PendingOrder60::index),
+                          eng::json::field("order", &PendingOrder60::order)};
+    }
+};
 
 }  // namespace
 
@@ -61,6 +73,7 @@ void OrderManager60::Init() {
         orderCount = OrderCount60{};
         op::Set(op::keys::OrderInit, 1);
     }
+    completePending();
     // The stored segment start is from before the app was closed: this start is a return to the
     // foreground, so the closed time does not count.
     m_resumePending = true;
@@ -73,26 +86,58 @@ void OrderManager60::ensureResumed() {
     ResumeVerify();
 }
 
+void OrderManager60::completePending() {
+    if (!op::Has(op::keys::PendingOrder)) return;
+    PendingOrder60 pending;
+    const auto report = eng::json::parse(op::Get(op::keys::PendingOrder), pending);
+    if (!report.ok() || pending.index < 0) {
+        eng::Log::errorf("pending order unreadable, dropped: {}", report.error);
+        eng::Prefs::DeleteKey(op::keys::PendingOrder.name);
+        return;
+    }
+    if (!orderCount) orderCount = OrderCount60{};
+    // Orders are only ever appended: a list longer than the pending index already holds it.
+    if (orderCount->orderItems.size() <= static_cast<std::size_t>(pending.index)) {
+        orderCount->orderItems.push_back(pending.order);
+        eng::Log::info("order creation completed after an interruption");
+        if (!Save()) return;  // keep the record until the file holds the order
+    }
+    eng::Prefs::DeleteKey(op::keys::PendingOrder.name);
+}
+
+void OrderManager60::keepAside() {
+    const auto file = jsonManager.jsonHelper.GetFilePathOfPersistentDataPath(
+        jsonManager.m_jsonFileFolder + jsonManager.m_jsonFileName + ".json");
+    // A fresh name every time: an older kept copy is never replaced.
+    const std::filesystem::path kept = SaveSet::MoveAsideCorrupt(file);
+    if (kept.empty()) {
+        m_saveBlocked = true;
+        eng::Log::error("Order.json unreadable and could not be kept aside; orders are not saved this run");
+        return;
+    }
+    m_keptCopy = kept.string();
+}
+
 void OrderManager60::Read() {
     orderCount.reset();
     try {
         orderCount = jsonManager.Read<OrderCount60>();
     } catch (const op::DataFileError& e) {
-        // Keep the unreadable file for inspection instead of overwriting it at the next save.
-        const auto file = jsonManager.jsonHelper.GetFilePathOfPersistentDataPath(
-            jsonManager.m_jsonFileFolder + jsonManager.m_jsonFileName + ".json");
-        std::error_code ec;
-        std::filesystem::rename(file, file.string() + ".corrupt", ec);
-        eng::Log::errorf("Order.json unreadable, moved aside: {}", e.what());
+        // The player's orders are in there: keep the file for recovery instead of letting the
+        // next save overwrite it.
+        keepAside();
+        eng::Log::errorf("Order.json unreadable ({}), kept as {}", e.what(), m_keptCopy);
     }
 }
 
-void OrderManager60::Save() {
-    if (!orderCount) return;
+bool OrderManager60::Save() {
+    if (!orderCount || m_saveBlocked) return false;
     try {
         jsonManager.Save(*orderCount);
+        return true;
     } catch (const op::DataFileError& e) {
         eng::Log::errorf("Order.json not saved: {}", e.what());
+        return false;
     }
 }
 
@@ -183,14 +228,6 @@ void OrderManager60::UpData(int levelIndex) {
 
 int OrderManager60::Add(GameType gameType, int gameMoney, ConditionType conditionType) {
     ensureResumed();
-    {
-        eng::Prefs::Transaction t(eng::Prefs::store());
-        op::Set(op::keys::SetDigit, 0);
-        if (conditionType == ConditionType::Diamond)
-            op::Set(op::keys::MoneyCount, std::trunc(op::Get(op::keys::MoneyCount) - kDollarOrderCost));
-        if (conditionType == ConditionType::Level) op::Set(op::keys::LevelCash, 1);
-        t.Commit();
-    }
     if (!orderCount) orderCount = OrderCount60{};
     const std::int64_t t = nowMs();
     OrderItem60 o(CashOutState::V_Multi());
@@ -201,10 +238,32 @@ int OrderManager60::Add(GameType gameType, int gameMoney, ConditionType conditio
     o.activationTargetTime = t + o.activationTime;
     o.activationStartAD = GetAdTimes();
     o.activationTargetAD = o.activationStartAD + o.activationNeedAD;
+    const int index = static_cast<int>(orderCount->orderItems.size());
+    auto step = [this](int n) {
+        if (onCreateStep) onCreateStep(n);
+    };
+
+    // Two stores, one outcome: the payment commits together with a pending record of the order;
+    // the file then takes the order and the record goes. A start between the two finds the
+    // record and completes the order (completePending), so the dollars never go alone.
+    step(0);
+    {
+        eng::Prefs::Transaction tx(eng::Prefs::store());
+        op::Set(op::keys::SetDigit, 0);
+        if (conditionType == ConditionType::Diamond)
+            op::Set(op::keys::MoneyCount, std::trunc(op::Get(op::keys::MoneyCount) - kDollarOrderCost));
+        if (conditionType == ConditionType::Level) op::Set(op::keys::LevelCash, 1);
+        op::Set(op::keys::PendingOrder, eng::json::dump(PendingOrder60{index, o}));
+        tx.Commit();
+    }
+    step(1);
     orderCount->orderItems.push_back(o);
+    const bool saved = Save();
+    step(2);
+    if (saved) eng::Prefs::DeleteKey(op::keys::PendingOrder.name);
+    step(3);
     if (onOrderCreated) onOrderCreated();
-    Save();
-    return static_cast<int>(orderCount->orderItems.size()) - 1;
+    return index;
 }
 
 void OrderManager60::PauseVerify() {

@@ -32,12 +32,17 @@ public:
     std::function<int()> fullAdsShown;
     // Called after an order was created ("ChangeDiamondPanel" by default).
     std::function<void()> onOrderCreated;
+    // Called before the first write of order creation (0) and after each durable one (1: payment
+    // and pending record, 2: "Order.json", 3: pending record removed); fault injection kills the
+    // process here.
+    std::function<void(int step)> onCreateStep;
 
     JsonManager60 jsonManager;               // "Order.json" in the private folder
     std::optional<OrderCount60> orderCount;  // absent until created or read
     int a_test = 0;
 
-    // Start-up: reads the list when one was ever created, else starts an empty one.
+    // Start-up: reads the list when one was ever created, else starts an empty one; an order
+    // whose creation was cut short after its payment is completed.
     void Init();
 
     // Applies the withdrawal mode fixed for this install (once per start, after loading).
@@ -46,7 +51,8 @@ public:
     // dollar offer, marks the level offer as used for a level offer, and saves.
     int Add(GameType gameType, int gameMoney, ConditionType conditionType);
 
-    void Save();
+    // True when the file now holds the list.
+    bool Save();
     void Read();
     void Delete();
 
@@ -69,12 +75,19 @@ public:
     bool EnterVerify(int index);  // activation complete: verification starts now
     OrderItem60* At(int index);
 
+    // Where an unreadable "Order.json" was kept; empty when none was set aside in this run.
+    const std::string& KeptCopy() const { return m_keptCopy; }
+
 private:
     bool timeIsKnown() const;
+    void completePending();
+    void keepAside();
     std::int64_t nowMs() const;
     void ensureResumed();
     void restartOrders(bool toActivation, bool restartActivation);
 
+    std::string m_keptCopy;
+    bool m_saveBlocked = false;  // the unreadable file could not be set aside: never overwrite it
     bool m_verifyPaused = false;
     bool m_resumePending = false;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
-#include "game/AdaptiveScreen60.h"
 #include "game/LevelEndFlow.h"
 #include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
@@ -73,19 +72,11 @@ void FiveStarPanel60::showCloseAfter(float seconds, bool unlessStarred) {
 }
 
 void FiveStarPanel60::OpenAni() {
-    if (auto* a = AdaptiveScreen60::Instance) {
-        std::vector<eng::Ref<eng::Node>> adapt;
-        if (eng::Node* c = screens::NodeOf(closeBtn)) adapt.emplace_back(c);
-        a->AdaptiveBangScreen(adapt);
-    }
+    screens::AdaptToNotch({screens::NodeOf(closeBtn)});
     eng::Ref<FiveStarPanel60> self(this);
-    auto listen = [self] {
+    PUIAni60::OpenPopup(maskImg.get(), screens::NodeOf(closeBtn), contentTra.get(), [self] {
         if (self && !self->closing_) self->AddMonitor();
-    };
-    if (PUIAni60* ani = PUIAni60::Instance)
-        ani->OpenAni1(maskImg.get(), screens::NodeOf(closeBtn), contentTra.get(), listen);
-    else
-        listen();
+    });
 }
 
 void FiveStarPanel60::AddMonitor() {

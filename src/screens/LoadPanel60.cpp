@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/localization/Localization.h"
+#include "economy/CashOutState.h"
 #include "engine/input/EventSystem.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -155,6 +156,8 @@ void LoadPanel60::Agreement() {
 void LoadPanel60::LoadingComplete() {
     const int level = GameManager60::Instance ? GameManager60::Instance->levelIndex : 1;
     if (OrderManager60::Instance) OrderManager60::Instance->UpData(level);
+    // The blackboard carries the mode the switch-over just fixed for this run.
+    if (GameManager60::Instance) GameManager60::Instance->cashOutMode = CashOutState::mode;
     if (screens::CurrencyOn()) BuryPoint60::Instance().FunnelFlow(2);
     if (op::Get(op::keys::Agreement) != 0) {
         if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::AgreementPanel60);

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/resources/ComponentRegistry.h"
-#include "game/AdaptiveScreen60.h"
 #include "game/ScreenFlow.h"
 #include "ui/PUIManager60.h"
 
@@ -15,12 +14,7 @@ void RecordPanel60::describe(eng::Fields<RecordPanel60>& f) {
 
 void RecordPanel60::OnEnter() {
     PUIBase60::OnEnter();
-    if (auto* a = AdaptiveScreen60::Instance) {
-        std::vector<eng::Ref<eng::Node>> adapt;
-        if (closeBtn) adapt.emplace_back(closeBtn->node());
-        if (titleTra) adapt.push_back(titleTra);
-        a->AdaptiveBangScreen(adapt);
-    }
+    screens::AdaptToNotch({screens::NodeOf(closeBtn), titleTra.get()});
     AddMonitor();
 }
 

@@ -53,6 +53,7 @@ void SettlementPanel60::describe(eng::Fields<SettlementPanel60>& f) {
     f.field("text", &SettlementPanel60::text).required();
     f.field("multi", &SettlementPanel60::multi).required();
     f.field("boxAni", &SettlementPanel60::boxAni);
+    f.field("saveRetry", &SettlementPanel60::saveRetry);
 }
 
 namespace {
@@ -177,6 +178,7 @@ void SettlementPanel60::AddMonitor() {
     on(doubleBtn2, &SettlementPanel60::Double2);
     on(doubleNoADBtn2, &SettlementPanel60::DoubleNoAD2);
     on(getBtn2, &SettlementPanel60::NoThanks);
+    on(saveRetry, &SettlementPanel60::retrySave);
 }
 
 void SettlementPanel60::RemoveMonitor() {
@@ -217,14 +219,19 @@ void SettlementPanel60::Mode1() {
     int i = data ? data->MutiIndex() : 0;
     if (i < 0 || i >= static_cast<int>(m_mults.size())) i = 0;
     m_mult = m_mults[static_cast<std::size_t>(i)];
-    Data60::RecordDrawnMultiplier(m_mult);
     eng::Ref<SettlementPanel60> self(this);
-    DoubleEvent(i, [self] {
-        if (!self) return;
-        self->GetMoney(true, [self] {
-            if (self) self->FlyMoney();
-        });
-    });
+    const float mult = m_mult;
+    // The strip spins only once the drawn multiplier is stored: a restart then pays exactly it.
+    untilSaved([mult] { return Data60::RecordDrawnMultiplier(mult); },
+               [self, i] {
+                   if (!self) return;
+                   self->DoubleEvent(i, [self] {
+                       if (!self) return;
+                       self->GetMoney(true, [self] {
+                           if (self) self->FlyMoney();
+                       });
+                   });
+               });
 }
 
 // --- Layout 2: multiplier drawn first ---
@@ -357,25 +364,69 @@ void SettlementPanel60::DoubleEvent(int _ran, std::function<void()> callBack) {
 void SettlementPanel60::GetMoney(bool isAni, std::function<void()> callBack) {
     if (GameManager60::Instance) GameManager60::Instance->btnClick = false;
     eng::Log::info("美金：" + op::text(money()));
-    m_addNum = Data60::PaySettlement(m_addBill, m_mult);
-    eng::Log::info("美金：" + op::text(money()));
-    eng::Text* t = screens::LabelOf(text.get());
-    if (isAni && t) {
-        eng::Ref<eng::Text> tr(t);
-        const std::string fixed = op::Get(op::keys::DecimalSwitch);
-        const std::string optional = op::Get(op::keys::DecimalSwitchJ);
-        const float end = m_addNum;
-        eng::tween::value(
-            m_addBill, m_addNum, 1.f,
-            [tr, fixed](float v) {
-                if (tr) tr->setText("+" + op::FormatNumber(static_cast<double>(v), fixed));
-            },
-            eng::Ref<eng::Object>(text.get()))
-            .onComplete([tr, optional, end] {
-                if (tr) tr->setText("+" + op::FormatNumber(static_cast<double>(end), optional));
-            });
+    eng::Ref<SettlementPanel60> self(this);
+    // Shown as paid only once it is on disk; until then the screen stays with the save message.
+    auto pay = [self] {
+        if (!self) return false;
+        const auto paid = Data60::PaySettlement(self->m_addBill, self->m_mult);
+        if (paid) self->m_addNum = *paid;
+        return paid.has_value();
+    };
+    untilSaved(pay, [self, isAni, callBack] {
+        if (!self) return;
+        SettlementPanel60& p = *self;
+        eng::Log::info("美金：" + op::text(money()));
+        eng::Text* t = screens::LabelOf(p.text.get());
+        if (isAni && t) {
+            eng::Ref<eng::Text> tr(t);
+            const std::string fixed = op::Get(op::keys::DecimalSwitch);
+            const std::string optional = op::Get(op::keys::DecimalSwitchJ);
+            const float end = p.m_addNum;
+            eng::tween::value(
+                p.m_addBill, p.m_addNum, 1.f,
+                [tr, fixed](float v) {
+                    if (tr) tr->setText("+" + op::FormatNumber(static_cast<double>(v), fixed));
+                },
+                eng::Ref<eng::Object>(p.text.get()))
+                .onComplete([tr, optional, end] {
+                    if (tr) tr->setText("+" + op::FormatNumber(static_cast<double>(end), optional));
+                });
+        }
+        if (callBack) callBack();
+    });
+}
+
+void SettlementPanel60::untilSaved(std::function<bool()> write, std::function<void()> then) {
+    if (write()) {
+        screens::SetActive(screens::NodeOf(saveRetry), false);
+        if (then) then();
+        return;
     }
-    if (callBack) callBack();
+    eng::Log::errorf("结算无法保存，{} 秒后重试", kSaveRetrySeconds);
+    pendingWrite_ = std::move(write);
+    afterWrite_ = std::move(then);
+    // The choice is made; its buttons would only sit under the message.
+    for (const auto* b : {&doubleBtn2, &doubleNoADBtn2, &getBtn2})
+        screens::SetActive(screens::NodeOf(*b), false);
+    screens::SetActive(screens::NodeOf(saveRetry), true);
+    const int ticket = ++retryTicket_;
+    eng::Ref<SettlementPanel60> self(this);
+    eng::tween::delayedCall(
+        kSaveRetrySeconds,
+        [self, ticket] {
+            if (self && self->retryTicket_ == ticket) self->retrySave();
+        },
+        eng::Ref<eng::Object>(this));
+}
+
+void SettlementPanel60::retrySave() {
+    if (!pendingWrite_) return;
+    ++retryTicket_;  // a tap replaces the scheduled try
+    auto write = std::move(pendingWrite_);
+    auto then = std::move(afterWrite_);
+    pendingWrite_ = nullptr;
+    afterWrite_ = nullptr;
+    untilSaved(std::move(write), std::move(then));
 }
 
 void SettlementPanel60::FlyMoney() {

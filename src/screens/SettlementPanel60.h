@@ -5,6 +5,7 @@
 // "Stage" so that a settlement cut short is finished at the next start.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ public:
         getBtn2;
     eng::Ref<eng::Node> text, multi;
     eng::Ref<eng::SkeletonAnimation> boxAni;  // the box at the end of the progress bar
+    // "Could not save, retrying": shown while a payout or the drawn multiplier cannot be stored;
+    // a tap tries again at once.
+    eng::Ref<eng::Button> saveRetry;
+
+    // Seconds between two tries of a write that could not be stored.
+    static constexpr float kSaveRetrySeconds = 2.f;
 
     float m_addBill = 0;
     bool m_isAccounts = false;
@@ -83,6 +90,9 @@ public:
     std::string typeName() const override { return "SettlementPanel60"; }
 
 private:
+    // Runs `write` until it is stored, showing the save message meanwhile; then `then` once.
+    void untilSaved(std::function<bool()> write, std::function<void()> then);
+    void retrySave();
     void afterFlight();
     void hideLayout1Buttons();
     void returnMoneyButton();
@@ -95,4 +105,8 @@ private:
     // Where the title bar's money button sat before the flight lifted it above this panel.
     eng::Ref<eng::Node> liftedBtn_, liftedFrom_;
     int liftedIndex_ = -1;
+    // The write waiting to be stored, and what follows it.
+    std::function<bool()> pendingWrite_;
+    std::function<void()> afterWrite_;
+    int retryTicket_ = 0;  // a scheduled retry counts only while its ticket is current
 };

@@ -99,6 +99,8 @@ inline constexpr IntKey FirstGreenGift{"FirstGreenGift", 0};
 inline constexpr IntKey CashOutTimer{"CashOutTimer", 0};
 inline constexpr IntKey LevelCash{"LevelCash", 0};
 inline constexpr IntKey OrderInit{"OrderInit", 0};  // presence tested
+// An order being created: written with the payment, removed once "Order.json" holds it.
+inline constexpr StringKey PendingOrder{"PendingOrder", ""};
 inline constexpr IntKey ResetADSwitchCommon{"ResetADSwitchCommon", 0};
 inline constexpr IntKey KeyABOnce{"KeyABOnce", 0};
 inline constexpr IntKey LastKeyABOnce{"LastKeyABOnce", 0};

@@ -66,7 +66,7 @@ TEST_F(GameCommandLine, HelpListsEveryOptionAndBadOnesExit) {
         {{"--version"}, 0, {"onepath 1.2.3"}},
         {{"--ab", "novalue"}, 2, {"--ab", "KEY=VALUE", "novalue"}},
         {{"--ab", "=1"}, 2, {"--ab", "KEY=VALUE"}},
-        {{"--proxy", "android"}, 2, {"proxy", "android"}},
+        {{"--proxy", "ios"}, 2, {"proxy", "ios"}},  // android is a proxy now
         {{"--mode", "play"}, 2, {"mode", "play"}},
     };
     for (auto& c : cases) {

@@ -44,11 +44,14 @@ protected:
                 gm->cycleBlocks.push_back(b);
             }
             gm->blocks.clear();
-            for (auto& l : gm->selectLine) {
-                l->setParent(gm->cycleLineParent.get(), false);
-                gm->cycleLine.push_back(l);
+            for (auto* list : {&gm->selectLine, &gm->tipSelectLine}) {
+                for (auto& l : *list) {
+                    l->setParent(gm->cycleLineParent.get(), false);
+                    gm->cycleLine.push_back(l);
+                }
+                list->clear();
             }
-            gm->selectLine.clear();
+            gm->tipSelectCells.clear();
         }
         gm->StarAct();
         engine->runFrames(30);  // slide-in done

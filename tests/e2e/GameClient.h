@@ -87,6 +87,8 @@ public:
     GameClient& operator=(const GameClient&) = delete;
 
     const fs::path& root() const { return root_; }
+    // Runs from now on read this assets folder (e.g. a copy with a damaged file).
+    void setAssets(const fs::path& folder) { assets_ = folder; }
 
     // Extra command-line arguments of every run, e.g. {"--ab", "game_gold_switch=0"}.
     std::vector<std::string> args;

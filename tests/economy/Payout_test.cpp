@@ -7,8 +7,10 @@
 #include <unistd.h>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "EconomyFixture.h"
+#include "engine/prefs/StoreFaults.h"
 #include "state/PrefKey.h"
 
 namespace {
@@ -156,6 +158,45 @@ TEST_F(EconomyTest, PayoutAndAdvanceCommitBothWrites) {
     EXPECT_EQ(data.AdvanceLevel(41), 42);
     EXPECT_EQ(Get(keys::LevelIndex), 42);
     EXPECT_EQ(Get(keys::Stage), 0);
+}
+
+// On a full disk every stored step says so and leaves the store as it was; with space back the
+// same call stores it.
+TEST_F(EconomyTest, EachStoredStepReportsAFullDiskAndKeepsTheStateBeforeIt) {
+    struct Step {
+        const char* name;
+        std::function<bool(Data60&)> run;
+    };
+    const Step steps[] = {
+        {"drawn multiplier", [](Data60&) { return Data60::RecordDrawnMultiplier(2.5f); }},
+        {"payout", [](Data60&) { return Data60::PaySettlement(40.f, 2.5f).has_value(); }},
+        {"level advance", [](Data60& d) { return d.AdvanceLevel(7).has_value(); }},
+        {"recovery", [](Data60& d) { return d.RecoverInterruptedLevel(true).has_value(); }},
+    };
+    eng::storefaults::install();
+    auto db = std::filesystem::temp_directory_path() / ("onepath_full_" + std::to_string(getpid()));
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        std::filesystem::remove_all(db);
+        eng::Prefs::open(db / "prefs.db");
+        level = 7;
+        Set(keys::LevelIndex, 7);
+        Set(keys::MoneyCount, 100.f);
+        Set(keys::Stage, 3);
+        Set(keys::BillMult, 1.f);
+        data.Ran(5);
+        eng::storefaults::setDiskFull(true);
+        EXPECT_FALSE(s.run(data));
+        eng::storefaults::setDiskFull(false);
+        // (The display formats a reward computes may change; they are no part of the payment.)
+        EXPECT_EQ(Get(keys::MoneyCount), 100.f);
+        EXPECT_EQ(Get(keys::Stage), 3);
+        EXPECT_EQ(Get(keys::BillMult), 1.f);
+        EXPECT_EQ(Get(keys::LevelIndex), 7);
+        EXPECT_TRUE(s.run(data));
+        eng::Prefs::close();
+    }
+    std::filesystem::remove_all(db);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <set>
+
+#include "engine/prefs/Prefs.h"
 
 namespace {
 
@@ -116,4 +119,62 @@ TEST(PiecesSkinFile, RoundTripsAndRepairsDamagedShapes) {
     EXPECT_EQ(c.targetTimeArry[0].array[3], 300010);
 }
 
+// Counts read from a damaged file are made safe before any screen or award uses them.
+TEST(PiecesSkinFile, CountsOutOfRangeAreMadeSafe) {
+    struct Case {
+        float owned;
+        int total;
+        float ownedAfter;
+        int totalAfter;
+    };
+    const Case cases[] = {
+        {120, 500, 120, 500},        // in range
+        {500.4f, 500, 500.4f, 500},  // a last award past the total
+        {-3, 500, 0, 500},
+        {1e30f, 500, 500, 500},
+        {std::numeric_limits<float>::quiet_NaN(), 500, 0, 500},
+        {std::numeric_limits<float>::infinity(), 500, 0, 500},
+        {40, -7, 40, 500},
+        {40, 2000000000, 40, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.owned) + " of " + std::to_string(c.total));
+        PiecesSkin60 p;
+        p.mlPiecesSkin[1] = c.owned;
+        p.cellAllSkin[1] = c.total;
+        p.ADCount[0].array[1] = -2;
+        p.Repair();
+        EXPECT_EQ(p.mlPiecesSkin[1], c.ownedAfter);
+        EXPECT_EQ(p.cellAllSkin[1], c.totalAfter);
+        EXPECT_EQ(p.ClaimsLeft(0, 1), 0);
+    }
+}
+
 }  // namespace
+
+// A box prize recorded with its dollars: whichever of "the file has it" / "the file lacks it" a
+// stop leaves behind, the next start ends with the pieces exactly once and the record gone.
+TEST(PiecesSkinPrize, AStoredPrizeIsAddedOnceWhateverTheFileAlreadyHolds) {
+    eng::Prefs::openInMemory();
+    for (const bool fileHasIt : {false, true}) {
+        SCOPED_TRACE(fileHasIt ? "saved before the stop" : "stopped before the save");
+        PiecesSkin60 live;
+        live.mlPiecesSkin = {10, 0, 0, 0};
+        const PiecesSkin60 onDisk = live;
+        const auto prize = live.RecordPrize({{0, 5.f}, {2, 0.5f}});
+        ASSERT_TRUE(live.ApplyPrize(prize));
+        EXPECT_FALSE(live.ApplyPrize(prize)) << "never twice";
+
+        PiecesSkin60 next = fileHasIt ? live : onDisk;
+        EXPECT_EQ(next.CompleteStoredPrize(), !fileHasIt);
+        PiecesSkin60::ClearPrize();
+        EXPECT_EQ(next.mlPiecesSkin, (std::vector<float>{15, 0, 0.5f, 0}));
+        EXPECT_FALSE(next.CompleteStoredPrize()) << "the record is gone";
+
+        // The next prize gets a later id even when the stored counter went back (a restored store).
+        eng::Prefs::SetInt(PiecesSkin60::kPrizeSeqKey, 0);
+        EXPECT_GT(next.RecordPrize({{1, 1.f}}).id, prize.id);
+        PiecesSkin60::ClearPrize();
+    }
+    eng::Prefs::close();
+}

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "economy/CashOutState.h"
+#include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "state/PrefKey.h"
 
@@ -246,13 +252,85 @@ TEST_F(OrderTest, AnUnreadableOrderFileStartsEmptyAndIsKeptAside) {
     orders->DailyRefresh();
     orders->PauseVerify();
     orders->Save();
-    EXPECT_TRUE(fs::exists(dir / "Order.json.corrupt"));
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(dir))
+        kept = kept || e.path().filename().string().rfind("Order.json.corrupt-", 0) == 0;
+    EXPECT_TRUE(kept);
     orders->Add(GameType::ML, 10000, ConditionType::Coin);  // the next order creates the list
     EXPECT_EQ(orders->orderCount->orderItems.size(), 1u);
 
     fs::remove(file());  // "OrderInit" set, no file: no list, no crash
     make();
     EXPECT_FALSE(orders->orderCount.has_value());
+}
+
+// However the creation is cut short, the balance and the stored list agree at the next start:
+// a child process creates an order and is killed at each step; the parent then starts over on
+// the same preference file and order file.
+TEST_F(OrderTest, OrderCreationKilledAtAnyStepIsCompletedOrNeverHappened) {
+    for (int killAt = 0; killAt <= 4; ++killAt) {
+        SCOPED_TRACE("killed at step " + std::to_string(killAt));
+        orders.reset();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        eng::Prefs::open(dir / "prefs.db");
+        Set(keys::MoneyCount, 12345.678f);
+        make();
+        orders.reset();
+        eng::Prefs::close();  // the child has the files to itself, as the game would
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            eng::Prefs::open(dir / "prefs.db");
+            make();
+            orders->onCreateStep = [killAt](int step) {
+                if (step == killAt) std::raise(SIGKILL);
+            };
+            orders->Add(GameType::RL, 10000, ConditionType::Diamond);
+            _exit(0);  // step 4: after the last write
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_EQ(killAt < 4, WIFSIGNALED(status));
+
+        eng::Prefs::open(dir / "prefs.db");  // a fresh start on what the child left
+        make();
+        const bool ordered = killAt >= 1;
+        EXPECT_EQ(Get(keys::MoneyCount), ordered ? 2345.f : 12345.678f);
+        EXPECT_FALSE(op::Has(keys::PendingOrder));
+        auto count = [this] { return orders->orderCount ? orders->orderCount->orderItems.size() : 0u; };
+        ASSERT_EQ(count(), ordered ? 1u : 0u);
+        make();  // and the file holds what this start found
+        EXPECT_EQ(count(), ordered ? 1u : 0u);
+        if (ordered) {
+            EXPECT_EQ(orders->At(0)->gameType, GameType::RL);
+            EXPECT_EQ(orders->At(0)->cashOutTimer, kStart);
+        }
+    }
+}
+
+TEST_F(OrderTest, UnreadableOrderFilesAreKeptAndNeverOverwritten) {
+    const std::uint64_t from = eng::Log::next();
+    for (const char* damage : {"first damaged copy", "second damaged copy"}) {
+        orders->Add(GameType::ML, 10000, ConditionType::Coin);
+        { std::ofstream(file()) << damage; }
+        make();
+        EXPECT_FALSE(orders->orderCount.has_value());
+        orders->Add(GameType::ML, 10000, ConditionType::Coin);  // a save after the damage
+    }
+    auto slurp = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::set<std::string> kept;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("Order.json.corrupt-", 0) == 0) kept.insert(slurp(e.path()));
+    EXPECT_EQ(kept, (std::set<std::string>{"first damaged copy", "second damaged copy"}));
+    int errors = 0;
+    for (const auto& l : eng::Log::since(from))
+        if (l.level == eng::LogLevel::Error && l.text.find("Order.json unreadable") != std::string::npos)
+            ++errors;
+    EXPECT_EQ(errors, 2);
 }
 
 }  // namespace

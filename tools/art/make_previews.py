@@ -106,7 +106,7 @@ def cell_pos(x, y, off=1.0):
 def hub(parts, pos, sides, alpha, colour):
     # corners 0 TL, 1 BL, 2 TR, 3 BR, each joined when a chain neighbour is on a side touching it
     touching = {"tl": ("top", "left"), "bl": ("bottom", "left"), "tr": ("top", "right"), "br": ("bottom", "right")}
-    offs = {"tl": (-11, -11), "bl": (-11, 11), "tr": (11, -11), "br": (11, 11)}
+    offs = {"tl": (-10, -10), "bl": (-10, 10), "tr": (10, -10), "br": (10, 10)}
     for k in ("tl", "bl", "tr", "br"):
         joined = any(s in sides for s in touching[k])
         rel = "Sprites/board/hub_joined" if joined else "Sprites/board/hub_free_" + k
@@ -118,13 +118,22 @@ def side(a, b):
     return {(1, 0): "right", (-1, 0): "left", (0, 1): "top", (0, -1): "bottom"}[(dx, dy)]
 
 
+def solid(colour, alpha):
+    # the game draws the path opaque: the colour at its alpha over the white block face
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02X%02X%02X" % tuple(round(255 - alpha * (255 - v)) for v in (r, g, b))
+
+
 def chain(parts, cells, alpha, colour):
+    colour, alpha = solid(colour, alpha), 1.0
     for i in range(1, len(cells)):
         b, l = cells[i], cells[i - 1]
         pb, pl = cell_pos(*b), cell_pos(*l)
         dx, dy = pl[0] - pb[0], pl[1] - pb[1]
         rot = math.degrees(math.atan2(-dx, dy))
-        parts.append(place("Sprites/board/line", pb[0], pb[1], tint=colour, alpha=alpha, rot=rot, pivot=(0.5, 0)))
+        # the segment starts 20 units from the block's centre, 2 inside its hub
+        parts.append(place("Sprites/board/line", pb[0], pb[1], tint=colour, alpha=alpha, rot=rot,
+                           pivot=(0.5, -20.0 / 60.0)))
     for i, c in enumerate(cells):
         sides = []
         if i > 0:

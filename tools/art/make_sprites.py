@@ -11,6 +11,9 @@ No text, no filters, no clip paths, no references to other files.
 import argparse
 import math
 import os
+import sys
+
+import skin_art
 
 # ---------------------------------------------------------------- palette ---
 BG_TOP, BG_BOTTOM = "#2A1060", "#6B1FA8"
@@ -265,8 +268,10 @@ def board():
         s.ellipse(cx + 15, cy - 3, 5, 6.5, fill=INK)
         s.circle(cx - 13.5, cy - 5.5, 1.8, fill="#FFFFFF")
         s.circle(cx + 16.5, cy - 5.5, 1.8, fill="#FFFFFF")
-        s.ellipse(cx - 26, cy + 9, 7, 4, fill=PINK, op=0.35)
-        s.ellipse(cx + 26, cy + 9, 7, 4, fill=PINK, op=0.35)
+        # Everything stays inside the hub square (STROKE wide): a faint hint runs its
+        # line pieces over the face but keeps its hub beneath the face's drawing.
+        s.ellipse(cx - 16.5, cy + 9, 5, 3.5, fill=PINK, op=0.35)
+        s.ellipse(cx + 16.5, cy + 9, 5, 3.5, fill=PINK, op=0.35)
         if happy:
             s.path("M%g,%g Q%g,%g %g,%g" % (cx - 8, cy + 8, cx, cy + 17, cx + 8, cy + 8),
                    fill="none", stroke=INK, sw=4)
@@ -299,29 +304,38 @@ def board():
     s.circle(CELL / 2, CELL / 2, 17, fill="none", stroke="#FFFFFF", sw=3, op=0.55)
     save("Sprites/board/start_marker", s)
 
-    # Line piece: the segment between two hub edges. The sprite spans one interval;
-    # its top centre is the piece's origin and at rotation 0 it hangs downwards.
-    s = Svg(STROKE, CELL)
-    s.rect(0, HALF, STROKE, CELL - STROKE, 0, fill="#FFFFFF")
+    # The path is drawn in opaque colours and its pieces overlap, so a joint can neither
+    # show a seam (pieces that merely touch leave a hairline at fractional positions) nor
+    # a darker band (overlapping translucent pieces). The hubs hold the overlap: each
+    # piece reaches BLEED units past its edges into the pieces beside it.
+    BLEED = 2
+
+    # Line piece: the segment between two hub edges, reaching into both hubs. Its top
+    # centre lies BLEED units inside the hub of the block the piece starts at.
+    s = Svg(STROKE, CELL - STROKE + 2 * BLEED)
+    s.rect(0, 0, STROKE, CELL - STROKE + 2 * BLEED, 0, fill="#FFFFFF")
     save("Sprites/board/line", s)
 
     # Hub corners: a hub is a STROKE x STROKE square of four quarters. Free quarters
     # are rounded on their outer corner, joined quarters are square, so a run of
-    # hubs and lines reads as one rounded stroke. Every shape is disjoint, so the
-    # translucent tint never doubles up where pieces meet.
-    r = HALF
+    # hubs and lines reads as one rounded stroke. Each quarter also covers a BLEED
+    # wide strip of its neighbours past the hub's centre lines (never past its outer
+    # edges, which stay the stroke's edges).
+    r, q = HALF, HALF + BLEED
+    b = BLEED
     quarters = {
-        "tl": "M%d,%d L0,%d A%d,%d 0 0 1 %d,0 Z" % (r, r, r, r, r, r),
-        "bl": "M%d,0 L%d,%d A%d,%d 0 0 1 0,0 Z" % (r, r, r, r, r),
-        "tr": "M0,%d L0,0 A%d,%d 0 0 1 %d,%d Z" % (r, r, r, r, r),
-        "br": "M0,0 L%d,0 A%d,%d 0 0 1 0,%d Z" % (r, r, r, r),
+        # the hub's centre is at (r, r), (r, b), (b, r) or (b, b) of the q x q quarter
+        "tl": "M%d,%d L0,%d L0,%d A%d,%d 0 0 1 %d,0 L%d,0 Z" % (q, q, q, r, r, r, r, q),
+        "bl": "M%d,0 L%d,%d L%d,%d A%d,%d 0 0 1 0,%d L0,0 Z" % (q, q, q, r, q, r, r, b),
+        "tr": "M0,%d L0,0 L%d,0 A%d,%d 0 0 1 %d,%d L%d,%d Z" % (q, b, r, r, q, r, q, q),
+        "br": "M0,0 L%d,0 L%d,%d A%d,%d 0 0 1 %d,%d L0,%d Z" % (q, q, b, r, r, b, q, q),
     }
     for k, d in quarters.items():
-        s = Svg(r, r)
+        s = Svg(q, q)
         s.path(d, fill="#FFFFFF")
         save("Sprites/board/hub_free_" + k, s)
-    s = Svg(r, r)
-    s.rect(0, 0, r, r, 0, fill="#FFFFFF")
+    s = Svg(q, q)
+    s.rect(0, 0, q, q, 0, fill="#FFFFFF")
     save("Sprites/board/hub_joined", s)
 
     # Key (gold).
@@ -1301,6 +1315,144 @@ def fx():
     save("Sprites/fx/gift", s)
 
 
+# ================================================================= orders ===
+def orders():
+    # Order card: white card with a violet header band (9-slice 40).
+    s = Svg(120, 120, slice=(40, 56, 40, 40))
+    shadow_rect(s, 0, 0, 120, 112, 30, dy=6, op=0.22)
+    s.rect(0, 0, 120, 112, 30, fill="#FFFFFF")
+    s.path("M0,30 A30,30 0 0 1 30,0 L90,0 A30,30 0 0 1 120,30 L120,44 L0,44 Z", fill=s.lin([(0, VIOLET_LIGHT), (1, VIOLET)]))
+    s.rect(0, 0, 120, 112, 30, fill="none", stroke="#D9CEFF", sw=2)
+    save("Sprites/orders/card", s)
+    # Empty key slot of the key chain.
+    s = Svg(64, 64)
+    s.circle(32, 34, 28, fill=SHADOW, op=0.15)
+    s.circle(32, 32, 28, fill="#EEE8FF", stroke="#D9CEFF", sw=3)
+    s.add('<g transform="translate(12,12) scale(0.625)">')
+    key_body(s, 64, dark=True)
+    s.add('</g>')
+    save("Sprites/orders/key_slot", s)
+    # A collected key in its slot.
+    s = Svg(64, 64)
+    s.circle(32, 34, 28, fill=SHADOW, op=0.18)
+    s.circle(32, 32, 28, fill=s.lin([(0, "#FFF4C8"), (1, "#FFE08A")]), stroke=COIN_EDGE, sw=3)
+    s.add('<g transform="translate(10,9) scale(0.7)">')
+    key_body(s, 64)
+    s.add('</g>')
+    save("Sprites/orders/key_on", s)
+    # Clock of the countdowns.
+    s = Svg(56, 56)
+    s.circle(28, 30, 24, fill=SHADOW, op=0.2)
+    s.circle(28, 28, 24, fill="#FFFFFF", stroke=VIOLET, sw=5)
+    s.path("M28,14 L28,28 L38,34", fill="none", stroke=INK, sw=5)
+    save("Sprites/orders/clock", s)
+    # Queue: three people in a row.
+    s = Svg(72, 56)
+    for i, (x, c) in enumerate(((16, GREY), (36, VIOLET_LIGHT), (56, VIOLET))):
+        s.circle(x, 18, 9, fill=c)
+        s.path("M%g,52 C%g,32 %g,32 %g,52 Z" % (x - 14, x - 12, x + 12, x + 14), fill=c)
+    save("Sprites/orders/queue", s)
+    # Failed activation.
+    s = Svg(72, 72)
+    s.circle(36, 39, 32, fill=SHADOW, op=0.2)
+    s.circle(36, 36, 32, fill=s.lin([(0, "#FF8A9C"), (1, RED)]), stroke="#C8324A", sw=4)
+    s.path("M24,24 L48,48 M48,24 L24,48", fill="none", stroke="#FFFFFF", sw=8)
+    save("Sprites/orders/failed", s)
+    # Verified shield (verification header).
+    s = Svg(64, 72)
+    s.path("M32,4 L58,14 L58,36 C58,54 44,64 32,70 C20,64 6,54 6,36 L6,14 Z", fill=s.lin([(0, GEM_LIGHT), (1, GEM)]),
+           stroke=GEM_DEEP, sw=4)
+    s.path("M20,38 L29,47 L45,28", fill="none", stroke="#FFFFFF", sw=7)
+    save("Sprites/orders/shield", s)
+    # Text entry field (9-slice 30).
+    s = Svg(100, 90, slice=(30, 30, 30, 30))
+    s.rect(0, 0, 100, 90, 24, fill="#F6F3FF")
+    s.rect(1.5, 1.5, 97, 87, 23, fill="none", stroke="#C9BEE6", sw=3)
+    save("Sprites/orders/field", s)
+    # Envelope of the e-mail step.
+    s = Svg(120, 90)
+    s.rect(6, 12, 108, 74, 14, fill=SHADOW, op=0.2)
+    s.rect(6, 6, 108, 74, 14, fill=s.lin([(0, "#FFFFFF"), (1, "#EDE6FF")]), stroke=VIOLET, sw=4)
+    s.path("M12,14 L60,50 L108,14", fill="none", stroke=VIOLET, sw=5)
+    save("Sprites/orders/mail", s)
+
+
+# ================================================================= gifts ===
+def gift_box(s, cx, base, w, lid=True, body=True):
+    """A pink gift box with a gold ribbon, its bottom edge on `base`; the lid on top."""
+    h = w * 0.7
+    x0 = cx - w / 2
+    if body:
+        s.ellipse(cx, base + w * 0.04, w * 0.48, w * 0.07, fill=SHADOW, op=0.25)
+        s.rect(x0, base - h, w, h, w * 0.1, fill=s.lin([(0, "#FF8FC0"), (1, PINK)]), stroke="#C8327A",
+               sw=w * 0.035)
+        s.rect(x0 + w * 0.06, base - h + w * 0.05, w * 0.88, h * 0.16, w * 0.06, fill="#FFFFFF", op=0.22)
+        s.rect(cx - w * 0.09, base - h, w * 0.18, h, 0, fill=s.lin([(0, COIN_LIGHT), (1, COIN)]))
+        s.rect(cx - w * 0.09, base - h, w * 0.04, h, 0, fill="#FFFFFF", op=0.35)
+    if lid:
+        lw, lh = w * 1.12, w * 0.28
+        top = base - h - lh * 0.7
+        # Bow loops, then the lid over their feet.
+        s.path("M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z"
+               % (cx, top + 2, cx - w * 0.14, top - w * 0.36, cx - w * 0.42, top - w * 0.26, cx - w * 0.34,
+                  top - w * 0.08, cx - w * 0.28, top + w * 0.02, cx - w * 0.1, top + w * 0.02, cx, top + 2),
+               fill=s.lin([(0, COIN_LIGHT), (1, COIN)]), stroke=COIN_EDGE, sw=w * 0.03)
+        s.path("M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z"
+               % (cx, top + 2, cx + w * 0.14, top - w * 0.36, cx + w * 0.42, top - w * 0.26, cx + w * 0.34,
+                  top - w * 0.08, cx + w * 0.28, top + w * 0.02, cx + w * 0.1, top + w * 0.02, cx, top + 2),
+               fill=s.lin([(0, COIN_LIGHT), (1, COIN)]), stroke=COIN_EDGE, sw=w * 0.03)
+        s.rect(cx - lw / 2, top, lw, lh, w * 0.08, fill=s.lin([(0, "#FFB3D4"), (1, "#FF7AB4")]), stroke="#C8327A",
+               sw=w * 0.035)
+        s.rect(cx - w * 0.1, top, w * 0.2, lh, 0, fill=s.lin([(0, COIN_LIGHT), (1, COIN)]))
+        s.circle(cx, top + 1, w * 0.07, fill=COIN, stroke=COIN_EDGE, sw=w * 0.025)
+        s.rect(cx - lw / 2 + w * 0.06, top + lh * 0.18, lw * 0.3, lh * 0.24, lh * 0.12, fill="#FFFFFF", op=0.5)
+
+
+def gifts():
+    # The floating icon: the box on a warm halo so it reads over the title bar, with a dollar tag.
+    s = Svg(150, 150)
+    s.circle(75, 83, 60, fill=SHADOW, op=0.3)
+    s.circle(75, 78, 60, fill=s.lin([(0, COIN_LIGHT), (1, ORANGE_TOP)]), stroke="#FFFFFF", sw=5)
+    s.ellipse(75, 50, 38, 16, fill="#FFFFFF", op=0.35)
+    gift_box(s, 72, 122, 78)
+    s.circle(112, 104, 19, fill=s.lin([(0, BILL_LIGHT), (1, BILL)]), stroke=BILL_EDGE, sw=3)
+    dollar(s, 112, 104, 20, "#FFFFFF")
+    s.path(sparkle(26, 34, 11), fill="#FFFFFF")
+    s.path(sparkle(124, 30, 7), fill="#FFFFFF")
+    save("Sprites/gifts/gift_icon", s)
+
+    # The gift screen's box, in two pictures so its animation can pop the lid off.
+    s = Svg(280, 230)
+    gift_box(s, 140, 214, 240, lid=False)
+    save("Sprites/gifts/box_body", s)
+    s = Svg(300, 180)
+    gift_box(s, 150, 322, 240, body=False)
+    save("Sprites/gifts/box_lid", s)
+
+    # Game selection: the tile of a game, the gold frame and tick of a picked one, the tap hint.
+    s = Svg(200, 220, slice=(48, 48, 48, 56))
+    s.rect(6, 14, 188, 200, 40, fill=SHADOW, op=0.25)
+    s.rect(6, 16, 188, 190, 40, fill="#D9CCF5")
+    s.rect(6, 6, 188, 192, 40, fill=s.lin([(0, "#FFFFFF"), (1, "#F1EAFF")]), stroke="#C9B8F0", sw=4)
+    s.rect(22, 16, 156, 34, 17, fill="#FFFFFF", op=0.7)
+    save("Sprites/select/tile", s)
+    s = Svg(220, 240, slice=(60, 60, 60, 60))
+    s.rect(6, 6, 208, 228, 48, fill="none", stroke=COIN, sw=12)
+    s.rect(6, 6, 208, 228, 48, fill="none", stroke="#FFF3C4", sw=4)
+    s.rect(16, 16, 188, 208, 40, fill="none", stroke=COIN_EDGE, sw=3, op=0.6)
+    save("Sprites/select/frame", s)
+    s = Svg(72, 72)
+    s.circle(36, 39, 31, fill=SHADOW, op=0.25)
+    s.circle(36, 36, 31, fill=s.lin([(0, BILL_LIGHT), (1, BILL)]), stroke="#FFFFFF", sw=5)
+    s.path("M22,37 L32,47 L51,27", fill="none", stroke="#FFFFFF", sw=8)
+    save("Sprites/select/check", s)
+    s = Svg(64, 64)
+    s.circle(32, 34, 27, fill=SHADOW, op=0.22)
+    s.circle(32, 32, 27, fill=s.lin([(0, ORANGE_TOP), (1, ORANGE_BOTTOM)]), stroke="#FFFFFF", sw=4)
+    s.path("M32,19 L32,45 M19,32 L45,32", fill="none", stroke="#FFFFFF", sw=7)
+    save("Sprites/select/hint", s)
+
+
 def main():
     global ROOT
     ap = argparse.ArgumentParser()
@@ -1318,6 +1470,9 @@ def main():
     diamond_screen()
     emoji()
     fx()
+    orders()
+    gifts()
+    skin_art.draw(sys.modules[__name__])
     print("%d sprites written under %s" % (len(WRITTEN), ROOT))
 
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/crypto/Crypto.h"
+#include "engine/prefs/DurableWrites.h"
 
 #ifndef ONEPATH_AES_KEY
 #error "ONEPATH_AES_KEY must be set by the build (a 32-character key)"
@@ -39,12 +40,22 @@ std::string PrivateFileCodec::Encode(std::string_view jsonText) {
     return crypto::base64Encode(crypto::aes256EcbEncrypt(kKey, jsonText));
 }
 
+// A byte-order mark and surrounding whitespace are what editors and copies add; neither
+// belongs to the Base64 text or the JSON.
+std::string_view PrivateFileCodec::Trim(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const auto first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n\f\v");
+    return text.substr(first, last - first + 1);
+}
+
 std::string PrivateFileCodec::Decode(std::string_view fileText) {
-    auto bytes = crypto::base64Decode(fileText);
+    auto bytes = crypto::base64Decode(Trim(fileText));
     if (!bytes) throw DataFileError("private file is not valid Base64");
     auto plain = crypto::aes256EcbDecrypt(kKey, *bytes);
     if (!plain) throw DataFileError("private file does not decrypt");
-    return std::move(*plain);
+    return std::string(Trim(*plain));
 }
 
 void PrivateFileCodec::WriteAtomically(const std::filesystem::path& file, std::string_view content) {
@@ -58,6 +69,7 @@ void PrivateFileCodec::WriteAtomically(const std::filesystem::path& file, std::s
     auto tmp = file;
     tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
 
+    eng::durable::Point("private file " + file.filename().string());
     {
         Fd out;
         out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -82,6 +94,7 @@ void PrivateFileCodec::WriteAtomically(const std::filesystem::path& file, std::s
             throw DataFileError(msg);
         }
     }
+    eng::durable::Point("private file rename " + file.filename().string());
     if (::rename(tmp.c_str(), file.c_str()) != 0) {
         const auto msg = errnoText("cannot replace", file);
         ::unlink(tmp.c_str());

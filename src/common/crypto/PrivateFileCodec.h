@@ -21,7 +21,10 @@ public:
     // JSON text -> file content.
     static std::string Encode(std::string_view jsonText);
     // File content -> JSON text; throws DataFileError when it is not Base64 or does not decrypt.
+    // A UTF-8 byte-order mark and whitespace around the content (or around the JSON) are ignored.
     static std::string Decode(std::string_view fileText);
+    // `text` without a leading UTF-8 byte-order mark and surrounding whitespace.
+    static std::string_view Trim(std::string_view text);
 
     // Writes `content` to `file` so that a crash leaves either the old or the new file: a
     // temporary file in the same folder is written, flushed and synced, renamed over the old one,

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/UrlRead.h"
+#include "engine/prefs/Prefs.h"
 
 JsonHelper60::JsonHelper60(std::filesystem::path persistent, std::filesystem::path streaming)
     : persistent_(std::move(persistent)), streaming_(std::move(streaming)) {}
@@ -57,4 +58,16 @@ void JsonHelper60::RemoveFile(std::string_view jsonFilePath) const {
     if (!std::filesystem::remove(GetFilePathOfPersistentDataPath(jsonFilePath), ec)) {
         eng::Log::debugf("File {} is not Exist in {}!", jsonFilePath, persistentDataPath().string());
     }
+}
+
+// Only the game's own folder belongs to the save set; fixed folders (tools, tests) do not.
+void JsonHelper60::beforePrivateWrite(std::string_view jsonFilePath) const {
+    if (persistent_ || eng::Prefs::SavesAllowed()) return;
+    throw DataFileError("private file " + std::string(jsonFilePath) +
+                        " not written: the preference store is not saved (read-only or unusable folder), and "
+                        "the files of one save set are written together or not at all");
+}
+
+void JsonHelper60::afterPrivateWrite() const {
+    if (!persistent_) eng::Prefs::Backup();
 }

@@ -63,22 +63,32 @@ public:
         if (!report.ok())
             throw DataFileError("private file " + std::string(jsonFilePath) +
                                 " does not parse: " + report.error);
+        // A value of the wrong type keeps its default; that must not pass unnoticed.
+        for (const std::string& m : report.mismatches)
+            eng::Log::errorf("private file {}: {}; the default is kept", jsonFilePath, m);
         return out;
     }
 
     // Encodes `data` and replaces the private file with it atomically (`append` has no effect: a
-    // file always holds one record). Throws DataFileError when the file cannot be written.
+    // file always holds one record). Throws DataFileError when the file cannot be written, and
+    // without writing when the game's save set must not be written (see Prefs.h: a store kept
+    // in memory only). In the game's own folder the store's backup follows, so that the backup
+    // always matches the private files.
     template <class T>
     void WriteToPersistentData(std::string_view jsonFilePath, const T& data, bool append = false) const {
         (void)append;
+        beforePrivateWrite(jsonFilePath);
         op::PrivateFileCodec::WriteAtomically(GetFilePathOfPersistentDataPath(jsonFilePath),
                                               op::PrivateFileCodec::Encode(eng::json::dump(data)));
+        afterPrivateWrite();
     }
 
     // Deletes the private file; a missing one only logs "File {0} is not Exist in {1}!".
     void RemoveFile(std::string_view jsonFilePath) const;
 
 private:
+    void beforePrivateWrite(std::string_view jsonFilePath) const;
+    void afterPrivateWrite() const;
     std::string readShipped(std::string_view jsonFilePath, bool& ok) const;
 
     std::optional<std::filesystem::path> persistent_;

@@ -2,11 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <variant>
 
 #include "engine/log/Log.h"
+#include "engine/prefs/DurableWrites.h"
 
 namespace eng {
 
@@ -44,6 +52,8 @@ struct PrefStore::Impl {
 
     int depth = 0;                   // open transactions
     bool groupFailed = false;        // a write inside the open transactions failed
+    bool syncing = false;            // the open group was begun with synchronous=FULL
+    bool groupToDisk = false;        // a to-disk transaction joined a group begun without it
     std::vector<std::size_t> marks;  // undo-log size at each transaction's start
     std::vector<Undo> undo;
 
@@ -69,14 +79,26 @@ struct PrefStore::Impl {
     // Set by tryOpen(): whether the failure says the file itself is bad (then it is moved
     // aside) rather than, say, locked by another process (then it is left alone).
     bool fileIsBad = false;
+    std::vector<std::string> companions;  // file names of the save set beside the store
+    bool requestedFile = false;           // a file was asked for (not an in-memory store)
+    bool readOnlyFolder = false;
 
-    // Opens the database file and loads every row. On failure returns the reason and leaves
-    // the store closed.
-    std::string tryOpen() {
+    fs::path folder() const { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+    fs::path sibling(const char* suffix) const {
+        fs::path p = file;
+        p += suffix;
+        return p;
+    }
+    fs::path backupFile() const { return sibling(".backup"); }
+
+    // Opens the database at `path` and loads every row. On failure returns the reason and leaves
+    // the store closed. `existed`: the file was there before (an existing file must already be
+    // a preference store; only a new one gets the table).
+    std::string tryOpen(const fs::path& path, bool existed) {
         fileIsBad = false;
         std::error_code ec;
-        if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         auto fail = [&](const char* what) {
             int code = db ? sqlite3_errcode(db) : rc;
             int primary = code & 0xff;
@@ -87,6 +109,12 @@ struct PrefStore::Impl {
             cache.clear();
             return reason;
         };
+        auto bad = [&](std::string why) {
+            closeDb();
+            cache.clear();
+            fileIsBad = true;
+            return why;
+        };
         if (rc != SQLITE_OK) return fail("cannot open");
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 500);  // another instance closing down
@@ -94,12 +122,7 @@ struct PrefStore::Impl {
         // writes with ours, and skipping the shared-memory index makes every commit cheaper.
         if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail("not a usable database");
-        // WAL + NORMAL: a commit is in the OS's hands at once (survives a killed process) without
-        // an fsync per set; Save() checkpoints with syncs for power-loss durability.
-        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return fail("not a usable database");
-        if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return fail("not a usable database");
+        // Checked before anything is written, so that a file that is not ours stays as it was.
         {
             Stmt check;
             if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.s, nullptr) != SQLITE_OK)
@@ -111,11 +134,21 @@ struct PrefStore::Impl {
                 for (char& c : why)
                     if (c == '\n') c = ';';
                 if (why.size() > 160) why = why.substr(0, 160) + "...";
-                closeDb();
-                fileIsBad = true;
-                return "corrupt: " + why;
+                return bad("corrupt: " + why);
             }
         }
+        if (existed) {
+            Stmt shape;
+            if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs LIMIT 0", -1, &shape.s, nullptr) !=
+                SQLITE_OK)
+                return bad(std::string("not a preference store: ") + sqlite3_errmsg(db));
+        }
+        // WAL + NORMAL: a commit is in the OS's hands at once (survives a killed process) without
+        // an fsync per set; Save() checkpoints with syncs for power-loss durability.
+        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail("not a usable database");
+        if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail("not a usable database");
         if (sqlite3_exec(db,
                          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
                          "type INTEGER NOT NULL, value) WITHOUT ROWID",
@@ -130,7 +163,21 @@ struct PrefStore::Impl {
             while ((step = sqlite3_step(all.s)) == SQLITE_ROW) {
                 const auto* k = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 0));
                 std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 0)));
-                switch (sqlite3_column_int(all.s, 1)) {
+                const int type = sqlite3_column_int(all.s, 1);
+                const int held = sqlite3_column_type(all.s, 2);
+                const bool fits = (type == 0 && held == SQLITE_INTEGER) ||
+                                  (type == 1 && (held == SQLITE_FLOAT || held == SQLITE_INTEGER)) ||
+                                  (type == 2 && (held == SQLITE_TEXT || held == SQLITE_BLOB));
+                if (type >= 0 && type <= 2 && !fits) {
+                    // A damaged row must not read as a silent 0: say so, and let the reader's
+                    // default (or its own check) decide.
+                    static const char* kHeld[] = {"?", "an integer", "a real", "text", "a blob", "NULL"};
+                    static const char* kType[] = {"an int", "a float", "a string"};
+                    Log::errorf("Prefs: \"{}\" in {} holds {} where {} belongs; read as absent", key,
+                                file.string(), kHeld[held >= 1 && held <= 5 ? held : 0], kType[type]);
+                    continue;
+                }
+                switch (type) {
                     case 0:
                         cache[key] = sqlite3_column_int(all.s, 2);
                         break;
@@ -161,53 +208,225 @@ struct PrefStore::Impl {
         return {};
     }
 
-    void open() {
-        std::string why = tryOpen();
-        if (why.empty()) return;
-        if (!fileIsBad) {
-            Log::errorf(
-                "Prefs: preference database {} cannot be used ({}); preferences are kept in memory only",
-                file.string(), why);
-            return;
-        }
-        // Keep the broken file for inspection and start over; the game must keep running.
-        auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    static bool present(const fs::path& p) {
         std::error_code ec;
-        if (!fs::exists(fs::symlink_status(file, ec))) {
-            Log::errorf(
-                "Prefs: preference database {} cannot be created ({}); preferences are kept in memory only",
-                file.string(), why);
-            return;
-        }
-        fs::path aside = file;
-        aside += ".broken-" + std::to_string(stamp);
-        fs::rename(file, aside, ec);
+        return fs::exists(fs::symlink_status(p, ec));
+    }
+
+    bool anyCompanion() const {
+        for (const auto& c : companions)
+            if (present(folder() / c)) return true;
+        return false;
+    }
+
+    static std::string stamp() {
+        const auto now = std::chrono::system_clock::now();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+        const std::time_t t = std::chrono::system_clock::to_time_t(now);
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        char buf[32];
+        std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &utc);
+        return fmt::format("{}.{:03}Z", buf, ms % 1000);
+    }
+
+    // Moves the store file and its WAL and shared-memory files to `to` (+ the same suffixes).
+    static bool moveStore(const fs::path& from, const fs::path& to, std::string& err) {
+        std::error_code ec;
+        fs::rename(from, to, ec);
         if (ec) {
-            Log::errorf(
-                "Prefs: preference database {} is unusable ({}) and cannot be moved aside ({}); "
-                "preferences are kept in memory only",
-                file.string(), why, ec.message());
-            return;
+            err = ec.message();
+            return false;
         }
         for (const char* suffix : {"-wal", "-shm"}) {
-            fs::path side = file;
+            fs::path side = from, sideTo = to;
             side += suffix;
-            fs::path sideAside = aside;
-            sideAside += suffix;
+            sideTo += suffix;
             std::error_code ignored;
-            if (fs::exists(side, ignored)) fs::rename(side, sideAside, ignored);
+            if (present(side)) fs::rename(side, sideTo, ignored);
         }
+        return true;
+    }
+
+    // The folder is read-only (EROFS answers even for root).
+    bool folderReadOnly() const {
+        if (::access(folder().c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES)) return true;
+        return present(file) && ::access(file.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES);
+    }
+
+    // Reads the saved values of a store in a folder we cannot write: a copy of the store (and
+    // its WAL, which may hold the last commits) is opened elsewhere and dropped again.
+    bool loadReadOnly() {
+        std::error_code ec;
+        const fs::path tmp = fs::temp_directory_path(ec) / fmt::format("onepath-ro-{}", ::getpid());
+        for (const fs::path& source : {file, backupFile()}) {
+            if (!present(source) || fs::is_directory(source, ec)) continue;
+            fs::remove_all(tmp, ec);
+            fs::create_directories(tmp, ec);
+            const fs::path copy = tmp / "prefs.db";
+            fs::copy_file(source, copy, ec);
+            fs::path wal = source;
+            wal += "-wal";
+            fs::path walCopy = copy;
+            walCopy += "-wal";
+            std::error_code ignored;
+            if (!ec && present(wal)) fs::copy_file(wal, walCopy, ignored);
+            const bool ok = !ec && tryOpen(copy, true).empty();
+            closeDb();  // the values stay in the cache; the copy goes
+            fs::remove_all(tmp, ignored);
+            if (ok) return true;
+        }
+        return false;
+    }
+
+    // Puts the backup in place of the (already moved) store and opens it.
+    bool restoreBackup(std::string& why) {
+        if (!present(backupFile())) {
+            why = "no backup";
+            return false;
+        }
+        std::error_code ec;
+        fs::copy_file(backupFile(), file, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            why = "cannot copy the backup: " + ec.message();
+            return false;
+        }
+        why = tryOpen(file, true);
+        if (why.empty()) return true;
+        why = "the backup is unusable too (" + why + ")";
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        for (const char* suffix : {"-wal", "-shm"}) fs::remove(sibling(suffix), ignored);
+        return false;
+    }
+
+    // No usable store and nothing to restore: the whole set goes into one folder, so that a fresh
+    // start cannot overwrite any of it.
+    void moveSetAside(const std::string& why, const fs::path& brokenStore, const std::string& when) {
+        const fs::path dir = folder() / ("unusable-" + when);
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        std::vector<std::string> moved;
+        auto move = [&](const fs::path& from) {
+            if (!present(from)) return;
+            std::string err;
+            if (moveStore(from, dir / from.filename(), err))
+                moved.push_back(from.filename().string());
+            else
+                Log::errorf("Prefs: cannot move {} aside: {}", from.string(), err);
+        };
+        if (!brokenStore.empty()) move(brokenStore);
+        move(backupFile());
+        for (const auto& c : companions) move(folder() / c);
         Log::errorf(
-            "Prefs: preference database {} is unusable ({}); moved aside to {}, starting a fresh store",
-            file.string(), why, aside.string());
-        why = tryOpen();
+            "Prefs: preference database {} is unusable ({}) and has no usable backup; the save set ({}) is "
+            "moved to {}, starting afresh",
+            file.string(), why, fmt::join(moved, ", "), dir.string());
+    }
+
+    void open() {
+        requestedFile = true;
+        if (folderReadOnly()) {
+            readOnlyFolder = true;
+            const bool loaded = loadReadOnly();
+            Log::warningf("Prefs: the data folder {} is read-only: {}; progress made now cannot be saved",
+                          folder().string(),
+                          loaded ? "the saved progress is loaded" : "no saved progress could be read");
+            return;
+        }
+        const bool existed = present(file);
+        const std::string when = stamp();
+        std::string why;
+        if (!existed && anyCompanion()) {
+            why = "missing beside its save set";
+        } else {
+            why = tryOpen(file, existed);
+            if (why.empty()) return;
+            if (!fileIsBad) {
+                Log::errorf(
+                    "Prefs: preference database {} cannot be used ({}); preferences are kept in memory only",
+                    file.string(), why);
+                return;
+            }
+            if (!existed) {
+                Log::errorf(
+                    "Prefs: preference database {} cannot be created ({}); preferences are kept in memory "
+                    "only",
+                    file.string(), why);
+                return;
+            }
+        }
+        // Keep the broken file for inspection and put the last good copy in its place.
+        fs::path broken;
+        if (existed) {
+            broken = sibling((".broken-" + when).c_str());
+            std::string err;
+            if (!moveStore(file, broken, err)) {
+                Log::errorf(
+                    "Prefs: preference database {} is unusable ({}) and cannot be moved aside ({}); "
+                    "preferences are kept in memory only",
+                    file.string(), why, err);
+                return;
+            }
+        }
+        std::string restoreWhy;
+        if (restoreBackup(restoreWhy)) {
+            Log::errorf("Prefs: preference database {} is unusable ({}){}; restored the last good backup {}",
+                        file.string(), why, existed ? ", moved aside to " + broken.string() : std::string(),
+                        backupFile().string());
+            return;
+        }
+        moveSetAside(why + "; " + restoreWhy, broken, when);
+        why = tryOpen(file, false);
         if (!why.empty())
             Log::errorf(
                 "Prefs: fresh preference database {} cannot be created ({}); preferences are kept in "
                 "memory only",
                 file.string(), why);
+    }
+
+    bool backup() {
+        if (!db || depth > 0) return false;
+        durable::Point("preference backup");
+        const fs::path target = backupFile();
+        fs::path tmp = target;
+        tmp += ".tmp";
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        sqlite3* dest = nullptr;
+        bool ok = sqlite3_open_v2(tmp.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                  SQLITE_OK;
+        // The copy is synced and renamed as a whole below: no journal of its own is needed.
+        if (ok)
+            ok = sqlite3_exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
+                              nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_backup* b = sqlite3_backup_init(dest, "main", db, "main");
+            ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+            if (sqlite3_backup_finish(b) != SQLITE_OK) ok = false;
+        }
+        const std::string err = dest ? sqlite3_errmsg(dest) : "cannot open";
+        sqlite3_close_v2(dest);
+        if (ok) {
+            const int fd = ::open(tmp.c_str(), O_RDWR | O_CLOEXEC);
+            ok = fd >= 0 && ::fdatasync(fd) == 0;
+            if (fd >= 0) ::close(fd);
+        }
+        if (ok) {
+            durable::Point("preference backup rename");
+            ok = ::rename(tmp.c_str(), target.c_str()) == 0;
+        }
+        if (!ok) {
+            Log::errorf("Prefs: backup of {} to {} failed: {}", file.string(), target.string(), err);
+            fs::remove(tmp, ec);
+            return false;
+        }
+        const int dir = ::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
     }
 
     void reportStep(sqlite3_stmt* s, std::string_view key) {
@@ -227,6 +446,7 @@ struct PrefStore::Impl {
 
     void writeRow(std::string_view key, const Value& v) {
         if (!writable()) return;
+        if (depth == 0) durable::Point("preference set");
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(upsert, 2, static_cast<int>(v.index()));
         if (const int* i = std::get_if<int>(&v))
@@ -242,6 +462,7 @@ struct PrefStore::Impl {
 
     void deleteRow(std::string_view key) {
         if (!writable()) return;
+        if (depth == 0) durable::Point("preference delete");
         sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         reportStep(remove, key);
     }
@@ -268,9 +489,25 @@ struct PrefStore::Impl {
         return it == cache.end() ? nullptr : &it->second;
     }
 
+    // Every other commit stays a plain write to the log, without a sync.
+    // (Refused while SQLite still holds a failed transaction open: then the next group retries.)
+    void endSyncing() {
+        if (!db || sqlite3_get_autocommit(db) == 0) return;
+        if (syncing && exec("PRAGMA synchronous=NORMAL")) syncing = false;
+    }
+
     std::string savepoint(const char* verb) const { return std::string(verb) + " p" + std::to_string(depth); }
 
-    void begin() {
+    void begin(bool toDisk) {
+        // SQLite fixes the sync level when a transaction starts: only an outermost group can
+        // ask for it; one joined later is made durable by a checkpoint after its commit.
+        if (depth == 0 && db) {
+            if (toDisk && !syncing)
+                syncing = exec("PRAGMA synchronous=FULL");
+            else if (!toDisk)
+                endSyncing();
+        }
+        if (toDisk && !syncing) groupToDisk = true;
         ++depth;
         marks.push_back(undo.size());
         if (db) exec(savepoint("SAVEPOINT").c_str());
@@ -283,7 +520,18 @@ struct PrefStore::Impl {
             rollback();
             return false;
         }
-        if (db && !exec(savepoint("RELEASE").c_str())) {
+        if (db && depth == 1) durable::Point("preference commit");
+        const bool released = !db || exec(savepoint("RELEASE").c_str());
+        if (depth == 1) {
+            endSyncing();
+            if (released && groupToDisk && db) {
+                int frames = 0, done = 0;
+                if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &done) !=
+                    SQLITE_OK)
+                    Log::errorf("Prefs: syncing {} failed: {}", file.string(), sqlite3_errmsg(db));
+            }
+        }
+        if (!released) {
             if (depth == 1) {
                 rollback();
                 return false;
@@ -292,7 +540,10 @@ struct PrefStore::Impl {
         }
         marks.pop_back();
         --depth;
-        if (depth == 0) undo.clear();
+        if (depth == 0) {
+            undo.clear();
+            groupToDisk = false;
+        }
         return true;
     }
 
@@ -312,12 +563,17 @@ struct PrefStore::Impl {
             undo.pop_back();
         }
         --depth;
-        if (depth == 0) groupFailed = false;
+        if (depth == 0) {
+            groupFailed = groupToDisk = false;
+            endSyncing();
+        }
     }
 };
 
-PrefStore::PrefStore(const fs::path& file) : impl_(std::make_unique<Impl>()) {
+PrefStore::PrefStore(const fs::path& file, std::vector<std::string> companions)
+    : impl_(std::make_unique<Impl>()) {
     impl_->file = file;
+    impl_->companions = std::move(companions);
     impl_->open();
 }
 
@@ -373,7 +629,10 @@ void PrefStore::DeleteKey(std::string_view key) {
 void PrefStore::DeleteAll() {
     if (impl_->depth > 0)
         for (const auto& [k, v] : impl_->cache) impl_->undo.push_back({k, v});
-    if (impl_->writable()) impl_->reportStep(impl_->removeAll, "*");
+    if (impl_->writable()) {
+        if (impl_->depth == 0) durable::Point("preference delete all");
+        impl_->reportStep(impl_->removeAll, "*");
+    }
     impl_->cache.clear();
 }
 
@@ -387,6 +646,7 @@ void PrefStore::Save() {
     // Moves the WAL into the database file with fsyncs of both, so everything committed so far
     // survives a power loss, and leaves the WAL empty.
     int logFrames = 0, done = 0;
+    durable::Point("preference checkpoint");
     int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &done);
     if (rc != SQLITE_OK)
         Log::errorf("Prefs: saving {} failed: {}", impl_->file.string(), sqlite3_errmsg(impl_->db));
@@ -418,8 +678,20 @@ bool PrefStore::persistent() const {
     return impl_->db != nullptr;
 }
 
-PrefStore::Transaction::Transaction(PrefStore& store) : store_(&store) {
-    store_->impl_->begin();
+bool PrefStore::SavesAllowed() const {
+    return !impl_->requestedFile || impl_->db != nullptr;
+}
+
+bool PrefStore::readOnly() const {
+    return impl_->readOnlyFolder;
+}
+
+bool PrefStore::Backup() {
+    return impl_->backup();
+}
+
+PrefStore::Transaction::Transaction(PrefStore& store, bool toDisk) : store_(&store) {
+    store_->impl_->begin(toDisk);
 }
 
 PrefStore::Transaction::~Transaction() {
@@ -447,9 +719,9 @@ std::unique_ptr<PrefStore>& current() {
 }
 }  // namespace
 
-void Prefs::open(const fs::path& file) {
+void Prefs::open(const fs::path& file, std::vector<std::string> companions) {
     close();  // first: the old store may hold this very file's lock
-    current() = std::make_unique<PrefStore>(file);
+    current() = std::make_unique<PrefStore>(file, std::move(companions));
 }
 
 void Prefs::openInMemory() {

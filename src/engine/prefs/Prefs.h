@@ -3,10 +3,17 @@
 // folder. Every set is committed at once (it survives a kill of the process); Save() makes
 // everything durable against power loss. A Transaction groups several sets into one commit.
 // Reading a key that is absent, or stored with another type, returns the default given.
-// A database that cannot be opened or is corrupt is moved aside (<file>.broken-<ms>) with an
-// error line and a fresh store starts. One process owns the file while a store has it open: a
-// second store on the same file (another instance of the game) keeps its values in memory
-// only, with an error line, and leaves the file alone. Main thread only.
+//
+// The store and its companion files (the private files saved beside it) are one save set. A
+// last-good copy of the store (<file>.backup, SQLite's online backup) is taken at quiet points
+// (Backup()). A store that cannot be used (not a database, corrupt, empty, someone else's
+// schema, a directory) is moved aside (<file>.broken-<stamp>) and the backup takes its place;
+// with no usable backup the whole set is moved into one folder "unusable-<stamp>" and a fresh
+// store starts, so fresh values never overwrite the player's files. A missing store beside
+// existing companions is treated the same way. A read-only folder gives a store that holds the
+// saved values but keeps changes in memory (SavesAllowed() false). One process owns the file
+// while a store has it open: a second store on the same file keeps its values in memory only,
+// with an error line, and leaves the file alone. Main thread only.
 
 #include <filesystem>
 #include <memory>
@@ -36,7 +43,8 @@ class PrefStore {
 public:
     // Opens `file` (its folder is created). Never fails: an unusable file is moved aside and a
     // fresh store takes its place; if even that fails the store lives in memory only.
-    explicit PrefStore(const std::filesystem::path& file);
+    // `companions`: file names in the same folder that belong to the save set.
+    explicit PrefStore(const std::filesystem::path& file, std::vector<std::string> companions = {});
     // An in-memory store (tests, and the fallback above).
     PrefStore();
     ~PrefStore();
@@ -56,9 +64,17 @@ public:
     void DeleteAll();
     void Save();
 
+    // Copies the committed store to <file>.backup (atomically, synced). Skipped (false) inside
+    // a transaction or without a database file.
+    bool Backup();
+
     std::vector<PrefEntry> All() const;  // sorted by key
     const std::filesystem::path& file() const;
     bool persistent() const;  // false when only in memory
+    // False when the store was asked for a file and only keeps values in memory: then nothing of
+    // the save set may be written (the values may be a fresh store's, or the folder read-only).
+    bool SavesAllowed() const;
+    bool readOnly() const;  // the folder is read-only: values loaded, changes not saved
 
     // Groups the sets made while it lives into one commit. Destroyed without Commit() the
     // grouped sets are rolled back (in memory too). Transactions nest: only the outermost commits;
@@ -66,7 +82,10 @@ public:
     // store, and Save() waits for the outermost commit.
     class Transaction {
     public:
-        explicit Transaction(PrefStore& store);
+        // `toDisk`: the commit also syncs the log, so the group survives a power loss as well
+        // (a few milliseconds on a phone's flash; for payments and level advances). A group
+        // with any such transaction inside commits that way.
+        explicit Transaction(PrefStore& store, bool toDisk = false);
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
@@ -91,7 +110,8 @@ private:
 // The process-wide store the game uses (the engine's PlayerPrefs-like facade).
 class Prefs {
 public:
-    static void open(const std::filesystem::path& file);  // replaces the current store
+    static void open(const std::filesystem::path& file,
+                     std::vector<std::string> companions = {});  // replaces the current store
     static void openInMemory();
     static void close();        // saves and drops the store; reads then give defaults
     static PrefStore& store();  // opens an in-memory store when none is open
@@ -112,6 +132,8 @@ public:
     static void DeleteKey(std::string_view key) { store().DeleteKey(key); }
     static void DeleteAll() { store().DeleteAll(); }
     static void Save() { store().Save(); }
+    static bool Backup() { return store().Backup(); }
+    static bool SavesAllowed() { return store().SavesAllowed(); }
 
     using Transaction = PrefStore::Transaction;
 };

@@ -244,7 +244,7 @@ struct TextEngine::Impl {
     }
 
     // Layout phases, in the order compute runs them.
-    TextBlockPtr compute(std::span<const TextRun> runs, const TextParams& params);
+    TextBlockPtr compute(std::span<const TextRun> runs, const TextParams& params, bool raster = true);
     bool ready();
     void itemizeRun(const TextRun& run, int ri, std::vector<Item>& items);
     float measureText(const Segment& s, std::u32string_view t, int px);
@@ -331,6 +331,32 @@ gfx::Vec2 TextEngine::measure(std::span<const TextRun> runs, const TextParams& p
     return layout(runs, params)->contentSize;
 }
 
+float TextEngine::fitScale(std::span<const TextRun> runs, const TextParams& params, float minScale) {
+    if (runs.empty() || params.width <= 0) return 1;
+    std::vector<TextRun> scaled(runs.begin(), runs.end());
+    const auto fitsAt = [&](float k) {
+        for (std::size_t i = 0; i < runs.size(); ++i) scaled[i].size = runs[i].size * k;
+        TextBlockPtr b = impl_->compute(scaled, params, false);
+        const float slack = 0.5f;
+        // One line may stand taller than its rect (its line box holds the font's leading);
+        // several lines must fit its height.
+        // Wrapped lines keep inside the width by construction (up to shaping's rounding).
+        return b->cutWords == 0 && (params.wrap || b->contentSize.x <= params.width + slack) &&
+               (params.height <= 0 || b->lineCount <= 1 || b->contentSize.y <= params.height + slack);
+    };
+    if (fitsAt(1)) return 1;
+    minScale = std::clamp(minScale, 0.05f, 1.f);
+    if (!fitsAt(minScale)) return minScale;
+    // Sizes within a pixel of each other look the same: stop there.
+    float lo = minScale, hi = 1;
+    const float step = 0.5f / (runs.front().size * std::max(params.scale, 0.01f));
+    while (hi - lo > step) {
+        const float mid = (lo + hi) / 2;
+        (fitsAt(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
 std::string TextEngine::fontFor(char32_t ch, bool bold) {
     if (!impl_->init()) return {};
     const FontFace* f = impl_->pick(ch, scriptOf(ch), bold, nullptr);
@@ -366,7 +392,7 @@ void TextEngine::addFontDirectory(const std::string& dir) {
     impl_->files.clear();
 }
 
-TextBlockPtr TextEngine::Impl::compute(std::span<const TextRun> runs, const TextParams& params) {
+TextBlockPtr TextEngine::Impl::compute(std::span<const TextRun> runs, const TextParams& params, bool raster) {
     std::shared_ptr<TextBlock> block(new TextBlock);
     block->id_ = nextId++;
     const float scale = params.scale > 0 ? params.scale : 1.f;
@@ -382,6 +408,8 @@ TextBlockPtr TextEngine::Impl::compute(std::span<const TextRun> runs, const Text
     measureWords(words, items, measure);
     const float maxW = (params.width > 0 && params.wrap) ? params.width * scale : 0;
     const std::vector<Line> lines = fillLines(words, items, maxW, measure);
+    for (const Line& l : lines)
+        for (const Word& w : l.words) block->cutWords += w.cut ? 1 : 0;
 
     std::vector<PlacedLine> placed;
     for (const Line& l : lines) {
@@ -394,6 +422,11 @@ TextBlockPtr TextEngine::Impl::compute(std::span<const TextRun> runs, const Text
     block->lineCount = static_cast<int>(placed.size());
     if (frame.contentW <= 0 || frame.contentH <= 0) {
         block->bounds = {frame.minX < frame.maxX ? frame.minX / scale : 0, frame.top / scale, 0, 0};
+        return block;
+    }
+    if (!raster) {
+        block->bounds = {frame.minX / scale, frame.top / scale, (frame.maxX - frame.minX) / scale,
+                         frame.contentH / scale};
         return block;
     }
     rasterize(*block, placed, frame, runs, scale);
@@ -449,6 +482,7 @@ void TextEngine::Impl::itemizeRun(const TextRun& run, int ri, std::vector<Item>&
             items.back().seg.face != f || items.back().seg.script != s) {
             Item it;
             it.seg.run = ri;
+            it.seg.keep = run.link >= 0;
             it.seg.face = f;
             it.seg.script = s;
             items.push_back(std::move(it));

@@ -76,6 +76,8 @@ public:
     // The layout box (params width/height, or the content size where those were 0).
     gfx::Vec2 boxSize;
     int lineCount = 0;
+    // Words too wide for their line, cut between characters (0 when every word fits).
+    int cutWords = 0;
     float scale = 1;
     std::vector<RunBox> boxes;
     std::vector<Piece> pieces;
@@ -111,6 +113,10 @@ public:
                         bool bold = false);
     // Size the runs need when laid out with `params` (cheap when the block is cached).
     gfx::Vec2 measure(std::span<const TextRun> runs, const TextParams& params);
+    // The largest factor in [minScale, 1] for the runs' sizes at which they fit the box: every
+    // word whole, inside its width and, when there are several lines, inside its height.
+    // minScale when nothing in between fits.
+    float fitScale(std::span<const TextRun> runs, const TextParams& params, float minScale);
 
     // Font file that would draw `ch` (bold variant if asked), empty if no installed font has it.
     std::string fontFor(char32_t ch, bool bold = false);

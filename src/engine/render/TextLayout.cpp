@@ -100,8 +100,42 @@ std::vector<Script> resolveScripts(const std::u32string& cps) {
 
 // ---- words
 
+namespace {
+
+bool isThaiChar(char32_t c) {
+    return c >= 0x0E00 && c <= 0x0E7F;
+}
+
+// Dictionary word starts for every character of the paragraph starting at items[first] (up to
+// the next newline item), indexed by item and offset: breaks[k][i] is true when a line may
+// break before character i of items[first + k]. Empty vectors where no Thai is involved.
+std::vector<std::vector<bool>> paragraphThaiBreaks(const std::vector<Item>& items, std::size_t first,
+                                                   std::size_t last) {
+    std::vector<std::vector<bool>> out(last - first);
+    std::u32string para;
+    bool thai = false;
+    for (std::size_t k = first; k < last; ++k) {
+        para += items[k].seg.text;
+        thai = thai || items[k].seg.script == Script::Thai;
+    }
+    if (!thai) return out;
+    const std::vector<bool> all = thaiBreaks(para);
+    std::size_t at = 0;
+    for (std::size_t k = first; k < last; ++k) {
+        const std::size_t n = items[k].seg.text.size();
+        out[k - first].assign(all.begin() + static_cast<std::ptrdiff_t>(at),
+                              all.begin() + static_cast<std::ptrdiff_t>(at + n + 1));
+        at += n;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<Word> splitWords(const std::vector<Item>& items) {
     std::vector<Word> words;
+    std::vector<std::vector<bool>> thai;
+    std::size_t paraFirst = 0;
     for (int si = 0; si < static_cast<int>(items.size()); ++si) {
         const Item& it = items[si];
         if (it.newline) {
@@ -110,24 +144,41 @@ std::vector<Word> splitWords(const std::vector<Item>& items) {
             words.push_back(w);
             continue;
         }
+        if (si == 0 || items[si - 1].newline) {
+            std::size_t last = si;
+            while (last < items.size() && !items[last].newline) ++last;
+            paraFirst = si;
+            thai = paragraphThaiBreaks(items, si, last);
+        }
         const std::u32string& t = it.seg.text;
         // Thai is written without spaces between words: ask the dictionary where words end.
-        std::vector<bool> thaiBreak;
-        if (it.seg.script == Script::Thai) thaiBreak = thaiBreaks(t);
+        const std::vector<bool>& thaiBreak = thai[si - paraFirst];
+        const bool thaiSeg = it.seg.script == Script::Thai;
         std::size_t b = 0;
         for (std::size_t i = 0; i < t.size(); ++i) {
             const bool space = t[i] == ' ';
             const bool ideo = breaksAnywhere(scriptOf(t[i])) && !(i + 1 < t.size() && isMark(t[i + 1]));
             const bool nextIdeo = i + 1 < t.size() && breaksAnywhere(scriptOf(t[i + 1]));
-            const bool thai = i + 1 < thaiBreak.size() && thaiBreak[i + 1];
-            if (space || ideo || nextIdeo || thai || i + 1 == t.size()) {
+            const bool thaiWord = thaiSeg && i + 1 < thaiBreak.size() && thaiBreak[i + 1];
+            if (space || ideo || nextIdeo || thaiWord || i + 1 == t.size()) {
                 // keep closing punctuation with the ideograph before it
                 if (!space && i + 1 < t.size() && scriptOf(t[i + 1]) == Script::Han && t[i + 1] >= 0x3000 &&
                     t[i + 1] <= 0x303F)
                     continue;
-                words.push_back(Word{si, b, i + 1});
+                Word w{si, b, i + 1};
+                w.glue = it.seg.keep && !space && i + 1 < t.size();
+                words.push_back(w);
                 b = i + 1;
             }
+        }
+        // The segment ends inside a Thai word (a colour or font change): no break there.
+        if (!t.empty() && !words.empty() && words.back().seg == si &&
+            si + 1 < static_cast<int>(items.size()) && !items[si + 1].newline &&
+            !items[si + 1].seg.text.empty()) {
+            const char32_t next = items[si + 1].seg.text.front();
+            const bool inThaiWord = isThaiChar(t.back()) && (isThaiChar(next) || isMark(next)) &&
+                                    !thaiBreak.empty() && !thaiBreak.back();
+            if (inThaiWord || (t.back() != ' ' && isMark(next))) words.back().glue = true;
         }
     }
     return words;
@@ -206,13 +257,13 @@ void fillParagraph(std::vector<Word> ws, int run, const std::vector<Item>& items
     std::vector<Line> out(1);
     out.back().firstRun = run;
     if (rtl) std::reverse(ws.begin(), ws.end());
-    for (const Word& w : ws) {
+    auto place = [&](const Word& w) {
         if (maxW <= 0 || fits(out.back().words, w, rtl, maxW)) {
             if (rtl)
                 out.back().words.insert(out.back().words.begin(), w);
             else
                 out.back().words.push_back(w);
-            continue;
+            return;
         }
         if (!out.back().words.empty()) {
             out.emplace_back();
@@ -220,7 +271,7 @@ void fillParagraph(std::vector<Word> ws, int run, const std::vector<Item>& items
         }
         if (fits(out.back().words, w, rtl, maxW)) {
             out.back().words.push_back(w);
-            continue;
+            return;
         }
         auto pieces = cutWord(w, items[w.seg].seg, maxW, measure);
         if (rtl) std::reverse(pieces.begin(), pieces.end());
@@ -229,8 +280,33 @@ void fillParagraph(std::vector<Word> ws, int run, const std::vector<Item>& items
                 out.emplace_back();
                 out.back().firstRun = items[w.seg].seg.run;
             }
+            pieces[k].cut = pieces.size() > 1;
             out.back().words.push_back(pieces[k]);
         }
+    };
+    for (std::size_t i = 0; i < ws.size();) {
+        // Glued words move as one unless even an empty line cannot hold them.
+        std::size_t j = i + 1;
+        if (!rtl && maxW > 0)
+            while (j < ws.size() && ws[j - 1].glue) ++j;
+        if (j - i > 1) {
+            Word chain = ws[i];
+            chain.width = 0;
+            for (std::size_t k = i; k < j; ++k) chain.width += ws[k].width;
+            chain.spaceWidth = ws[j - 1].spaceWidth;
+            if (!fits(out.back().words, chain, false, maxW) && !out.back().words.empty() &&
+                fits({}, chain, false, maxW)) {
+                out.emplace_back();
+                out.back().firstRun = items[chain.seg].seg.run;
+            }
+            if (fits(out.back().words, chain, false, maxW)) {
+                for (std::size_t k = i; k < j; ++k) out.back().words.push_back(ws[k]);
+                i = j;
+                continue;
+            }
+        }
+        for (std::size_t k = i; k < j; ++k) place(ws[k]);
+        i = j;
     }
     for (Line& l : out) {
         if (!l.words.empty()) l.firstRun = items[l.words.front().seg].seg.run;

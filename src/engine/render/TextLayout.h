@@ -38,6 +38,9 @@ struct Segment {
     Script script = Script::Latin;
     std::u32string text;
     int missing = 0;
+    // A name or title (a link's text): written without spaces (Thai), its words stay on one line
+    // whenever the line can hold them; at its spaces it breaks like any text.
+    bool keep = false;
 };
 
 struct Item {
@@ -54,10 +57,13 @@ struct Word {
     float width = 0;       // pixels, including a trailing space
     float spaceWidth = 0;  // width of the trailing space (dropped at line end)
     bool newline = false;
+    bool glue = false;  // no break between this word and the next one, unless they cannot share a line
+    bool cut = false;   // a piece of a word too wide for the line, cut between characters
 };
 
 // Break opportunities: after spaces, around ideographs, at Thai word starts and at segment
-// ends. Widths are left at 0.
+// ends. Thai words are found in the whole paragraph, so a run or font change inside a Thai
+// word glues its halves rather than breaking there. Widths are left at 0.
 std::vector<Word> splitWords(const std::vector<Item>& items);
 void measureWords(std::vector<Word>& words, const std::vector<Item>& items, const Measure& measure);
 

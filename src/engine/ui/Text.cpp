@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Node.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
@@ -18,7 +20,12 @@ Text::Text(const Text& o)
       alignment(o.alignment),
       wrap(o.wrap),
       richText(o.richText),
-      lineSpacing(o.lineSpacing) {}
+      lineSpacing(o.lineSpacing),
+      bestFit(o.bestFit),
+      minSize(o.minSize),
+      maxSize(o.maxSize),
+      icon(o.icon),
+      iconGap(o.iconGap) {}
 
 const ui::RichText& Text::parsed() {
     if (cachedText_ != text || cachedRich_ != richText || (parsed_.runs.empty() && !text.empty())) {
@@ -46,7 +53,7 @@ std::vector<text::TextRun> Text::runs(bool forShadow) const {
     for (const auto& r : parsed_.runs) {
         text::TextRun t;
         t.text = r.text;
-        t.size = r.size > 0 ? r.size : fontSize;
+        t.size = (r.size > 0 ? r.size : baseSize()) * fit_;
         if (forShadow)
             t.color = {1, 1, 1, 1};
         else if (r.hasColor)
@@ -64,7 +71,7 @@ std::vector<text::TextRun> Text::runs(bool forShadow) const {
 text::TextParams Text::params() const {
     text::TextParams p;
     const Vec2 size = node() ? node()->rectSize() : Vec2{};
-    p.width = size.x;
+    p.width = std::max(0.f, size.x - iconReserve());
     p.height = size.y;
     const int a = static_cast<int>(alignment);
     p.hAlign = static_cast<text::HAlign>(a % 3);
@@ -75,18 +82,63 @@ text::TextParams Text::params() const {
     return p;
 }
 
+Node* Text::iconNode() const {
+    Node* n = node();
+    if (icon.empty() || !n || !n->parent()) return nullptr;
+    Node* i = n->parent()->find(icon);
+    return i && i != n && i->activeSelf() ? i : nullptr;
+}
+
+float Text::iconReserve() const {
+    const Node* i = iconNode();
+    return i ? i->rectSize().x + iconGap : 0;
+}
+
+float Text::smallestSize() const {
+    if (!bestFit) return fontSize;
+    return minSize > 0 ? std::min(minSize, baseSize())
+                       : std::min(baseSize(), std::max(18.f, baseSize() * 0.6f));
+}
+
 void Text::refresh() {
     parsed();
     const auto p = params();
     const Color own = drawColor();
-    std::string key =
-        fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", text, richText, fontSize, bold, p.width, p.height,
-                    static_cast<int>(alignment), wrap, lineSpacing, p.scale, own.r, own.g * 7 + own.b);
+    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", text, richText, fontSize,
+                                  bold, p.width, p.height, static_cast<int>(alignment), wrap, lineSpacing,
+                                  p.scale, own.r, own.g * 7 + own.b, bestFit, minSize, maxSize);
     if (key == blockKey_ && block_) return;
     blockKey_ = std::move(key);
+    fit_ = 1;
+    if (bestFit && p.width > 0) {
+        auto full = runs(false);
+        fit_ = text::TextEngine::instance().fitScale(full, p, smallestSize() / baseSize());
+    }
     auto r = runs(false);
     block_ = text::TextEngine::instance().layout(r, p);
     shadowBlock_.reset();
+}
+
+float Text::fittedSize() {
+    refresh();
+    return baseSize() * fit_;
+}
+
+void Text::applyLayout() {
+    Node* i = iconNode();
+    Node* n = node();
+    if (!i || !n || text.empty()) return;
+    refresh();
+    // The icon sits a gap before the text's left edge; the text box already leaves room for it.
+    const Rect r = n->rect();
+    const float textLeft = r.x + iconReserve() + (block_ ? block_->bounds.x : 0);
+    const Vec2 world = n->transformPoint({textLeft - iconGap, r.y + r.height / 2});
+    Node* parent = i->parent();
+    const Vec2 local = parent ? parent->inverseTransformPoint(world) : world;
+    const Rect ir = i->rect();
+    Vec3 pos = i->localPosition();
+    pos.x = local.x - (ir.x + ir.width);
+    i->setLocalPosition(pos);
 }
 
 const text::TextBlock* Text::block() {
@@ -105,7 +157,12 @@ void Text::draw(DrawContext& ctx) {
     if (!n || text.empty() || c.a * ctx.alpha <= 0 || !ctx.renderer) return;
     refresh();
     if (!block_) return;
-    const gfx::Quad q = Screen::outputQuad(*n);
+    gfx::Quad q = Screen::outputQuad(*n);
+    if (const float reserve = iconReserve(); reserve > 0) {
+        // The block covers the rect right of the icon.
+        const float f = std::clamp(reserve / std::max(1.f, n->rectSize().x), 0.f, 1.f);
+        q = gfx::Quad{{q.at(f, 0), q.at(1, 0), q.at(1, 1), q.at(f, 1)}};
+    }
     if (const Shadow* s = Shadow::of(*this)) {
         if (!shadowBlock_) {
             auto r = runs(true);
@@ -131,7 +188,7 @@ LinkInfo Text::linkAt(Vec2 world) {
     // Box-relative layout units: origin at the rect's top-left, y down.
     const Vec2 local = n->inverseTransformPoint(world);
     const Rect r = n->rect();
-    const Vec2 p{local.x - r.x, (r.y + r.height) - local.y};
+    const Vec2 p{local.x - r.x - iconReserve(), (r.y + r.height) - local.y};
     const int idx = block_->linkAt({p.x, p.y});
     if (idx < 0 || static_cast<std::size_t>(idx) >= parsed_.links.size()) return info;
     info.index = idx;

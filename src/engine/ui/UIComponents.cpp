@@ -56,6 +56,11 @@ void Text::describe(Fields<Text>& f) {
     f.field("wrap", &Text::wrap);
     f.field("richText", &Text::richText);
     f.field("lineSpacing", &Text::lineSpacing);
+    f.field("bestFit", &Text::bestFit);
+    f.field("minSize", &Text::minSize);
+    f.field("maxSize", &Text::maxSize);
+    f.field("icon", &Text::icon);
+    f.field("iconGap", &Text::iconGap);
 }
 
 void CanvasGroup::describe(Fields<CanvasGroup>& f) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/Util.h"
+#include "common/data/SaveSet.h"
 #include "common/localization/Localization.h"
 #include "engine/log/Log.h"
 #include "orders/OrderManager60.h"
@@ -27,6 +28,8 @@ void DataManager60::Awake() {
     eng::Log::debug("SDKKKK:读取皮肤");
     LoadSkin();
     eng::Log::debug("SDKKKK:读取皮肤2");
+    // A box prize whose pieces had not reached the file when the game stopped.
+    if (piecesSkin.CompleteStoredPrize() && SaveSkin()) PiecesSkin60::ClearPrize();
 }
 
 void DataManager60::LoadSkin() {
@@ -37,22 +40,23 @@ void DataManager60::LoadSkin() {
         piecesSkin.Repair();
     } catch (const op::DataFileError& e) {
         piecesSkin = PiecesSkin60{};
-        const std::string path = files.GetFilePathOfPersistentDataPath(kSkinFile);
-        std::error_code ec;
-        std::filesystem::rename(path, path + ".corrupt", ec);
-        eng::Log::errorf("Skin.json unreadable, moved aside: {}", e.what());
+        const auto aside = SaveSet::MoveAsideCorrupt(files.GetFilePathOfPersistentDataPath(kSkinFile));
+        eng::Log::errorf("Skin.json unreadable, moved aside to {}: {}", aside.string(), e.what());
     }
 }
 
-void DataManager60::SaveSkin() {
+bool DataManager60::SaveSkin() {
     eng::Log::debug("SDKKKK:保存皮肤");
+    bool saved = false;
     try {
         Util::Instance().WriteToPersistentData(kSkinFile, piecesSkin);
         eng::Log::debug("SDK>>>>>>65皮肤数据>>>保存成功！！");
+        saved = true;
     } catch (const op::DataFileError& e) {
         eng::Log::errorf("Skin.json not saved: {}", e.what());
     }
     eng::Log::debug("SDKKKK:保存皮肤2");
+    return saved;
 }
 
 void DataManager60::SetVerify() {

@@ -38,7 +38,7 @@ public:
     void Music(bool value);
 
     float GetSkin(int _skinGameType, int _index) const;
-    void SaveSkin();
+    bool SaveSkin();  // false when the file could not be written (logged)
     // Reads "Skin.json" over the fresh progress; a missing or unreadable file keeps the fresh
     // one (an unreadable file is kept aside, not overwritten).
     void LoadSkin();

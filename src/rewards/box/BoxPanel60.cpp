@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "common/NumberFormat.h"
 #include "common/events/CommonEvent60.h"
@@ -54,8 +56,9 @@ int draw(int low, int high) {
     return eng::Random::range(low, high);
 }
 
+// A prize is a gain: shown with its "+", as on every other screen.
 std::string shown(float v) {
-    return op::FormatNumber(static_cast<double>(v), op::Get(op::keys::DecimalSwitchJ));
+    return "+" + op::FormatNumber(static_cast<double>(v), op::Get(op::keys::DecimalSwitchJ));
 }
 }  // namespace
 
@@ -317,28 +320,31 @@ eng::Routine BoxPanel60::OpenBoxRoutine(int index) {
 }
 
 void BoxPanel60::Credit(const BoxInfo& info) {
+    DataManager60* dm = DataManager60::Instance;
+    std::vector<PiecesSkin60::PiecesInfo> pieces;
+    const std::array<std::pair<BlockPropType60, const PiecesSkin60::PiecesInfo*>, 3> slots{
+        std::pair{info.blockPropType3, &info.debrisType3}, std::pair{info.blockPropType4, &info.debrisType4},
+        std::pair{info.blockPropType5, &info.debrisType5}};
+    for (const auto& [type, piece] : slots)
+        if (type == BlockPropType60::Debris) pieces.push_back(*piece);
+    std::optional<PiecesSkin60::PendingPrize> prize;
     {
-        // Points and dollars of one box land together or not at all.
+        // Points, dollars and the record of the pieces land together or not at all; the pieces
+        // reach "Skin.json" next, and a start after a kill in between adds them from the record.
         eng::Prefs::Transaction t(eng::Prefs::store());
         if (info.blockPropType1 == BlockPropType60::Amazon)
             op::Set(op::keys::AmazonCount, op::Get(op::keys::AmazonCount) + static_cast<float>(info.amazon));
         if (info.blockPropType2 == BlockPropType60::Money)
             op::Set(op::keys::MoneyCount, op::Get(op::keys::MoneyCount) + info.money);
-        if (!t.Commit()) eng::Log::error("宝箱奖励写入失败");
+        if (dm && !pieces.empty()) prize = dm->piecesSkin.RecordPrize(std::move(pieces));
+        if (!t.Commit()) {
+            eng::Log::error("宝箱奖励写入失败");
+            return;
+        }
     }
-    DataManager60* dm = DataManager60::Instance;
-    if (!dm) return;
-    const std::array<std::pair<BlockPropType60, const PiecesSkin60::PiecesInfo*>, 3> slots{
-        std::pair{info.blockPropType3, &info.debrisType3}, std::pair{info.blockPropType4, &info.debrisType4},
-        std::pair{info.blockPropType5, &info.debrisType5}};
-    bool any = false;
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-        if (slots[k].first != BlockPropType60::Debris) continue;
-        dm->piecesSkin.SetSkinCount(static_cast<int>(k) + 1, slots[k].second->index, slots[k].second->num);
-        any = true;
-    }
-    // The pieces are the player's now: on disk at once, not only when the app goes away.
-    if (any) dm->SaveSkin();
+    if (!dm || !prize) return;
+    dm->piecesSkin.ApplyPrize(*prize);
+    if (dm->SaveSkin()) PiecesSkin60::ClearPrize();
 }
 
 void BoxPanel60::ShowPrize(eng::Node* display, const BoxInfo& info) {

@@ -204,8 +204,9 @@ eng::Routine GetAllPanel60::WaitMove() {
             if (auto* img = icon ? icon->GetComponent<eng::Image>() : nullptr)
                 img->sprite = i == kPointSlot ? amazonSprite : moneySprite;
             const std::string amount =
-                i == kPointSlot ? op::FormatNumber(static_cast<double>(boxInfo.amazon), optional)
-                                : "+" + op::FormatNumber(static_cast<double>(boxInfo.money), optional);
+                "+" + op::FormatNumber(i == kPointSlot ? static_cast<double>(boxInfo.amazon)
+                                                       : static_cast<double>(boxInfo.money),
+                                       optional);
             if (eng::Text* t = label(slot, "Amount")) t->setText(amount);
             continue;
         }

@@ -8,6 +8,7 @@
 #include "sdk/bridge/ProxyChoice.h"
 #include "sdk/bridge/SimulatedProxy.h"
 #include "sdk/bridge/TestMgr.h"
+#include "sdk/device/NativeDevice.h"
 
 namespace {
 
@@ -56,8 +57,13 @@ void Mgr::OnGameInit() {
     try {
         auto proxy = chooseProxy();
         proxy->On("GameInit");
+        // Over the native layer the device calls go there too.
+        if (dynamic_cast<AndroidProxy*>(proxy.get())) NativeDevice::Attach(BridgeSettings::GetJavaEnv());
         _bridge = std::move(proxy);
     } catch (const std::exception& e) {
+        // Switched off on purpose is no error; a native layer that was meant to run is one.
+        if (BridgeSettings::GetProxyChoice() != ProxyChoice::Empty)
+            eng::Log::errorf("SdkMgr: the native layer did not start: {}", e.what());
         _bridge = std::make_unique<EmptyProxy>();
         _bridge->On("GameInit");
         eng::Log::debug(std::string("SdkMgr->Init Failed Use EmptyProxy:") + e.what());
@@ -306,6 +312,7 @@ void Mgr::SetAppCurrency(const std::string& currencyUnit, float currencyRate, in
 }
 
 void Mgr::ResetForTest() {
+    if (dynamic_cast<AndroidProxy*>(_bridge.get())) NativeDevice::Attach(nullptr);
     _bridge.reset();
     _abCallbacks.clear();
     _adCallbacks.clear();

@@ -37,7 +37,7 @@ protected:
 
     std::vector<fs::path> asideFiles() const {
         std::vector<fs::path> out;
-        for (const auto& e : fs::directory_iterator(dir))
+        for (const auto& e : fs::recursive_directory_iterator(dir))
             if (e.path().filename().string().find(".broken-") != std::string::npos) out.push_back(e.path());
         return out;
     }
@@ -303,6 +303,58 @@ TEST_F(PrefsTest, UnusableDatabaseIsMovedAsideAndAFreshStoreStarts) {
         }
         PrefStore s(file);
         EXPECT_EQ(s.GetInt("Fresh"), 1);
+    }
+}
+
+TEST_F(PrefsTest, AnUnusableStoreComesBackFromItsBackupOrLeavesWithItsWholeSet) {
+    const std::vector<std::string> set{"Skin.json", "Order.json"};
+    struct Case {
+        const char* name;
+        bool backup;
+        bool storeMissing;  // else damaged
+    };
+    const Case cases[] = {
+        {"damaged, backup kept", true, false},
+        {"missing, backup kept", true, true},
+        {"damaged, no backup", false, false},
+        {"missing, no backup", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            PrefStore s(file, set);
+            s.SetInt("LevelIndex", 7);
+            ASSERT_TRUE(s.Backup());
+            PrefStore::Transaction t(s);
+            s.SetInt("LevelIndex", 8);
+            EXPECT_FALSE(s.Backup()) << "never a half-written group";
+            t.Commit();
+        }
+        std::ofstream(dir / "Skin.json") << "pieces";
+        if (!c.backup) fs::remove(file.string() + ".backup");
+        fs::remove(file.string() + "-wal");
+        if (c.storeMissing)
+            fs::remove(file);
+        else
+            std::ofstream(file, std::ios::trunc) << "no longer a database";
+
+        PrefStore s(file, set);
+        ASSERT_TRUE(s.persistent());
+        if (c.backup) {
+            EXPECT_EQ(s.GetInt("LevelIndex"), 7) << "only what came after the backup is lost";
+            EXPECT_TRUE(fs::exists(dir / "Skin.json"));
+            continue;
+        }
+        EXPECT_FALSE(s.HasKey("LevelIndex"));
+        EXPECT_FALSE(fs::exists(dir / "Skin.json")) << "a fresh store must not meet the old files";
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("unusable-", 0) == 0) aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(fs::exists(aside[0] / "Skin.json"));
+        EXPECT_EQ(asideFiles().size(), c.storeMissing ? 0u : 1u);
     }
 }
 

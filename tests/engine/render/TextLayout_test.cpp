@@ -130,6 +130,46 @@ TEST(TextLayoutSteps, LinesFillGreedilyAndCutWordsWiderThanTheLine) {
     }
 }
 
+// Thai words come from the dictionary over the whole paragraph (ข้อ|ตกลง|ผู้|ใช้ here), so a
+// colour change inside a word does not open a break, and a link's title stays whole when a line
+// can hold it.
+TEST(TextLayoutSteps, ThaiWordsStayWholeAcrossSegmentsAndTitlesStayTogether) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> texts;
+        int keep;  // index of the segment that is a title, -1 for none
+        float maxW;
+        const char* want;
+    } cases[] = {
+        {"a word split by a colour change", {"และข้อตก", "ลงแล้ว"}, -1, 50, "และ(30)/ข้อ(30)/ตกลง(40)/แล้ว(40)"},
+        {"a title that fits a line", {"และ", "ข้อตกลงผู้ใช้", "แล้ว"}, 1, 140, "และ(30)/ข้อตกลงผู้ใช้(130)/แล้ว(40)"},
+        {"a title wider than the line breaks at its words",
+         {"และ", "ข้อตกลงผู้ใช้", "แล้ว"},
+         1,
+         60,
+         "และข้อ(60)/ตกลง(40)/ผู้ใช้(60)/แล้ว(40)"},
+        {"a Latin title breaks at its spaces",
+         {"read ", "the terms of use", " now"},
+         1,
+         100,
+         "read the (74)/terms of (74)/use now(64)"},
+    };
+    for (const auto& c : cases) {
+        auto items = itemsOf(c.texts);
+        if (c.keep >= 0) items[static_cast<std::size_t>(c.keep)].seg.keep = true;
+        auto words = splitWords(items);
+        measureWords(words, items, kMeasure);
+        std::string got;
+        for (const Line& l : fillLines(words, items, c.maxW, kMeasure)) {
+            if (!got.empty()) got += '/';
+            for (const Word& w : l.words)
+                got += str(std::u32string_view(items[w.seg].seg.text).substr(w.begin, w.end - w.begin));
+            got += "(" + std::to_string(static_cast<int>(l.width)) + ")";
+        }
+        EXPECT_EQ(got, c.want) << c.what;
+    }
+}
+
 TEST(TextLayoutSteps, AnEmptyLineBelongsToTheRunOfItsNewline) {
     // The empty line is as tall as its run: it must know which one that is.
     const auto items = itemsOf({"aa", "\n", "\n"}, {0, 1, 2});

@@ -57,6 +57,13 @@ protected:
         orders->UpData(1);
     }
     fs::path skinFile() const { return dir / "data" / "Skin.json"; }
+    // Copies of damaged skin files beside the file.
+    int corruptCopies() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(skinFile().parent_path()))
+            if (e.path().filename().string().rfind("Skin.json.corrupt-", 0) == 0) ++n;
+        return n;
+    }
 
     fs::path dir;
     std::unique_ptr<DataManager60> manager;
@@ -104,7 +111,10 @@ TEST_F(StoredStateTest, AMissingOrUnreadableSkinFileKeepsFreshProgress) {
     start();
     EXPECT_EQ(manager->GetSkin(0, 0), 0.f);
     EXPECT_EQ(manager->piecesSkin.ClaimsLeft(0, 3), 5);
-    EXPECT_TRUE(fs::exists(skinFile().string() + ".corrupt"));  // kept for inspection
+    EXPECT_EQ(corruptCopies(), 1);  // kept for inspection
+    { std::ofstream(skinFile()) << "garbage again"; }
+    start();
+    EXPECT_EQ(corruptCopies(), 2) << "a later damaged file keeps the earlier copy";
 
     Util::Instance().WriteToPersistentData("Skin.json", std::string("[1, 2]"));  // valid, wrong shape
     start();

@@ -140,7 +140,7 @@ TEST_F(GetAllTest, SlotsShowWhatTheSetHolds) {
         {"full set",
          makeSet(1000, 2.5f, {{0, 10}, {2, 5}, {3, 0.5f}}),
          {true, true, true, true, true},
-         "1000",
+         "+1000",
          "+2.5"},
         {"no points",
          makeSet(0, 0.75f, {{1, 10}, {0, 1}, {2, 10}}),
@@ -150,7 +150,7 @@ TEST_F(GetAllTest, SlotsShowWhatTheSetHolds) {
         {"only points and one card",
          makeSet(20, 0, {{3, 0.1f}}),
          {true, false, true, false, false},
-         "20",
+         "+20",
          ""},
     };
     for (const Case& c : cases) {

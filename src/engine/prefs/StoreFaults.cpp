@@ -1,0 +1,209 @@
+#include "engine/prefs/StoreFaults.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+namespace eng::storefaults {
+
+namespace {
+
+struct State {
+    sqlite3_vfs* real = nullptr;
+    sqlite3_vfs vfs{};
+    sqlite3_io_methods io{};
+    std::string fullFlag;  // a file whose existence means "disk full"
+    std::atomic<bool> full{false};
+    std::atomic<int> syncs{0};
+    int killAt = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;  // lives right after this struct
+    bool wal;
+};
+
+sqlite3_file* realOf(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f)->real;
+}
+
+bool diskFull() {
+    State& s = state();
+    if (s.full.load()) return true;
+    struct stat st {};
+    return !s.fullFlag.empty() && ::stat(s.fullFlag.c_str(), &st) == 0;
+}
+
+int xClose(sqlite3_file* f) {
+    sqlite3_file* r = realOf(f);
+    return r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
+}
+int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+    return realOf(f)->pMethods->xRead(realOf(f), buf, n, off);
+}
+int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
+    if (diskFull()) return SQLITE_FULL;
+    return realOf(f)->pMethods->xWrite(realOf(f), buf, n, off);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return realOf(f)->pMethods->xTruncate(realOf(f), size);
+}
+int xSync(sqlite3_file* f, int flags) {
+    if (reinterpret_cast<File*>(f)->wal) {
+        State& s = state();
+        const int n = ++s.syncs;
+        // The log is written; dying here leaves exactly this commit and what came before it.
+        if (s.killAt > 0 && n == s.killAt) std::raise(SIGKILL);
+    }
+    return realOf(f)->pMethods->xSync(realOf(f), flags);
+}
+int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return realOf(f)->pMethods->xFileSize(realOf(f), size);
+}
+int xLock(sqlite3_file* f, int l) {
+    return realOf(f)->pMethods->xLock(realOf(f), l);
+}
+int xUnlock(sqlite3_file* f, int l) {
+    return realOf(f)->pMethods->xUnlock(realOf(f), l);
+}
+int xCheckReservedLock(sqlite3_file* f, int* out) {
+    return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+}
+int xFileControl(sqlite3_file* f, int op, void* arg) {
+    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+}
+int xSectorSize(sqlite3_file* f) {
+    return realOf(f)->pMethods->xSectorSize(realOf(f));
+}
+int xDeviceCharacteristics(sqlite3_file* f) {
+    return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+}
+int xShmMap(sqlite3_file* f, int pg, int sz, int extend, void volatile** p) {
+    return realOf(f)->pMethods->xShmMap(realOf(f), pg, sz, extend, p);
+}
+int xShmLock(sqlite3_file* f, int off, int n, int flags) {
+    return realOf(f)->pMethods->xShmLock(realOf(f), off, n, flags);
+}
+void xShmBarrier(sqlite3_file* f) {
+    realOf(f)->pMethods->xShmBarrier(realOf(f));
+}
+int xShmUnmap(sqlite3_file* f, int del) {
+    return realOf(f)->pMethods->xShmUnmap(realOf(f), del);
+}
+int xFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** p) {
+    return realOf(f)->pMethods->xFetch(realOf(f), off, n, p);
+}
+int xUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) {
+    return realOf(f)->pMethods->xUnfetch(realOf(f), off, p);
+}
+
+int xOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    State& s = state();
+    auto* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->wal = (flags & SQLITE_OPEN_WAL) != 0;
+    file->base.pMethods = nullptr;
+    int rc = s.real->xOpen(s.real, name, file->real, flags, outFlags);
+    if (file->real->pMethods) file->base.pMethods = &s.io;
+    (void)vfs;
+    return rc;
+}
+
+void build(State& s) {
+    s.real = sqlite3_vfs_find(nullptr);
+    s.vfs = *s.real;
+    s.vfs.zName = "onepath-faults";
+    s.vfs.szOsFile = static_cast<int>(sizeof(File)) + s.real->szOsFile;
+    s.vfs.xOpen = xOpen;
+    s.vfs.pAppData = nullptr;
+    // The remaining calls take the VFS itself; hand the real one through.
+    s.vfs.xDelete = [](sqlite3_vfs*, const char* n, int sync) {
+        return state().real->xDelete(state().real, n, sync);
+    };
+    s.vfs.xAccess = [](sqlite3_vfs*, const char* n, int flags, int* out) {
+        return state().real->xAccess(state().real, n, flags, out);
+    };
+    s.vfs.xFullPathname = [](sqlite3_vfs*, const char* n, int size, char* out) {
+        return state().real->xFullPathname(state().real, n, size, out);
+    };
+    s.vfs.xDlOpen = [](sqlite3_vfs*, const char* n) { return state().real->xDlOpen(state().real, n); };
+    s.vfs.xDlError = [](sqlite3_vfs*, int n, char* out) { state().real->xDlError(state().real, n, out); };
+    s.vfs.xDlSym = [](sqlite3_vfs*, void* h, const char* n) {
+        return state().real->xDlSym(state().real, h, n);
+    };
+    s.vfs.xDlClose = [](sqlite3_vfs*, void* h) { state().real->xDlClose(state().real, h); };
+    s.vfs.xRandomness = [](sqlite3_vfs*, int n, char* out) {
+        return state().real->xRandomness(state().real, n, out);
+    };
+    s.vfs.xSleep = [](sqlite3_vfs*, int us) { return state().real->xSleep(state().real, us); };
+    s.vfs.xCurrentTime = [](sqlite3_vfs*, double* t) { return state().real->xCurrentTime(state().real, t); };
+    s.vfs.xGetLastError = [](sqlite3_vfs*, int n, char* out) {
+        return state().real->xGetLastError(state().real, n, out);
+    };
+    s.vfs.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* t) {
+        return state().real->xCurrentTimeInt64(state().real, t);
+    };
+    s.vfs.xSetSystemCall = nullptr;
+    s.vfs.xGetSystemCall = nullptr;
+    s.vfs.xNextSystemCall = nullptr;
+
+    s.io.iVersion = 3;
+    s.io.xClose = xClose;
+    s.io.xRead = xRead;
+    s.io.xWrite = xWrite;
+    s.io.xTruncate = xTruncate;
+    s.io.xSync = xSync;
+    s.io.xFileSize = xFileSize;
+    s.io.xLock = xLock;
+    s.io.xUnlock = xUnlock;
+    s.io.xCheckReservedLock = xCheckReservedLock;
+    s.io.xFileControl = xFileControl;
+    s.io.xSectorSize = xSectorSize;
+    s.io.xDeviceCharacteristics = xDeviceCharacteristics;
+    s.io.xShmMap = xShmMap;
+    s.io.xShmLock = xShmLock;
+    s.io.xShmBarrier = xShmBarrier;
+    s.io.xShmUnmap = xShmUnmap;
+    s.io.xFetch = xFetch;
+    s.io.xUnfetch = xUnfetch;
+}
+
+}  // namespace
+
+void install() {
+    State& s = state();
+    if (s.real) return;
+    sqlite3_initialize();
+    build(s);
+    sqlite3_vfs_register(&s.vfs, 1);
+}
+
+bool installFromEnvironment() {
+    const char* flag = std::getenv("ONEPATH_DISK_FULL_FLAG");
+    const char* kill = std::getenv("ONEPATH_KILL_AT_DURABLE");
+    if ((!flag || !*flag) && (!kill || !*kill)) return state().real != nullptr;
+    install();
+    if (flag) state().fullFlag = flag;
+    if (kill) state().killAt = std::atoi(kill);
+    return true;
+}
+
+void setDiskFull(bool full) {
+    state().full = full;
+}
+
+int durableWrites() {
+    return state().syncs.load();
+}
+
+}  // namespace eng::storefaults

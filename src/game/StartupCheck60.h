@@ -1,0 +1,38 @@
+#pragma once
+// The templates the game cannot play without, checked before the start scene runs. A game that
+// started on a broken settlement or title bar would play on paying nothing, or stop at a level
+// end for good; instead the player sees a plain screen naming the damaged file, and the log
+// says the same.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+class Node;
+}
+
+namespace startup {
+
+// Resource paths of the core templates: start scene, game, title bar, settlement, loading.
+const std::vector<std::string>& CoreTemplates();
+
+struct Problem {
+    std::string file;  // as shipped, e.g. "Resources/UIPrefabs/SettlementPanel60.json"
+    std::string why;   // the first problem the loader reported
+};
+
+// The first core template that is missing, unreadable or does not bind cleanly.
+std::optional<Problem> CheckCoreTemplates();
+
+// Replaces the current scene with the error screen: `title` and `detail` (already localized),
+// with an error line. Returns the screen's root (named "StartupError").
+eng::Node* ShowErrorScreen(std::string_view title, std::string_view detail);
+// The screen for a damaged core file.
+eng::Node* ShowBrokenFile(const Problem& p);
+// The screen for progress that cannot be stored at start-up (a full disk, a read-only folder):
+// playing on would lose what the last run earned.
+eng::Node* ShowCannotSave();
+
+}  // namespace startup
