@@ -8,7 +8,18 @@
 // recently drawn first. A vector sprite's raster is released once uploaded (the texture holds
 // the pixels). At the end of each frame a few entries are checked for a sprite or text block
 // that is gone, and while the cache is over its byte budget the least recently drawn textures
-// go (never one drawn in this frame or the one before, so a busy screen cannot thrash).
+// go (never one drawn in this frame or the one before, so a busy screen cannot thrash); the
+// pictures of closed panels are the least recently drawn, so they go first.
+//
+// Vectors are rasterized ahead of the frame that draws them (prepare(), on worker threads, as
+// panels load). A window never rasterizes while drawing: a size not ready yet shows another
+// size of the picture, or nothing for the frame or two a worker needs. An offscreen renderer
+// (screenshots) waits for the workers instead, as a still picture must be complete.
+//
+// On the software renderer the costly part of a frame is blending big layers, so big upright
+// pictures are rasterized at their exact size and copied 1:1 (without blending when opaque),
+// flat single-colour pictures are fills, and on the offscreen surface big see-through fills
+// and copies are blended by the renderer itself, several pixels at a time.
 
 #include <cstdint>
 #include <filesystem>

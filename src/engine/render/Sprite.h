@@ -4,7 +4,8 @@
 // A file that is missing or unreadable gives an error line naming it and a magenta placeholder,
 // so a broken asset is visible on screen instead of crashing the game.
 //
-// Sprites hold no GPU objects: each Renderer uploads and caches the textures it needs.
+// Sprites hold no GPU objects: each Renderer uploads and caches the textures it needs. Rasters
+// may be made on worker threads (prepare); every other call is for the drawing thread.
 
 #include <cstdint>
 #include <filesystem>
