@@ -317,14 +317,16 @@ bool play(Game& g, int level) {
 }
 
 // Resident memory of a session against its floor: at level 10 and, headless, every ten levels
-// to 60 (windowed sessions run in real time, so they stop at 10).
+// to 60 (windowed sessions run in real time, so they stop at 10 unless told otherwise).
 void session(benchmark::State& state, bool headless) {
     if (!headless && !std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under Xvfb (xvfb-run -s '-screen 0 1280x1400x24')");
         return;
     }
     const Resident floor = floorInChild(headless ? bareSdlFloor : bareSdlWindowFloor);
-    const int last = headless ? 60 : 10;
+    // ONEPATH_MEMORY_LEVELS=60 takes a windowed session to 60 too (about twenty minutes).
+    const char* levels = std::getenv("ONEPATH_MEMORY_LEVELS");
+    const int last = std::clamp(levels ? std::atoi(levels) : (headless ? 60 : 10), 10, 60) / 10 * 10;
     std::vector<double> at(last + 1, 0);  // resident bytes on reaching level n (n = 10, 20, ...)
     double peak10 = 0;
     int reached = 0;
@@ -344,11 +346,6 @@ void session(benchmark::State& state, bool headless) {
                 g.send(cmd("advance", {{"seconds", 1.0}}));
                 const Resident m = g.memory();
                 at[reached] = m.now;
-                if (std::getenv("MEM_TRACE")) {
-                    const Json st = g.send(cmd("stats"));
-                    fprintf(stderr, "L%d rss %.2f MB stats %s\n", reached, m.now / 1048576,
-                            st.dump().c_str());
-                }
                 if (reached == 10) peak10 = m.peak;
             }
         }
@@ -366,7 +363,7 @@ void session(benchmark::State& state, bool headless) {
     state.counters["peak_L10_MB"] = peak10 * mb;
     state.counters["x_floor_L10"] = floor.now > 0 ? at[10] / floor.now : 0;
     state.counters["peak_x_floor_peak"] = floor.peak > 0 ? peak10 / floor.peak : 0;
-    if (headless && reached >= 60) {
+    if (reached >= 60) {
         double lo = at[10], hi = at[10];
         for (int l = 10; l <= 60; l += 10) {
             lo = std::min(lo, at[l]);
