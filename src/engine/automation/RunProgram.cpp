@@ -1,0 +1,123 @@
+#include "engine/automation/RunProgram.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "engine/audio/Audio.h"
+#include "engine/automation/Automation.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/CrashReporter.h"
+#include "engine/platform/InstanceLock.h"
+#include "engine/platform/QuitSignals.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Template.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UIComponents.h"
+
+namespace eng {
+
+namespace {
+
+void noteQuitSignal() {
+    static bool noted = false;
+    if (noted || !QuitSignals::Requested()) return;
+    noted = true;
+    Log::infof("quit requested by signal {}", QuitSignals::Signal());
+}
+
+// From the App on: the start scene, then the driver, the window loop or one headless frame.
+int runApp(const Program& program, const LaunchOptions& opts) {
+    App::Options ao = program.window;
+    ao.headless = opts.headless;
+    ao.width = opts.windowWidth;
+    ao.height = opts.windowHeight;
+    ao.rememberSize = program.window.rememberSize && !opts.windowGiven;
+    if (opts.headless && !opts.windowGiven) {
+        // Headless screens default to the reference layout the scenes are made for.
+        ao.width = 750;
+        ao.height = 1334;
+    }
+    App app(ao);
+    int code = 0;
+    if (!app.ok()) {
+        std::fprintf(stderr, "%s\n", program.noWindowHelp.c_str());
+        code = 1;
+    } else {
+        if (opts.clockMs) DeviceClock::setMs(*opts.clockMs);
+        if (program.appReady) program.appReady(app);
+        if (program.quitOnSignal) {
+            // A quit signal ends the run through the normal quit, saves included.
+            app.engine().addHook(Phase::Input, [&app] {
+                if (!QuitSignals::Requested() || app.quitRequested()) return;
+                noteQuitSignal();
+                app.requestQuit();
+            });
+        }
+        const bool instead = program.screenInstead && program.screenInstead(opts);
+        const auto scene = instead || !program.startScene ? nullptr : program.startScene(opts);
+        if (!instead && !scene) {
+            code = 1;
+        } else {
+            if (scene) app.engine().scene().load(scene->instantiateDetached());
+            if (opts.automation) {
+                Automation driver(app);
+                code = driver.run(std::cin, std::cout);
+            } else if (opts.headless) {
+                // Nothing drives a headless run without the driver: show one frame and stop.
+                app.frame();
+            } else {
+                app.run();
+            }
+        }
+    }
+    noteQuitSignal();
+    app.quit();
+    return code;
+}
+
+}  // namespace
+
+int runProgram(int argc, const char* const* argv, const Program& program) {
+    LaunchOptions opts;
+    const auto parsed = parseLaunchOptions(argc, argv, opts, program.version.c_str());
+    if (parsed.action == ParseResult::Action::Exit) {
+        std::fprintf(parsed.exitCode ? stderr : stdout, "%s\n", parsed.output.c_str());
+        return parsed.exitCode;
+    }
+    LaunchOptions::setCurrent(opts);
+
+    if (!program.folderName.empty()) Application::setFolderName(program.folderName);
+    Application::configure(opts.dataDir, opts.assets);
+    if (program.configured) program.configured(opts);
+    const auto data = Application::persistentDataPath();
+    // Before anything touches the folder: a second instance must leave the first one's files be.
+    std::string lockWhy;
+    auto lock = InstanceLock::Result::Acquired;
+    if (program.secondInstance) {
+        lock = InstanceLock::Acquire(data, &lockWhy);
+        if (lock == InstanceLock::Result::HeldByOther) return program.secondInstance(opts, lockWhy);
+    }
+    Log::openFile(data / "logs" / (program.name + ".log"));
+    if (lock == InstanceLock::Result::Unavailable)
+        Log::warningf("running without the one-instance lock: {}", lockWhy);
+    if (program.quitOnSignal) QuitSignals::Install(opts.automation && opts.headless);
+    Log::infof("{} {} starting ({}, data in {})", program.label, program.version,
+               opts.headless ? "headless" : "window", data.string());
+    if (program.crashReports) CrashReporter::start();
+    if (program.beforePrefs) program.beforePrefs(data);
+    Prefs::open(data / "prefs.db", program.prefsCompanions);
+    if (opts.seed) Random::seed(*opts.seed);
+    Audio::open(opts.headless);
+    registerUiComponents();
+    if (program.setUp) program.setUp(opts);
+
+    const int code = runApp(program, opts);
+    Audio::close();
+    Prefs::close();
+    Log::closeFile();
+    return code;
+}
+
+}  // namespace eng
