@@ -3,18 +3,29 @@
 // its pixels freed) against our renderer drawing every sprite once at the same size. Each
 // measurement runs in a fresh child process, so neither sees the other's memory; the counters
 // are the child's peak and final resident set and their growth over the fork.
+//
+// Then the game itself: a scripted session from a fresh install through level 10 (and on to
+// level 60 headless), driven over the automation pipe, its resident memory read at level 10
+// and every ten levels after, against the floor measured in the same run (headless: the
+// offscreen floor; windowed, when a display is there (Xvfb): a bare SDL window with the same
+// textures).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
@@ -35,9 +46,9 @@ std::vector<std::filesystem::path> shippedSvgs() {
 struct Resident {
     double peak = 0, now = 0;
 };
-Resident resident() {
+Resident resident(const std::string& status = "/proc/self/status") {
     Resident r;
-    std::ifstream in("/proc/self/status");
+    std::ifstream in(status);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("VmHWM:", 0) == 0) r.peak = std::stod(line.substr(6)) * 1024;
         if (line.rfind("VmRSS:", 0) == 0) r.now = std::stod(line.substr(6)) * 1024;
@@ -64,6 +75,30 @@ int bareSdlFloor(const std::vector<std::filesystem::path>& files) {
     }
     SDL_RenderPresent(r);
     return static_cast<int>(textures.size());  // left alive: they are what is measured
+}
+
+// The windowed floor: a window and its renderer (accelerated if there is one, else software,
+// as the game picks) with the same textures.
+int bareSdlWindowFloor(const std::vector<std::filesystem::path>& files) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
+    SDL_Window* w = SDL_CreateWindow("floor", 0, 0, 750, 1334, SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r =
+        w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (w && !r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) return 0;
+    std::vector<SDL_Texture*> textures;
+    SDL_RenderClear(r);
+    for (const auto& f : files) {
+        SDL_Surface* s = IMG_Load(f.c_str());
+        if (!s) continue;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+        const SDL_Rect dst{0, 0, s->w, s->h};
+        SDL_FreeSurface(s);
+        SDL_RenderCopy(r, t, nullptr, &dst);
+        textures.push_back(t);
+    }
+    SDL_RenderPresent(r);
+    return static_cast<int>(textures.size());
 }
 
 int ourRenderer(const std::vector<std::filesystem::path>& files) {
@@ -125,7 +160,230 @@ void BM_Memory_OurRenderer_ShippedSvgs(benchmark::State& state) {
     measureInChild(state, ourRenderer);
 }
 
+// Peak and final resident set of `work` run in a fresh child, in bytes.
+Resident floorInChild(int (*work)(const std::vector<std::filesystem::path>&)) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        work(shippedSvgs());
+        const Resident after = resident();
+        [[maybe_unused]] auto w = write(fds[1], &after, sizeof after);
+        _exit(0);
+    }
+    close(fds[1]);
+    Resident in;
+    if (read(fds[0], &in, sizeof in) != static_cast<ssize_t>(sizeof in)) in = {};
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return in;
+}
+
+using Json = nlohmann::json;
+
+// The game in a child process, driven line by line over its automation pipe.
+class Game {
+public:
+    Game(bool headless, const std::string& dataDir) {
+        int toGame[2], fromGame[2];
+        if (pipe(toGame) != 0 || pipe(fromGame) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(toGame[0], 0);
+            dup2(fromGame[1], 1);
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            if (devnull >= 0) dup2(devnull, 2);
+            close(toGame[1]);
+            close(fromGame[0]);
+            const std::string assets = std::string(ONEPATH_SOURCE_DIR) + "/assets";
+            std::vector<const char*> argv{
+                ONEPATH_GAME, "--automation", "--assets", assets.c_str(), "--seed",
+                "1",          "--lang",       "en",       "--data-dir",   dataDir.c_str()};
+            if (headless) argv.push_back("--headless");
+            argv.push_back(nullptr);
+            execv(ONEPATH_GAME, const_cast<char* const*>(argv.data()));
+            _exit(127);
+        }
+        close(toGame[0]);
+        close(fromGame[1]);
+        in_ = toGame[1];
+        out_ = fdopen(fromGame[0], "r");
+    }
+    ~Game() {
+        if (in_ >= 0) close(in_);
+        if (out_) fclose(out_);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool alive() const { return pid_ > 0 && out_; }
+    Json send(const Json& command) {
+        const std::string line = command.dump() + "\n";
+        if (!alive() || write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+        std::string answer;
+        for (int ch; (ch = fgetc(out_)) != EOF && ch != '\n';) answer.push_back(static_cast<char>(ch));
+        return Json::parse(answer, nullptr, false);
+    }
+    Resident memory() const { return resident("/proc/" + std::to_string(pid_) + "/status"); }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+    FILE* out_ = nullptr;
+};
+
+Json cmd(const char* name, Json args = Json::object()) {
+    args["cmd"] = name;
+    return args;
+}
+
+std::vector<int> solution(int level) {
+    const auto file = std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" /
+                      ("level" + std::to_string(level) + ".json");
+    const Json j = Json::parse(std::ifstream(file), nullptr, false);
+    std::vector<int> path;
+    if (j.is_discarded()) return path;
+    for (auto it = j["blockIndex"].rbegin(); it != j["blockIndex"].rend(); ++it)
+        path.push_back(it->get<int>());
+    path.push_back(j["destIndex"].get<int>());
+    return path;
+}
+
+bool panelOpen(const Json& state, const std::string& kind) {
+    for (const auto& p : state.value("panels", Json::array()))
+        if (p.value("kind", "") == kind) return true;
+    return false;
+}
+
+// The first-run gift and the first visit's tutorial, then a board to play.
+bool start(Game& g) {
+    if (!g.send(cmd("wait", {{"until", {{"panel", "FirstGuidancePanel60"}}}, {"timeout", 30}}))
+             .value("met", false))
+        return false;
+    g.send(cmd("advance", {{"seconds", 1.5}}));
+    for (int i = 0; i < 6; ++i) {
+        g.send(cmd("tap", {{"path", "**/FirstGuidancePanel60/@closeBtn"}}));
+        if (g.send(cmd("wait", {{"until", {{"gone", "**/FirstGuidancePanel60"}}}, {"timeout", 0.3}}))
+                .value("met", false))
+            break;
+    }
+    g.send(cmd("advance", {{"seconds", 1.0}}));
+    g.send(cmd("tap", {{"path", "**/TitlePanel60/@moneyBtn"}}));
+    g.send(cmd("advance", {{"seconds", 1.0}}));
+    for (int i = 0; i < 4; ++i) {
+        g.send(cmd("tap", {{"path", "**/DiamondPanel60/Content/Guide/Step" + std::to_string(i) + "/Next"}}));
+        g.send(cmd("advance", {{"seconds", 0.3}}));
+    }
+    g.send(cmd("wait", {{"until", {{"gone", "**/DiamondPanel60"}}}, {"timeout", 5}}));
+    return true;
+}
+
+// Solves `level`, takes the settlement and whatever follows it (the rating prompt, the box
+// screen with one box opened and collected) until the next level is on the board.
+bool play(Game& g, int level) {
+    auto waitLevel = [&](int l, double timeout) {
+        return g.send(cmd("wait", {{"until", {{"pref", "LevelIndex"}, {"equals", l}}}, {"timeout", timeout}}))
+            .value("met", false);
+    };
+    if (level > 1 && !waitLevel(level, 30)) return false;
+    g.send(cmd("advance", {{"seconds", 2.0}}));
+    g.send(cmd("cells", {{"ids", solution(level)}}));
+    if (!g.send(cmd("wait", {{"until", {{"panel", "SettlementPanel60"}}}, {"timeout", 15}}))
+             .value("met", false))
+        return false;
+    g.send(cmd("advance", {{"seconds", 3.0}}));
+    if (!g.send(cmd("tap", {{"path", "**/SettlementPanel60/@doubleNoADBtn"}})).value("ok", false))
+        g.send(cmd("tap", {{"path", "**/SettlementPanel60/@doubleBtn"}}));
+    for (int step = 0; step < 12; ++step) {
+        if (waitLevel(level + 1, 1.0) && !panelOpen(g.send(cmd("state")), "SettlementPanel60")) return true;
+        const Json state = g.send(cmd("state"));
+        if (panelOpen(state, "GetAllPanel60")) {
+            g.send(cmd("advance", {{"seconds", 3.2}}));
+            g.send(cmd("tap", {{"path", "**/GetAllPanel60/@closeBtn"}}));
+        } else if (panelOpen(state, "BoxPanel60")) {
+            g.send(cmd("advance", {{"seconds", 1.5}}));
+            if (!g.send(cmd("tap", {{"path", "**/BoxPanel60/@openBtn[0]"}})).value("ok", false))
+                g.send(cmd("tap", {{"path", "**/BoxPanel60/@closeBtn"}}));
+        } else if (panelOpen(state, "FiveStarPanel60")) {
+            g.send(cmd("advance", {{"seconds", 3.5}}));
+            g.send(cmd("tap", {{"path", "**/FiveStarPanel60/@closeBtn"}}));
+        } else {
+            g.send(cmd("advance", {{"seconds", 1.0}}));
+        }
+    }
+    return waitLevel(level + 1, 5);
+}
+
+// Resident memory of a session against its floor: at level 10 and, headless, every ten levels
+// to 60 (windowed sessions run in real time, so they stop at 10 unless told otherwise).
+void session(benchmark::State& state, bool headless) {
+    if (!headless && !std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under Xvfb (xvfb-run -s '-screen 0 1280x1400x24')");
+        return;
+    }
+    const Resident floor = floorInChild(headless ? bareSdlFloor : bareSdlWindowFloor);
+    // ONEPATH_MEMORY_LEVELS=60 takes a windowed session to 60 too (about twenty minutes).
+    const char* levels = std::getenv("ONEPATH_MEMORY_LEVELS");
+    const int last = std::clamp(levels ? std::atoi(levels) : (headless ? 60 : 10), 10, 60) / 10 * 10;
+    std::vector<double> at(last + 1, 0);  // resident bytes on reaching level n (n = 10, 20, ...)
+    double peak10 = 0;
+    int reached = 0;
+    for (auto _ : state) {
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("onepath-memory-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        Game g(headless, (dir / "data").string());
+        if (!g.alive() || !start(g)) {
+            state.SkipWithError("the game did not reach its first board");
+            return;
+        }
+        for (int level = 1; level < last; ++level) {
+            if (!play(g, level)) break;
+            reached = level + 1;
+            if (reached % 10 == 0) {
+                g.send(cmd("advance", {{"seconds", 1.0}}));
+                const Resident m = g.memory();
+                at[reached] = m.now;
+                if (reached == 10) peak10 = m.peak;
+            }
+        }
+        std::filesystem::remove_all(dir);
+    }
+    const double mb = 1.0 / (1024 * 1024);
+    state.counters["floor_MB"] = floor.now * mb;
+    state.counters["floor_peak_MB"] = floor.peak * mb;
+    state.counters["reached_level"] = reached;
+    if (reached < 10) {
+        state.SkipWithError(("the session stopped at level " + std::to_string(reached)).c_str());
+        return;
+    }
+    state.counters["rss_L10_MB"] = at[10] * mb;
+    state.counters["peak_L10_MB"] = peak10 * mb;
+    state.counters["x_floor_L10"] = floor.now > 0 ? at[10] / floor.now : 0;
+    state.counters["peak_x_floor_peak"] = floor.peak > 0 ? peak10 / floor.peak : 0;
+    if (reached >= 60) {
+        double lo = at[10], hi = at[10];
+        for (int l = 10; l <= 60; l += 10) {
+            lo = std::min(lo, at[l]);
+            hi = std::max(hi, at[l]);
+        }
+        state.counters["rss_L60_MB"] = at[60] * mb;
+        state.counters["L10_to_L60_spread_pct"] = lo > 0 ? (hi - lo) / lo * 100 : 0;
+    }
+}
+
+void BM_Memory_Session_Headless(benchmark::State& state) {
+    session(state, true);
+}
+void BM_Memory_Session_Windowed(benchmark::State& state) {
+    session(state, false);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Memory_BareSdlFloor_ShippedSvgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Memory_OurRenderer_ShippedSvgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Memory_Session_Headless)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Memory_Session_Windowed)->Unit(benchmark::kSecond)->Iterations(1);

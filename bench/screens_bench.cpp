@@ -90,6 +90,14 @@ std::vector<Json> script(Stage s) {
                 c.push_back(
                     cmd("wait", {{"until", {{"gone", "**/FirstGuidancePanel60"}}}, {"timeout", 0.3}}));
             }
+            // The first visit's mask leads to the diamond screen's tutorial; walk through it.
+            for (Json j : {advance(1.0), tap("**/TitlePanel60/@moneyBtn"), advance(1.0)})
+                c.push_back(std::move(j));
+            for (int i = 0; i < 4; ++i) {
+                c.push_back(tap("**/DiamondPanel60/Content/Guide/Step" + std::to_string(i) + "/Next"));
+                c.push_back(advance(0.3));
+            }
+            c.push_back(cmd("wait", {{"until", {{"gone", "**/DiamondPanel60"}}}, {"timeout", 5}}));
             for (Json& j : solveAndSettle(1)) c.push_back(std::move(j));
             c.push_back(advance(3.0));
             return c;
@@ -181,9 +189,12 @@ void BM_ScreenFrame(benchmark::State& state, Stage stage) {
     eng::Scene& scene = s.app().engine().scene();
     eng::Screen::setOutputSize(750, 1334);
     eng::UISystem::applyLayout(scene);
-    r->beginFrame();
-    eng::UISystem::draw(scene, *r);  // the first draw uploads
-    r->endFrame();
+    // The first draws upload, and big pictures at rest move to their exact size.
+    for (int i = 0; i < 3; ++i) {
+        r->beginFrame();
+        eng::UISystem::draw(scene, *r);
+        r->endFrame();
+    }
     const auto rasterized = eng::Sprite::rasterizations();
     for (auto _ : state) {
         r->beginFrame();

@@ -27,6 +27,7 @@ void statsCommand(const Json&, Json& a) {
     a["textureBudget"] = cache.budget;
     a["textureEvictions"] = cache.evictions;
     a["rasterizations"] = Sprite::rasterizations();
+    a["drawRasterizations"] = Sprite::drawRasterizations();
     a["rasterBytes"] = Sprite::rasterBytes();
     a["textBlocks"] = text::TextEngine::instance().cacheSize();
     a["textBytes"] = text::TextEngine::instance().cacheBytes();

@@ -4,6 +4,7 @@
 //   textures, textureBytes, textureBudget, textureEvictions  the texture caches of every live
 //                    renderer together (0 before anything was drawn: headless draws only screenshots)
 //   rasterizations   SVG rasterizations since start-up (Sprite::rasterizations)
+//   drawRasterizations  those a renderer made while drawing because no load prepared them
 //   rasterBytes      SVG rasters still in memory, not yet uploaded
 //   textBlocks, textBytes  the text layout cache
 //   residentBytes    the process's resident memory (0 where the system does not say)

@@ -7,6 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/log/Log.h"
 #include "engine/render/Text.h"
@@ -16,7 +19,26 @@ namespace eng {
 namespace {
 
 Renderer* g_current = nullptr;
-std::vector<const Renderer*> g_live;  // main thread only, as drawing is
+std::vector<Renderer*> g_live;  // main thread only, as drawing is
+
+// Whether a surface covers a good part of the screen with no transparent pixel: such pictures
+// (backdrops) are worth copying without blending. Small ones are not worth the check.
+bool largeAndOpaque(SDL_Surface* s) {
+    if (static_cast<long>(s->w) * s->h < 256L * 256L || SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    const std::uint32_t amask = s->format->Amask;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) != amask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque && amask != 0;
+}
 
 SDL_Color toSdl(gfx::Color c) {
     auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
@@ -25,6 +47,10 @@ SDL_Color toSdl(gfx::Color c) {
 
 SDL_Vertex vert(gfx::Vec2 p, SDL_Color c, float u, float v) {
     return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{u, v}};
+}
+
+gfx::Color times(gfx::Color a, gfx::Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 float dist(gfx::Vec2 a, gfx::Vec2 b) {
@@ -89,7 +115,10 @@ struct Renderer::Scratch {
     }
 };
 
-Renderer::Renderer() : scratch_(std::make_unique<Scratch>()) {}
+Renderer::Renderer() : scratch_(std::make_unique<Scratch>()) {
+    askedNow_.reserve(64);
+    askedBefore_.reserve(64);
+}
 
 Renderer* Renderer::current() {
     return g_current;
@@ -189,6 +218,11 @@ void Renderer::beginFrame(gfx::Color clear) {
 
 void Renderer::endFrame() {
     if (window_) SDL_RenderPresent(renderer_);
+    askedBefore_.swap(askedNow_);
+    askedNow_.clear();
+    // Rasters prepared for sizes that were never drawn go after a while; checked about once a
+    // second of frames.
+    if (frame_ % 64 == 0) Sprite::dropUnusedRasters(5.0);
     purge();
 }
 
@@ -215,6 +249,12 @@ SDL_Texture* Renderer::touch(Lru::iterator it) {
 
 void Renderer::drop(Lru::iterator it) {
     if (scan_ == it) ++scan_;
+    if (it->key.w > 0) {
+        if (auto v = vectorSizes_.find(it->key.id); v != vectorSizes_.end()) {
+            std::erase(v->second, std::pair{it->key.w, it->key.h});
+            if (v->second.empty()) vectorSizes_.erase(v);
+        }
+    }
     SDL_DestroyTexture(it->texture);
     textureBytes_ -= it->bytes;
     cache_.erase(it->key);
@@ -250,13 +290,25 @@ SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::w
     SDL_Surface* converted = nullptr;
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888)
         converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, converted ? converted : surface);
+    SDL_Surface* pixels = converted ? converted : surface;
+    SDL_Texture* tex = nullptr;
+    if (target_) {
+        // Offscreen textures stay readable, so big see-through copies can be blended here.
+        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w,
+                                pixels->h);
+        if (tex && SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch) != 0) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+    }
+    if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, pixels);
     if (converted) SDL_FreeSurface(converted);
     if (!tex) {
         Log::errorf("Renderer: cannot upload a {}x{} texture: {}", surface->w, surface->h, SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // A large opaque picture (a backdrop) is copied without blending; see texturedQuad.
+    SDL_SetTextureBlendMode(tex, largeAndOpaque(surface) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     ++stats_.textureUploads;
     const std::size_t bytes = static_cast<std::size_t>(surface->w) * surface->h * 4;
@@ -264,28 +316,84 @@ SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::w
         CacheEntry{key, tex, std::move(owner), alwaysAlive, surface->w, surface->h, bytes, frame_});
     cache_[key] = std::prev(lru_.end());
     textureBytes_ += bytes;
+    if (key.w > 0) vectorSizes_[key.id].emplace_back(key.w, key.h);
     return tex;
 }
 
-SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float drawW, float drawH, int* texW, int* texH) {
-    CacheKey key{sprite.id(), 0, 0};
-    int rw = 0, rh = 0;
-    if (sprite.kind() == Sprite::Kind::Vector) {
-        rw = Sprite::sizeBucket(std::fabs(drawW));
-        rh = Sprite::sizeBucket(std::fabs(drawH));
-        key.w = rw;
-        key.h = rh;
+void Renderer::prepare(const Sprite& sprite, float drawW, float drawH, bool upright) {
+    if (sprite.kind() != Sprite::Kind::Vector || sprite.solidColour()) return;
+    for (Renderer* r : g_live) {
+        const CacheKey key = r->vectorKey(sprite, drawW, drawH, upright);
+        if (!r->holds(key)) sprite.prepare(key.w, key.h);
     }
-    if (auto it = cache_.find(key); it != cache_.end()) {
-        if (texW) *texW = it->second->texW;
-        if (texH) *texH = it->second->texH;
-        return touch(it->second);
+}
+
+// Vectors rasterize at size buckets, so scaling animations do not rasterize every frame. A
+// big upright picture on the software renderer (a backdrop, a board plate, a glow) is made at
+// its exact pixel size instead: drawn 1:1 it takes SDL's blit, several times cheaper per pixel
+// than a stretched triangle. Only at rest, though: a size it is held or prepared at, or was
+// asked for in the frame before as well; one that changes every frame is being animated and
+// takes the buckets.
+Renderer::CacheKey Renderer::vectorKey(const Sprite& sprite, float drawW, float drawH, bool upright) {
+    drawW = std::min(std::fabs(drawW), 4096.f);
+    drawH = std::min(std::fabs(drawH), 4096.f);
+    if (software_ && upright && drawW * drawH >= 128.f * 128.f &&
+        drawW * drawH * 12 >= static_cast<float>(width()) * static_cast<float>(height())) {
+        const CacheKey exact{sprite.id(), static_cast<int>(std::lround(drawW)),
+                             static_cast<int>(std::lround(drawH))};
+        if (holds(exact) || !vectorSizes_.count(sprite.id()) ||
+            sprite.rasterState(exact.w, exact.h) != Sprite::RasterState::None)
+            return exact;
+        const bool atRest = std::find(askedBefore_.begin(), askedBefore_.end(), exact) != askedBefore_.end();
+        if (askedNow_.size() < 64) askedNow_.push_back(exact);
+        if (atRest) return exact;
+    }
+    return {sprite.id(), Sprite::sizeBucket(drawW), Sprite::sizeBucket(drawH)};
+}
+
+// The texture of another size to draw while the right one is prepared: one this renderer
+// holds (the smallest at least as large, else the largest), else a raster the sprite has
+// finished. Null when there is neither.
+SDL_Texture* Renderer::standIn(const Sprite& sprite, int w, int h) {
+    if (auto v = vectorSizes_.find(sprite.id()); v != vectorSizes_.end() && !v->second.empty()) {
+        auto covers = [&](std::pair<int, int> s) { return s.first >= w && s.second >= h; };
+        std::pair<int, int> best = v->second.front();
+        for (const auto& s : v->second) {
+            if (covers(s) != covers(best)) {
+                if (covers(s)) best = s;
+            } else if (covers(s) ? s.first * s.second < best.first * best.second
+                                 : s.first * s.second > best.first * best.second) {
+                best = s;
+            }
+        }
+        return touch(cache_.at(CacheKey{sprite.id(), best.first, best.second}));
+    }
+    int sw = 0, sh = 0;
+    SDL_Surface* s = sprite.nearestSurface(w, h, &sw, &sh);
+    if (!s) return nullptr;
+    std::weak_ptr<const void> owner = sprite.weak_from_this();
+    SDL_Texture* tex = surfaceTexture(s, CacheKey{sprite.id(), sw, sh}, owner, owner.expired());
+    if (tex) sprite.releaseSurface(sw, sh);
+    return tex;
+}
+
+SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float drawW, float drawH, bool upright) {
+    CacheKey key{sprite.id(), 0, 0};
+    if (sprite.kind() == Sprite::Kind::Vector) key = vectorKey(sprite, drawW, drawH, upright);
+    const int rw = key.w, rh = key.h;
+    if (auto it = cache_.find(key); it != cache_.end()) return touch(it->second);
+    if (sprite.kind() == Sprite::Kind::Vector && sprite.rasterState(rw, rh) != Sprite::RasterState::Ready) {
+        // Pixels not ready: a size no panel load foresaw (a scale animation, a picture a
+        // script swapped in) or one the workers are still making. A window never rasterizes
+        // in its frame: it shows another size of the picture meanwhile, or nothing for the
+        // frame or two until a worker is done. A still picture waits for the workers.
+        sprite.prepare(rw, rh);
+        if (window_) return standIn(sprite, rw, rh);
+        sprite.awaitSurface(rw, rh);
     }
     SDL_Surface* s = sprite.surfaceFor(rw, rh);
     std::weak_ptr<const void> owner = sprite.weak_from_this();
     SDL_Texture* tex = surfaceTexture(s, key, owner, owner.expired());
-    if (tex && texW) *texW = s->w;
-    if (tex && texH) *texH = s->h;
     // The texture holds the pixels now; drawn again after eviction, the vector rasterizes again.
     if (tex && sprite.kind() == Sprite::Kind::Vector) sprite.releaseSurface(rw, rh);
     return tex;
@@ -303,6 +411,14 @@ void Renderer::geometry(SDL_Texture* tex, const void* vertices, int vertexCount,
 void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, gfx::Color tint) {
     const SDL_Color c = toSdl(tint);
     if (c.a == 0) return;
+    // An opaque texture drawn see-through blends after all.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (tex && c.a < 255 && SDL_GetTextureBlendMode(tex, &mode) == 0 && mode == SDL_BLENDMODE_NONE) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        texturedQuad(tex, q, uv, tint);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        return;
+    }
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     const bool repeats =
         tex && (uv.u < -1e-4f || uv.v < -1e-4f || uv.u + uv.w > 1.0001f || uv.v + uv.h > 1.0001f);
@@ -319,11 +435,21 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
          (uv.w > 0 && uv.h > 0 && std::fabs(dst.w - src.w) < 0.5f && std::fabs(dst.h - src.h) < 0.5f))) {
         if (!tex) {
             // Opaque fills overwrite: no per-pixel blending needed.
+            if (c.a < 255 && blendFill(dst, c)) {
+                ++stats_.drawCalls;
+                stats_.triangles += 2;
+                return;
+            }
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRectF(renderer_, &dst);
             if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         } else {
+            if (blendCopy(tex, src, dst, c)) {
+                ++stats_.drawCalls;
+                stats_.triangles += 2;
+                return;
+            }
             SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(tex, c.a);
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
@@ -402,6 +528,133 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
     geometry(tex, vs.data(), static_cast<int>(vs.size()), is.data(), static_cast<int>(is.size()));
 }
 
+// A big see-through fill (a dimming mask) on our own offscreen surface, blended here with the
+// arithmetic SDL's fill uses: its generic per-pixel loop is the costliest part of a dimmed
+// screen, and this one the compiler vectorizes. False when it is not worth it or not ours to do.
+bool Renderer::blendFill(const SDL_FRect& rect, SDL_Color c) {
+    if (!target_ || SDL_MUSTLOCK(target_) || target_->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    // The same pixels SDL's software fill covers (truncated corner, size at least one).
+    SDL_Rect r{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+               std::max(static_cast<int>(rect.h), 1)};
+    if (static_cast<long>(r.w) * r.h < 128L * 128L) return false;
+    SDL_Rect clip{0, 0, target_->w, target_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect bounds{0, 0, target_->w, target_->h};
+    if (!SDL_IntersectRect(&r, &clip, &r) || !SDL_IntersectRect(&r, &bounds, &r)) return true;
+    SDL_RenderFlush(renderer_);  // what was drawn before lands first
+    // Per channel: d * (255 - a) / 255 + source * a / 255, with x / 255 as (x + 128 + (x + 128) / 256) / 256.
+    const std::uint32_t a = c.a, inv = 255 - a;
+    const std::uint32_t src = (a << 24) | ((c.r * a / 255) << 16) | ((c.g * a / 255) << 8) | (c.b * a / 255);
+    auto scalar = [&](std::uint32_t d) {
+        std::uint32_t rb = (d & 0x00ff00ffu) * inv + 0x00800080u,
+                      ag = ((d >> 8) & 0x00ff00ffu) * inv + 0x00800080u;
+        rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+        ag = ((ag + ((ag >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+        return ((ag << 8) | rb) + src;
+    };
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), invs = _mm_set1_epi16(static_cast<short>(inv)),
+                  half = _mm_set1_epi16(128), srcs = _mm_set1_epi32(static_cast<int>(src));
+    auto div255 = [&](__m128i x) {
+        x = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+#endif
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target_->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * target_->pitch) +
+                    r.x;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= r.w; x += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invs));
+            const __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invs));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                             _mm_adds_epu8(_mm_packus_epi16(lo, hi), srcs));
+        }
+#endif
+        for (; x < r.w; ++x) row[x] = scalar(row[x]);
+    }
+    return true;
+}
+
+// A big see-through 1:1 copy of a texture (a glow) onto our own offscreen surface, tinted and
+// blended here as SDL would, for the same reason as blendFill: SDL's tinted blended copy is a
+// generic per-pixel loop. False when it is not worth it or not ours to do.
+bool Renderer::blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect& to, SDL_Color c) {
+#if defined(__SSE2__)
+    if (!target_ || SDL_MUSTLOCK(target_) || target_->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetTextureBlendMode(tex, &mode) != 0 ||
+        mode != SDL_BLENDMODE_BLEND)
+        return false;
+    SDL_Rect r{static_cast<int>(to.x), static_cast<int>(to.y), from.w, from.h};
+    if (static_cast<long>(r.w) * r.h < 128L * 128L) return false;
+    SDL_Rect clip{0, 0, target_->w, target_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect bounds{0, 0, target_->w, target_->h};
+    const int x0 = r.x, y0 = r.y;
+    if (!SDL_IntersectRect(&r, &clip, &r) || !SDL_IntersectRect(&r, &bounds, &r)) return true;
+    const int sx = from.x + (r.x - x0), sy = from.y + (r.y - y0);
+    if (sx < 0 || sy < 0 || sx + r.w > tw || sy + r.h > th) return false;
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &texels, &pitch) != 0) return false;  // flushes draws that use it
+    SDL_RenderFlush(renderer_);                                             // and what came before
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+    const __m128i tint = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    auto div255 = [&](__m128i x) {
+        x = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    // Two pixels in 16-bit lanes (b, g, r, a each): the tinted source s and its alpha sa, then
+    // s * sa + d * (255 - sa); the alpha lane takes 255 * sa + d.a * (255 - sa).
+    auto blend = [&](__m128i s16, __m128i d16) {
+        const __m128i m = div255(_mm_mullo_epi16(s16, tint));
+        const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(m, 0xFF), 0xFF);
+        const __m128i sc = _mm_or_si128(m, alphaLanes);
+        return div255(_mm_add_epi16(_mm_mullo_epi16(sc, sa), _mm_mullo_epi16(d16, _mm_sub_epi16(full, sa))));
+    };
+    for (int y = 0; y < r.h; ++y) {
+        const auto* srow =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(texels) +
+                                                   static_cast<std::ptrdiff_t>(sy + y) * pitch) +
+            sx;
+        auto* drow = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target_->pixels) +
+                                                      static_cast<std::ptrdiff_t>(r.y + y) * target_->pitch) +
+                     r.x;
+        int x = 0;
+        for (; x + 4 <= r.w; x += 4) {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + x));
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + x));
+            const __m128i lo = blend(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+            const __m128i hi = blend(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + x), _mm_packus_epi16(lo, hi));
+        }
+        for (; x < r.w; ++x) {
+            const __m128i one = blend(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(srow[x])), zero),
+                                      _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(drow[x])), zero));
+            drow[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(one, zero)));
+        }
+    }
+    SDL_UnlockTexture(tex);
+    return true;
+#else
+    (void)tex;
+    (void)from;
+    (void)to;
+    (void)c;
+    return false;
+#endif
+}
+
 void Renderer::fillRect(const gfx::Rect& rect, gfx::Color color) {
     fillQuad(gfx::Quad::fromRect(rect), color);
 }
@@ -416,11 +669,16 @@ void Renderer::drawSprite(const Sprite& sprite, const gfx::Quad& quad, gfx::Colo
         texturedQuad(nullptr, quad, {}, tint);
         return;
     }
+    if (const auto& solid = sprite.solidColour()) {
+        texturedQuad(nullptr, quad, {}, times(tint, *solid));
+        return;
+    }
     // Rasterize vectors for the part actually shown: a quad showing a quarter of the image
     // needs the image at four times the quad's size.
     const float w = dist(quad.p[0], quad.p[1]) / std::max(std::fabs(uv.w), 1e-3f);
     const float h = dist(quad.p[0], quad.p[3]) / std::max(std::fabs(uv.h), 1e-3f);
-    SDL_Texture* tex = spriteTexture(sprite, std::min(w, 4096.f), std::min(h, 4096.f), nullptr, nullptr);
+    const bool whole = uv.u == 0 && uv.v == 0 && uv.w == 1 && uv.h == 1;
+    SDL_Texture* tex = spriteTexture(sprite, w, h, whole && axisAligned(quad));
     if (!tex) return;
     texturedQuad(tex, quad, uv, tint);
 }
@@ -428,14 +686,14 @@ void Renderer::drawSprite(const Sprite& sprite, const gfx::Quad& quad, gfx::Colo
 void Renderer::drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Color tint, float borderScale,
                           bool fillCenter) {
     const gfx::Border& b = sprite.border;
-    if (b.empty() || sprite.width() <= 0 || sprite.height() <= 0) {
+    if (b.empty() || sprite.width() <= 0 || sprite.height() <= 0 || (sprite.solidColour() && fillCenter)) {
         drawSprite(sprite, gfx::Quad::fromRect(dest), tint);
         return;
     }
     const SDL_Color c = toSdl(tint);
     if (c.a == 0) return;
     const float nw = static_cast<float>(sprite.width()), nh = static_cast<float>(sprite.height());
-    SDL_Texture* tex = spriteTexture(sprite, nw * borderScale, nh * borderScale, nullptr, nullptr);
+    SDL_Texture* tex = spriteTexture(sprite, nw * borderScale, nh * borderScale);
     if (!tex) return;
     // Borders shrink together when the destination is smaller than both of them.
     float l = b.left * borderScale, r = b.right * borderScale, t = b.top * borderScale,
@@ -476,11 +734,12 @@ void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const Fil
         drawSprite(sprite, quad, tint);
         return;
     }
-    const SDL_Color c = toSdl(tint);
+    const auto& solid = sprite.solidColour();
+    const SDL_Color c = toSdl(solid ? times(tint, *solid) : tint);
     if (c.a == 0) return;
     SDL_Texture* tex =
-        spriteTexture(sprite, dist(quad.p[0], quad.p[1]), dist(quad.p[0], quad.p[3]), nullptr, nullptr);
-    if (!tex) return;
+        solid ? nullptr : spriteTexture(sprite, dist(quad.p[0], quad.p[1]), dist(quad.p[0], quad.p[3]));
+    if (!tex && !solid) return;
     // Visible polygon in unit-square coordinates (u right, v down); drawn as a fan.
     scratch_->clear();
     std::vector<gfx::Vec2>& poly = scratch_->poly;
@@ -547,7 +806,7 @@ void Renderer::drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> verti
     if (vertices.empty() || indices.size() < 3) return;
     SDL_Texture* tex = nullptr;
     if (sprite && textureSize.x > 0 && textureSize.y > 0) {
-        tex = spriteTexture(*sprite, textureSize.x, textureSize.y, nullptr, nullptr);
+        tex = spriteTexture(*sprite, textureSize.x, textureSize.y);
     } else if (sprite) {
         float minx = vertices[0].pos.x, maxx = minx, miny = vertices[0].pos.y, maxy = miny;
         for (const auto& v : vertices) {
@@ -556,7 +815,7 @@ void Renderer::drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> verti
             miny = std::min(miny, v.pos.y);
             maxy = std::max(maxy, v.pos.y);
         }
-        tex = spriteTexture(*sprite, maxx - minx, maxy - miny, nullptr, nullptr);
+        tex = spriteTexture(*sprite, maxx - minx, maxy - miny);
     }
     scratch_->clear();
     std::vector<SDL_Vertex>& v = scratch_->v;

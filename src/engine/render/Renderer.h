@@ -8,7 +8,18 @@
 // recently drawn first. A vector sprite's raster is released once uploaded (the texture holds
 // the pixels). At the end of each frame a few entries are checked for a sprite or text block
 // that is gone, and while the cache is over its byte budget the least recently drawn textures
-// go (never one drawn in this frame or the one before, so a busy screen cannot thrash).
+// go (never one drawn in this frame or the one before, so a busy screen cannot thrash); the
+// pictures of closed panels are the least recently drawn, so they go first.
+//
+// Vectors are rasterized ahead of the frame that draws them (prepare(), on worker threads, as
+// panels load). A window never rasterizes while drawing: a size not ready yet shows another
+// size of the picture, or nothing for the frame or two a worker needs. An offscreen renderer
+// (screenshots) waits for the workers instead, as a still picture must be complete.
+//
+// On the software renderer the costly part of a frame is blending big layers, so big upright
+// pictures are rasterized at their exact size and copied 1:1 (without blending when opaque),
+// flat single-colour pictures are fills, and on the offscreen surface big see-through fills
+// and copies are blended by the renderer itself, several pixels at a time.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +37,9 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Color;
 
 namespace eng {
 
@@ -139,6 +153,12 @@ public:
     // Bytes of textures kept beyond the last two frames' needs (default 32 MiB).
     void setTextureBudget(std::size_t bytes);
 
+    // Gets `sprite` ready to be drawn at `drawW` x `drawH` output pixels by every live
+    // renderer: a vector that none of them holds at that size is rasterized on a worker
+    // thread now, and uploaded by the first draw. Panels call it as they load.
+    // `upright`: drawn unrotated and whole (not a part of it).
+    static void prepare(const Sprite& sprite, float drawW, float drawH, bool upright);
+
     // The renderer most recently created and still alive (null if none): for code that draws
     // but has no renderer handed to it.
     static Renderer* current();
@@ -168,13 +188,18 @@ private:
     };
     using Lru = std::list<CacheEntry>;
 
-    SDL_Texture* spriteTexture(const Sprite& sprite, float drawW, float drawH, int* texW, int* texH);
+    SDL_Texture* spriteTexture(const Sprite& sprite, float drawW, float drawH, bool upright = false);
+    CacheKey vectorKey(const Sprite& sprite, float drawW, float drawH, bool upright);
+    SDL_Texture* standIn(const Sprite& sprite, int w, int h);
+    bool holds(const CacheKey& key) const { return cache_.count(key) != 0; }
     SDL_Texture* surfaceTexture(SDL_Surface* surface, CacheKey key, std::weak_ptr<const void> owner,
                                 bool alwaysAlive);
     void geometry(SDL_Texture* tex, const void* vertices, int vertexCount, const int* indices,
                   int indexCount);
     void texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, gfx::Color tint);
     void applyClip();
+    bool blendFill(const SDL_FRect& rect, SDL_Color c);
+    bool blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect& to, SDL_Color c);
     void purge();
     SDL_Texture* touch(Lru::iterator it);
     void drop(Lru::iterator it);
@@ -187,6 +212,10 @@ private:
     std::vector<gfx::Rect> clips_;
     Lru lru_;  // least recently drawn first
     std::unordered_map<CacheKey, Lru::iterator, CacheKeyHash> cache_;
+    // The sizes of each vector sprite held, to draw one of them while another is prepared.
+    std::unordered_map<std::uint64_t, std::vector<std::pair<int, int>>> vectorSizes_;
+    // Exact sizes asked for this frame and the one before (see vectorKey).
+    std::vector<CacheKey> askedNow_, askedBefore_;
     Lru::iterator scan_ = lru_.end();  // where the next frame's expiry check starts
     std::size_t textureBytes_ = 0;
     std::size_t textureBudget_ = std::size_t(32) << 20;

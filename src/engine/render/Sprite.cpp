@@ -7,13 +7,20 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <thread>
+
+#include <unistd.h>
 
 #include "engine/log/Log.h"
 
@@ -53,7 +60,73 @@ bool readFile(const std::filesystem::path& file, std::string& out) {
 }
 
 std::atomic<std::uint64_t> g_rasterizations{0};
+std::atomic<std::uint64_t> g_drawRasterizations{0};
 std::atomic<std::size_t> g_rasterBytes{0};
+
+// One lock and one signal for every sprite's rasters: workers only touch them around a
+// rasterization, so there is nothing to contend for.
+std::mutex g_rasterMutex;
+std::condition_variable g_rasterDone;
+
+// A few threads that rasterize SVGs ahead of the frame that draws them. nanosvg and SDL's
+// surfaces need no video thread, so any thread may do it; uploads stay with the renderer.
+// The threads are detached and the pool never destroyed: a job may still run while the
+// process exits. A forked child starts its own threads on its first job.
+class RasterPool {
+public:
+    static RasterPool& get() {
+        static auto* pool = new RasterPool;
+        return *pool;
+    }
+    void post(std::function<void()> job) {
+        std::lock_guard lock(mutex_);
+        if (pid_ != ::getpid()) {
+            pid_ = ::getpid();
+            const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+            const unsigned n = std::clamp(cores / 2, 1u, 3u);
+            for (unsigned i = 0; i < n; ++i) std::thread([this] { work(); }).detach();
+        }
+        jobs_.push_back(std::move(job));
+        wake_.notify_one();
+    }
+
+private:
+    void work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    pid_t pid_ = 0;
+};
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Sprites that hold rasters, for dropUnusedRasters (guarded by g_rasterMutex).
+std::vector<std::weak_ptr<const Sprite>> g_holders;
+
+std::uint64_t rasterKey(int w, int h) {
+    return (std::uint64_t(unsigned(std::max(1, w))) << 32) | unsigned(std::max(1, h));
+}
+
+SDL_Surface* rasterizeSvg(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = rw ? toRgba(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    ++g_rasterizations;
+    return s;
+}
 
 std::size_t surfaceBytes(const SDL_Surface* s) {
     return static_cast<std::size_t>(s->pitch) * s->h;
@@ -186,6 +259,56 @@ gfx::Border svgSlice(const std::string& svg, const std::string& name) {
     return b;
 }
 
+// An SVG that is one flat rectangle over its whole area, in one colour (the dimming masks,
+// plain panels): drawn as a fill, with no texture to sample. Nullopt for anything else.
+std::optional<gfx::Color> svgSolidColour(const std::string& svg, int w, int h) {
+    const auto rootEnd = svg.find('>', svg.find("<svg"));
+    if (rootEnd == std::string::npos) return std::nullopt;
+    std::string_view rest = std::string_view(svg).substr(rootEnd + 1);
+    auto trim = [](std::string_view v) {
+        while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
+        while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
+        return v;
+    };
+    rest = trim(rest);
+    if (rest.rfind("<rect ", 0) != 0) return std::nullopt;
+    const auto close = rest.find("/>");
+    if (close == std::string_view::npos || trim(rest.substr(close + 2)) != "</svg>") return std::nullopt;
+    const std::string_view rect = rest.substr(0, close);
+    // Every attribute must be one this test understands.
+    for (std::size_t p = 5; p < rect.size();) {
+        while (p < rect.size() && std::isspace(static_cast<unsigned char>(rect[p]))) ++p;
+        if (p >= rect.size()) break;
+        const auto eq = rect.find('=', p);
+        if (eq == std::string_view::npos) return std::nullopt;
+        const std::string_view name = trim(rect.substr(p, eq - p));
+        static constexpr std::string_view known[] = {"x",  "y",  "width", "height",
+                                                     "rx", "ry", "fill",  "fill-opacity"};
+        if (std::find(std::begin(known), std::end(known), name) == std::end(known)) return std::nullopt;
+        const auto q = rect.find_first_of("\"'", eq);
+        if (q == std::string_view::npos) return std::nullopt;
+        const auto qe = rect.find(rect[q], q + 1);
+        if (qe == std::string_view::npos) return std::nullopt;
+        p = qe + 1;
+    }
+    auto number = [&](std::string_view name, double fallback) -> std::optional<double> {
+        const auto a = rootAttribute(rect, name);
+        return a ? pixelLength(*a) : std::optional<double>(fallback);
+    };
+    const auto x = number("x", 0), y = number("y", 0), rw = number("width", -1), rh = number("height", -1),
+               rx = number("rx", 0), ry = number("ry", 0), opacity = number("fill-opacity", 1);
+    if (!x || !y || !rw || !rh || !rx || !ry || !opacity || *x > 0 || *y > 0 || *rx != 0 || *ry != 0 ||
+        *x + *rw < w || *y + *rh < h)
+        return std::nullopt;
+    const auto fill = rootAttribute(rect, "fill");
+    if (!fill || fill->size() != 7 || (*fill)[0] != '#') return std::nullopt;
+    unsigned rgb = 0;
+    if (std::from_chars(fill->data() + 1, fill->data() + 7, rgb, 16).ptr != fill->data() + 7)
+        return std::nullopt;
+    return gfx::Color((rgb >> 16 & 0xff) / 255.f, (rgb >> 8 & 0xff) / 255.f, (rgb & 0xff) / 255.f,
+                      static_cast<float>(std::clamp(*opacity, 0.0, 1.0)));
+}
+
 bool looksLikeSvg(const std::filesystem::path& file, const std::string& bytes) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -198,7 +321,9 @@ bool looksLikeSvg(const std::filesystem::path& file, const std::string& bytes) {
 
 Sprite::~Sprite() {
     if (surface_) SDL_FreeSurface(surface_);
-    for (auto& r : rasters_) freeRaster(r.second);
+    // Jobs hold the sprite alive, so none is under way here.
+    for (auto& r : rasters_)
+        if (r.surface) freeRaster(r.surface);
 }
 
 std::uint64_t Sprite::nextId() {
@@ -255,6 +380,7 @@ std::shared_ptr<Sprite> Sprite::fromSvg(std::string svgText, std::string name) {
     s->name_ = std::move(name);
     s->id_ = nextId();
     s->border = svgSlice(svgText, s->name_);
+    s->solid_ = svgSolidColour(svgText, w, h);
     s->svg_ = std::move(svgText);
     s->width_ = w;
     s->height_ = h;
@@ -290,17 +416,131 @@ std::shared_ptr<Sprite> Sprite::white() {
 }
 
 void Sprite::releaseSurface(int w, int h) const {
-    const std::uint64_t key = (std::uint64_t(unsigned(std::max(1, w))) << 32) | unsigned(std::max(1, h));
+    std::lock_guard lock(g_rasterMutex);
+    const std::uint64_t key = rasterKey(w, h);
     for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
-        if (it->first == key) {
-            freeRaster(it->second);
+        if (it->key == key && it->state == Raster::State::Ready) {
+            if (it->surface) freeRaster(it->surface);
             rasters_.erase(it);
             return;
         }
 }
 
+Sprite::RasterState Sprite::rasterState(int w, int h) const {
+    if (kind_ != Kind::Vector) return RasterState::Ready;
+    std::lock_guard lock(g_rasterMutex);
+    const std::uint64_t key = rasterKey(w, h);
+    for (const Raster& r : rasters_)
+        if (r.key == key) return r.state == Raster::State::Ready ? RasterState::Ready : RasterState::Pending;
+    return RasterState::None;
+}
+
+void Sprite::awaitSurface(int w, int h) const {
+    if (kind_ != Kind::Vector) return;
+    std::unique_lock lock(g_rasterMutex);
+    const std::uint64_t key = rasterKey(w, h);
+    g_rasterDone.wait(lock, [&] {
+        return std::none_of(rasters_.begin(), rasters_.end(),
+                            [&](const Raster& r) { return r.key == key && r.state != Raster::State::Ready; });
+    });
+}
+
+SDL_Surface* Sprite::nearestSurface(int w, int h, int* gotW, int* gotH) const {
+    if (kind_ != Kind::Vector) return surface_;
+    std::lock_guard lock(g_rasterMutex);
+    const Raster* best = nullptr;
+    auto sizeOf = [](const Raster& r) {
+        return std::pair<int, int>(int(r.key >> 32), int(r.key & 0xffffffffu));
+    };
+    auto covers = [&](const Raster& r) { return sizeOf(r).first >= w && sizeOf(r).second >= h; };
+    auto area = [&](const Raster& r) { return std::int64_t(sizeOf(r).first) * sizeOf(r).second; };
+    for (const Raster& r : rasters_) {
+        if (r.state != Raster::State::Ready || !r.surface) continue;
+        if (!best ||
+            (covers(r) != covers(*best) ? covers(r)
+                                        : (covers(r) ? area(r) < area(*best) : area(r) > area(*best))))
+            best = &r;
+    }
+    if (!best) return nullptr;
+    if (gotW) *gotW = sizeOf(*best).first;
+    if (gotH) *gotH = sizeOf(*best).second;
+    return best->surface;
+}
+
+void Sprite::prepare(int w, int h) const {
+    if (kind_ != Kind::Vector) return;
+    const std::uint64_t key = rasterKey(w, h);
+    {
+        std::lock_guard lock(g_rasterMutex);
+        for (const Raster& r : rasters_)
+            if (r.key == key) return;
+        trimRasters(key);
+        rasters_.push_back(Raster{key, nullptr, Raster::State::Queued});
+    }
+    RasterPool::get().post([self = shared_from_this(), key] { self->runQueued(key); });
+}
+
+void Sprite::runQueued(std::uint64_t key) const {
+    std::unique_lock lock(g_rasterMutex);
+    auto it = std::find_if(rasters_.begin(), rasters_.end(), [&](const Raster& r) { return r.key == key; });
+    if (it == rasters_.end() || it->state != Raster::State::Queued) return;  // taken over meanwhile
+    it->state = Raster::State::Running;
+    lock.unlock();
+    SDL_Surface* s = rasterizeSvg(svg_, static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu));
+    lock.lock();
+    finishRaster(key, s, lock);
+}
+
+// Stores a finished raster (or forgets a failed one) and wakes whoever waits for it.
+void Sprite::finishRaster(std::uint64_t key, SDL_Surface* s, std::unique_lock<std::mutex>&) const {
+    auto it = std::find_if(rasters_.begin(), rasters_.end(), [&](const Raster& r) { return r.key == key; });
+    if (it != rasters_.end()) rasters_.erase(it);
+    if (s) {
+        g_rasterBytes += surfaceBytes(s);
+        rasters_.push_back(Raster{key, s, Raster::State::Ready, steadySeconds()});
+        if (!listed_) {
+            listed_ = true;
+            g_holders.push_back(weak_from_this());
+        }
+    }
+    g_rasterDone.notify_all();
+}
+
+// Keeps a handful of finished sizes: enough for a sprite drawn at a few sizes, bounded while
+// a scale animation walks through the buckets. Only the drawing thread frees rasters, so a
+// surface it was handed stays valid until it asks for another.
+void Sprite::trimRasters(std::uint64_t keep) const {
+    constexpr std::ptrdiff_t kMaxReady = 4;
+    auto ready = [&](const Raster& r) { return r.state == Raster::State::Ready && r.key != keep; };
+    while (std::count_if(rasters_.begin(), rasters_.end(), ready) >= kMaxReady) {
+        const auto old = std::find_if(rasters_.begin(), rasters_.end(), ready);
+        if (old->surface) freeRaster(old->surface);
+        rasters_.erase(old);
+    }
+}
+
 std::uint64_t Sprite::rasterizations() {
     return g_rasterizations.load(std::memory_order_relaxed);
+}
+void Sprite::dropUnusedRasters(double maxAgeSeconds) {
+    std::lock_guard lock(g_rasterMutex);
+    const double now = steadySeconds();
+    std::erase_if(g_holders, [&](const std::weak_ptr<const Sprite>& w) {
+        const auto sprite = w.lock();
+        if (!sprite) return true;
+        auto& rs = sprite->rasters_;
+        std::erase_if(rs, [&](const Raster& r) {
+            if (r.state != Raster::State::Ready || now - r.madeAt < maxAgeSeconds) return false;
+            if (r.surface) freeRaster(r.surface);
+            return true;
+        });
+        sprite->listed_ = !rs.empty();
+        return rs.empty();
+    });
+}
+
+std::uint64_t Sprite::drawRasterizations() {
+    return g_drawRasterizations.load(std::memory_order_relaxed);
 }
 std::size_t Sprite::rasterBytes() {
     return g_rasterBytes.load(std::memory_order_relaxed);
@@ -321,28 +561,36 @@ SDL_Surface* Sprite::surfaceFor(int w, int h) const {
     if (kind_ != Kind::Vector) return surface_;
     w = std::max(1, w);
     h = std::max(1, h);
-    const std::uint64_t key = (std::uint64_t(unsigned(w)) << 32) | unsigned(h);
-    for (auto& r : rasters_)
-        if (r.first == key) return r.second;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
-    SDL_Surface* s = rw ? toRgba(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    ++g_rasterizations;
-    if (!s) {
-        Log::errorf("Sprite: cannot rasterize {} at {}x{}: {}", name_, w, h, IMG_GetError());
-        if (!surface_) const_cast<Sprite*>(this)->surface_ = makePlaceholderSurface();
-        return surface_;
+    const std::uint64_t key = rasterKey(w, h);
+    std::unique_lock lock(g_rasterMutex);
+    for (;;) {
+        auto it =
+            std::find_if(rasters_.begin(), rasters_.end(), [&](const Raster& r) { return r.key == key; });
+        if (it == rasters_.end()) {
+            rasters_.push_back(Raster{key, nullptr, Raster::State::Running});
+            break;
+        }
+        if (it->state == Raster::State::Ready) {
+            SDL_Surface* ready = it->surface;
+            trimRasters(key);
+            return ready;
+        }
+        if (it->state == Raster::State::Queued) {
+            it->state = Raster::State::Running;  // no worker got to it yet: do it here
+            break;
+        }
+        g_rasterDone.wait(lock);
     }
-    // Keep a handful of sizes: enough for a sprite drawn at a few sizes, bounded while a
-    // scale animation walks through the buckets.
-    constexpr std::size_t kMaxRasters = 6;
-    if (rasters_.size() >= kMaxRasters) {
-        freeRaster(rasters_.front().second);
-        rasters_.erase(rasters_.begin());
-    }
-    g_rasterBytes += surfaceBytes(s);
-    rasters_.emplace_back(key, s);
-    return s;
+    lock.unlock();
+    SDL_Surface* s = rasterizeSvg(svg_, w, h);
+    ++g_drawRasterizations;
+    lock.lock();
+    finishRaster(key, s, lock);
+    trimRasters(key);
+    if (s) return s;
+    Log::errorf("Sprite: cannot rasterize {} at {}x{}: {}", name_, w, h, IMG_GetError());
+    if (!surface_) const_cast<Sprite*>(this)->surface_ = makePlaceholderSurface();
+    return surface_;
 }
 
 }  // namespace eng

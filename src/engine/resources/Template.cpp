@@ -365,12 +365,24 @@ std::shared_ptr<Template> Template::fromJson(std::string_view text, std::string 
     return std::make_shared<Template>(std::move(path), std::move(root), std::move(errors));
 }
 
+namespace {
+Template::CopyHook g_copyHook = nullptr;
+}  // namespace
+
+void Template::setCopyHook(CopyHook hook) {
+    g_copyHook = hook;
+}
+
 Node* Template::instantiate(Node* parent, bool worldPositionStays) const {
-    return InstantiateBound(*root_, parent, worldPositionStays);
+    Node* copy = InstantiateBound(*root_, parent, worldPositionStays);
+    if (copy && g_copyHook) g_copyHook(*copy);
+    return copy;
 }
 
 std::unique_ptr<Node> Template::instantiateDetached() const {
-    return CloneBound(*root_);
+    std::unique_ptr<Node> copy = CloneBound(*root_);
+    if (copy && g_copyHook) g_copyHook(*copy);
+    return copy;
 }
 
 std::unique_ptr<Node> CloneBound(const Node& original) {

@@ -54,6 +54,11 @@ public:
     // A detached copy (no lifecycle calls until it is adopted into a scene).
     std::unique_ptr<Node> instantiateDetached() const;
 
+    // Called with every copy instantiate() and instantiateDetached() make (after the lifecycle
+    // calls of an instantiate()): the UI prepares the copy's pictures there, as it loads.
+    using CopyHook = void (*)(Node& copy);
+    static void setCopyHook(CopyHook hook);
+
     Template(std::string path, std::unique_ptr<Node> root, std::vector<std::string> errors);
     ~Template();
 

@@ -3,13 +3,16 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/MeshGraphic.h"
+#include "engine/ui/Radiance.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SpritePreload.h"
 #include "engine/ui/Text.h"
 
 namespace eng {
@@ -127,10 +130,12 @@ void registerUiComponents() {
     if (!Resources::hasLoader<Sprite>())
         Resources::registerLoader<Sprite>(
             "Sprite", {".svg", ".png"}, [](const std::filesystem::path& file) { return Sprite::load(file); });
+    Template::setCopyHook(preloadSprites);
     ComponentRegistry::add<Canvas>("Canvas");
     ComponentRegistry::add<Image>("Image");
     ComponentRegistry::add<RawImage>("RawImage");
     ComponentRegistry::add<Shadow>("Shadow");
+    ComponentRegistry::add<Radiance>("Radiance");
     ComponentRegistry::add<Text>("Text");
     ComponentRegistry::add<CanvasGroup>("CanvasGroup");
     ComponentRegistry::add<RectMask2D>("RectMask2D");

@@ -1,0 +1,74 @@
+#include "engine/ui/SpritePreload.h"
+
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Radiance.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UISystem.h"
+
+namespace eng {
+
+namespace {
+
+float dist(gfx::Vec2 a, gfx::Vec2 b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+bool upright(const gfx::Quad& q) {
+    constexpr float e = 1e-3f;
+    return std::fabs(q.p[0].y - q.p[1].y) < e && std::fabs(q.p[3].x - q.p[0].x) < e && q.p[1].x > q.p[0].x &&
+           q.p[3].y > q.p[0].y;
+}
+
+// The output size of the node's rect as drawn now; the unscaled size when an animation has
+// it shrunk to nothing (it is about to grow to that).
+gfx::Vec2 drawnSize(const Node& n) {
+    const gfx::Quad q = Screen::outputQuad(n);
+    const gfx::Vec2 now{dist(q.p[0], q.p[1]), dist(q.p[0], q.p[3])};
+    const Rect r = n.rect();
+    const gfx::Vec2 unscaled{std::fabs(r.width) * Screen::scale(), std::fabs(r.height) * Screen::scale()};
+    if (now.x < 0.25f * unscaled.x || now.y < 0.25f * unscaled.y) return unscaled;
+    return now;
+}
+
+void walk(const Node& n) {
+    if (const auto* img = n.GetComponent<Image>(); img && img->sprite) {
+        const Sprite& s = *img->sprite;
+        if (img->type == Image::Type::Sliced && !s.border.empty()) {
+            const float k = Screen::scale() / img->pixelsPerUnitMultiplier;
+            Renderer::prepare(s, s.nativeSize().x * k, s.nativeSize().y * k, false);
+        } else {
+            const gfx::Vec2 size = drawnSize(n);
+            Renderer::prepare(s, size.x, size.y,
+                              img->type == Image::Type::Simple && upright(Screen::outputQuad(n)));
+        }
+    }
+    if (const auto* raw = n.GetComponent<RawImage>(); raw && raw->texture) {
+        const gfx::Vec2 size = drawnSize(n);
+        Renderer::prepare(*raw->texture, size.x / std::max(std::fabs(raw->uvRect.width), 1e-3f),
+                          size.y / std::max(std::fabs(raw->uvRect.height), 1e-3f), false);
+    }
+    if (const auto* glow = n.GetComponent<Radiance>(); glow && glow->sprite && glow->rays <= 0) {
+        const gfx::Quad q = glow->uprightQuad();
+        Renderer::prepare(*glow->sprite, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y, true);
+    }
+    for (const auto& c : n.children()) walk(*c);
+}
+
+}  // namespace
+
+void preloadSprites(Node& root) {
+    if (!Renderer::current()) return;  // nothing draws (headless before any screenshot)
+    Sprite::dropUnusedRasters(5.0);    // what earlier loads prepared in vain
+    const bool loose = root.parent() == nullptr;
+    const Vec2 sizeDelta = root.sizeDelta();
+    if (loose) root.setSizeDelta(Screen::size());
+    UISystem::applyLayout(root);
+    walk(root);
+    if (loose) root.setSizeDelta(sizeDelta);
+}
+
+}  // namespace eng
