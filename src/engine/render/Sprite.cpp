@@ -139,6 +139,24 @@ std::optional<std::pair<int, int>> parsedSvgSize(std::string_view root) {
     return std::pair{static_cast<int>(std::ceil(*w)), static_cast<int>(std::ceil(*h))};
 }
 
+// The SVG to rasterize for a texture of about `w` x `h`, and the raster's size: the art scaled to
+// fit (aspect kept), rounded up to whole pixels, with the viewBox stretched onto exactly those
+// pixels. Left to itself the rasterizer rounds the same size up but leaves the art short of it,
+// so the last row or column is only partly covered and shows as a faint line once the texture
+// is stretched over its quad. Without a viewBox there is nothing to stretch: the text as it is.
+std::string svgForRaster(const std::string& svg, int nativeW, int nativeH, int& w, int& h) {
+    const std::string_view root = svgRoot(svg);
+    if (root.empty() || !rootAttribute(root, "viewBox") || nativeW <= 0 || nativeH <= 0) return svg;
+    const double k = std::min(double(w) / nativeW, double(h) / nativeH);
+    w = std::clamp(static_cast<int>(std::ceil(nativeW * k - 1e-3)), 1, w);
+    h = std::clamp(static_cast<int>(std::ceil(nativeH * k - 1e-3)), 1, h);
+    auto end = static_cast<std::size_t>(root.data() - svg.data()) + root.size();
+    if (svg[end - 1] == '/') --end;
+    // Attributes repeated later win, so the art's own size and aspect setting give way.
+    return svg.substr(0, end) + " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\" preserveAspectRatio=\"none\"" + svg.substr(end);
+}
+
 // Intrinsic size of an SVG, read from its root element. Only a size the text cannot tell
 // (lengths in other units) costs a rasterization at its own size.
 bool svgSize(const std::string& svg, int& w, int& h) {
@@ -324,8 +342,10 @@ SDL_Surface* Sprite::surfaceFor(int w, int h) const {
     const std::uint64_t key = (std::uint64_t(unsigned(w)) << 32) | unsigned(h);
     for (auto& r : rasters_)
         if (r.first == key) return r.second;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
-    SDL_Surface* s = rw ? toRgba(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
+    int rasterW = w, rasterH = h;
+    const std::string svg = svgForRaster(svg_, width_, height_, rasterW, rasterH);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = rw ? toRgba(IMG_LoadSizedSVG_RW(rw, rasterW, rasterH)) : nullptr;
     if (rw) SDL_RWclose(rw);
     ++g_rasterizations;
     if (!s) {
