@@ -55,13 +55,14 @@ bool axisAligned(const gfx::Quad& q) {
            q.p[3].y > q.p[0].y;
 }
 
-// The pixel boundary an edge at `e` lands on: pixels whose centre lies inside are covered, as a
-// GPU fills. Each edge is snapped on its own (never a position plus a rounded size), so two
-// pieces meeting at the same coordinate meet at the same pixel boundary, with no empty or
-// doubly blended row between them. SDL's software renderer truncates the position and the size
-// of an upright rectangle separately; handing it whole pixels leaves it nothing to truncate.
+// The pixel boundary an edge at `e` lands on: the one at the start of the pixel it falls in.
+// Each edge is snapped on its own (never a position plus a rounded size), so two pieces meeting
+// at the same coordinate meet at the same boundary, with no empty or doubly blended row between
+// them. (SDL's software renderer truncates an upright rectangle's position and size separately;
+// given whole pixels it has nothing left to truncate, and whole-pixel layouts land where they
+// always did.)
 float snapEdge(float e) {
-    return std::ceil(e - 0.5f);
+    return std::floor(e);
 }
 
 // An upright rectangle with both edges snapped; a piece thinner than a pixel keeps one pixel, so
@@ -330,15 +331,13 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& quad, const gfx::
     const SDL_Rect src{static_cast<int>(std::lround(uv.u * tw)), static_cast<int>(std::lround(uv.v * th)),
                        static_cast<int>(std::lround(uv.w * tw)), static_cast<int>(std::lround(uv.h * th))};
     const bool upright = axisAligned(quad);
-    const bool ownSize = tex && uv.w > 0 && uv.h > 0 && std::fabs(quad.p[1].x - quad.p[0].x - src.w) < 0.5f &&
-                         std::fabs(quad.p[3].y - quad.p[0].y - src.h) < 0.5f;
-    // Upright quads go on the pixel grid; one at the texture's own size keeps that size exactly.
-    gfx::Quad q = quad;
-    if (upright && ownSize)
-        q = gfx::Quad::fromRect({snapEdge(quad.p[0].x), snapEdge(quad.p[0].y), static_cast<float>(src.w),
-                                 static_cast<float>(src.h)});
-    else if (upright && !repeats)
-        q = snapped(quad);
+    const float qw = quad.p[1].x - quad.p[0].x, qh = quad.p[3].y - quad.p[0].y;
+    const bool ownSize =
+        tex && uv.w > 0 && uv.h > 0 && std::fabs(qw - src.w) < 0.5f && std::fabs(qh - src.h) < 0.5f;
+    // Upright quads go on the pixel grid. A texture within a pixel of its own size (a text block,
+    // pre-sized art) stands alone and is left where it was, so text keeps its pixels.
+    const bool nearOwnSize = tex && std::fabs(qw - src.w) < 1 && std::fabs(qh - src.h) < 1;
+    const gfx::Quad q = upright && !repeats && !nearOwnSize ? snapped(quad) : quad;
     const SDL_FRect dst{q.p[0].x, q.p[0].y, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y};
     // Upright rectangles drawn at the texture's own size (text, pre-sized art) and plain fills
     // take SDL's blit/fill path, several times faster than triangles in the software renderer.
