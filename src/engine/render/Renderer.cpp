@@ -65,13 +65,18 @@ float snapEdge(float e) {
     return std::floor(e);
 }
 
-// An upright rectangle with both edges snapped; a piece thinner than a pixel keeps one pixel, so
-// hairlines and slivers at small scales do not vanish.
+// An upright rectangle with both edges snapped. A piece at least a quarter of a pixel thick that
+// falls between two boundaries keeps one pixel, so hairlines at small scales do not come and go
+// with their position; thinner ones (an image scaled away) come out empty.
 gfx::Quad snapped(const gfx::Quad& q) {
-    float x0 = snapEdge(q.p[0].x), x1 = snapEdge(q.p[1].x);
-    float y0 = snapEdge(q.p[0].y), y1 = snapEdge(q.p[3].y);
-    if (x1 <= x0) x1 = x0 + 1;
-    if (y1 <= y0) y1 = y0 + 1;
+    auto span = [](float a, float b) {
+        const float s0 = snapEdge(a);
+        float s1 = snapEdge(b);
+        if (s1 <= s0 && b - a >= 0.25f) s1 = s0 + 1;
+        return std::pair{s0, s1};
+    };
+    const auto [x0, x1] = span(q.p[0].x, q.p[1].x);
+    const auto [y0, y1] = span(q.p[0].y, q.p[3].y);
     return gfx::Quad::fromRect({x0, y0, x1 - x0, y1 - y0});
 }
 
@@ -339,6 +344,7 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& quad, const gfx::
     const bool nearOwnSize = tex && std::fabs(qw - src.w) < 1 && std::fabs(qh - src.h) < 1;
     const gfx::Quad q = upright && !repeats && !nearOwnSize ? snapped(quad) : quad;
     const SDL_FRect dst{q.p[0].x, q.p[0].y, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y};
+    if (upright && (dst.w <= 0 || dst.h <= 0)) return;
     // Upright rectangles drawn at the texture's own size (text, pre-sized art) and plain fills
     // take SDL's blit/fill path, several times faster than triangles in the software renderer.
     // (Scaled blits with blending are slower than triangles there, so those stay triangles.)

@@ -401,3 +401,23 @@ TEST(Renderer, NeighbouringPiecesLeaveNoSeamAtFractionalScales) {
         }
     }
 }
+
+// A one-unit divider at a small scale is under a pixel thick: wherever it falls it shows as one
+// pixel row, while a piece scaled away to nothing draws nothing at all.
+TEST(Renderer, HairlinesKeepAPixelAndVanishedPiecesDrawNothing) {
+    struct Case {
+        float y, thickness;
+        int rows;  // red rows drawn
+    } cases[] = {{20.0f, 0.45f, 1}, {20.3f, 0.45f, 1}, {20.6f, 0.45f, 1}, {20.9f, 0.3f, 1},
+                 {20.5f, 0.0f, 0},  {20.5f, 0.1f, 0},  {20.2f, 1.6f, 1},  {20.7f, 1.6f, 2}};
+    for (const auto& c : cases) {
+        auto r = Renderer::createOffscreen(40, 40);
+        ASSERT_TRUE(r);
+        r->beginFrame(kBg);
+        r->fillRect({5, c.y, 30, c.thickness}, kRed);
+        const Pixels p = r->readPixels();
+        int rows = 0;
+        for (int y = 0; y < 40; ++y) rows += near(p.at(20, y), kRed, 0.02f);
+        EXPECT_EQ(rows, c.rows) << "line at " << c.y << ", " << c.thickness << " thick";
+    }
+}
