@@ -81,6 +81,31 @@ bool axisAligned(const gfx::Quad& q) {
            q.p[3].y > q.p[0].y;
 }
 
+// The pixel boundary an edge at `e` lands on: the one at the start of the pixel it falls in.
+// Each edge is snapped on its own (never a position plus a rounded size), so two pieces meeting
+// at the same coordinate meet at the same boundary, with no empty or doubly blended row between
+// them. (SDL's software renderer truncates an upright rectangle's position and size separately;
+// given whole pixels it has nothing left to truncate, and whole-pixel layouts land where they
+// always did.)
+float snapEdge(float e) {
+    return std::floor(e);
+}
+
+// An upright rectangle with both edges snapped. A piece at least a quarter of a pixel thick that
+// falls between two boundaries keeps one pixel, so hairlines at small scales do not come and go
+// with their position; thinner ones (an image scaled away) come out empty.
+gfx::Quad snapped(const gfx::Quad& q) {
+    auto span = [](float a, float b) {
+        const float s0 = snapEdge(a);
+        float s1 = snapEdge(b);
+        if (s1 <= s0 && b - a >= 0.25f) s1 = s0 + 1;
+        return std::pair{s0, s1};
+    };
+    const auto [x0, x1] = span(q.p[0].x, q.p[1].x);
+    const auto [y0, y1] = span(q.p[0].y, q.p[3].y);
+    return gfx::Quad::fromRect({x0, y0, x1 - x0, y1 - y0});
+}
+
 constexpr float kPi = 3.14159265358979f;
 
 // Point where the ray from `pivot` at `angle` (radians, y up, counter-clockwise) leaves the
@@ -408,14 +433,14 @@ void Renderer::geometry(SDL_Texture* tex, const void* vertices, int vertexCount,
     stats_.triangles += (indices ? indexCount : vertexCount) / 3;
 }
 
-void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, gfx::Color tint) {
+void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& quad, const gfx::UvRect& uv, gfx::Color tint) {
     const SDL_Color c = toSdl(tint);
     if (c.a == 0) return;
     // An opaque texture drawn see-through blends after all.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     if (tex && c.a < 255 && SDL_GetTextureBlendMode(tex, &mode) == 0 && mode == SDL_BLENDMODE_NONE) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        texturedQuad(tex, q, uv, tint);
+        texturedQuad(tex, quad, uv, tint);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         return;
     }
@@ -426,13 +451,20 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{static_cast<int>(std::lround(uv.u * tw)), static_cast<int>(std::lround(uv.v * th)),
                        static_cast<int>(std::lround(uv.w * tw)), static_cast<int>(std::lround(uv.h * th))};
+    const bool upright = axisAligned(quad);
+    const float qw = quad.p[1].x - quad.p[0].x, qh = quad.p[3].y - quad.p[0].y;
+    const bool ownSize =
+        tex && uv.w > 0 && uv.h > 0 && std::fabs(qw - src.w) < 0.5f && std::fabs(qh - src.h) < 0.5f;
+    // Upright quads go on the pixel grid. A texture within a pixel of its own size (a text block,
+    // pre-sized art) stands alone and is left where it was, so text keeps its pixels.
+    const bool nearOwnSize = tex && std::fabs(qw - src.w) < 1 && std::fabs(qh - src.h) < 1;
+    const gfx::Quad q = upright && !repeats && !nearOwnSize ? snapped(quad) : quad;
     const SDL_FRect dst{q.p[0].x, q.p[0].y, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y};
+    if (upright && (dst.w <= 0 || dst.h <= 0)) return;
     // Upright rectangles drawn at the texture's own size (text, pre-sized art) and plain fills
     // take SDL's blit/fill path, several times faster than triangles in the software renderer.
     // (Scaled blits with blending are slower than triangles there, so those stay triangles.)
-    if (!repeats && axisAligned(q) &&
-        (!tex ||
-         (uv.w > 0 && uv.h > 0 && std::fabs(dst.w - src.w) < 0.5f && std::fabs(dst.h - src.h) < 0.5f))) {
+    if (!repeats && upright && (!tex || ownSize)) {
         if (!tex) {
             // Opaque fills overwrite: no per-pixel blending needed.
             if (c.a < 255 && blendFill(dst, c)) {
@@ -462,7 +494,7 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
     }
     if (!repeats) {
         // Upright quads are filled by a different path in SDL and are safe at any size.
-        const int n = software_ && tex && !axisAligned(q) ? softwarePieces(q, std::max(tw, th)) : 1;
+        const int n = software_ && tex && !upright ? softwarePieces(q, std::max(tw, th)) : 1;
         if (n <= 1) {
             const SDL_Vertex v[4] = {vert(q.p[0], c, uv.u, uv.v), vert(q.p[1], c, uv.u + uv.w, uv.v),
                                      vert(q.p[2], c, uv.u + uv.w, uv.v + uv.h),
@@ -518,10 +550,15 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvR
             const float fb0 = frac(b0, uv.v, uv.h), fb1 = frac(b1, uv.v, uv.h);
             const int base = static_cast<int>(vs.size());
             const float ta0 = a0 - cx, ta1 = a1 - cx, tb0 = b0 - cy, tb1 = b1 - cy;
-            vs.push_back(vert(q.at(fa0, fb0), c, ta0, tb0));
-            vs.push_back(vert(q.at(fa1, fb0), c, ta1, tb0));
-            vs.push_back(vert(q.at(fa1, fb1), c, ta1, tb1));
-            vs.push_back(vert(q.at(fa0, fb1), c, ta0, tb1));
+            // Tiles of an upright quad meet on the pixel grid (shared corners snap alike).
+            auto at = [&](float fa, float fb) {
+                const gfx::Vec2 p = q.at(fa, fb);
+                return upright ? gfx::Vec2{snapEdge(p.x), snapEdge(p.y)} : p;
+            };
+            vs.push_back(vert(at(fa0, fb0), c, ta0, tb0));
+            vs.push_back(vert(at(fa1, fb0), c, ta1, tb0));
+            vs.push_back(vert(at(fa1, fb1), c, ta1, tb1));
+            vs.push_back(vert(at(fa0, fb1), c, ta0, tb1));
             for (int i : idx) is.push_back(base + i);
         }
     }
@@ -708,8 +745,12 @@ void Renderer::drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Colo
         t *= k;
         bo *= k;
     }
-    const float xs[4] = {dest.x, dest.x + l, dest.right() - r, dest.right()};
-    const float ys[4] = {dest.y, dest.y + t, dest.bottom() - bo, dest.bottom()};
+    // Every slice edge on the pixel grid: neighbouring slices share their snapped edge, so no
+    // hairline opens between them at a fractional scale.
+    const float xs[4] = {snapEdge(dest.x), snapEdge(dest.x + l), snapEdge(dest.right() - r),
+                         snapEdge(dest.right())};
+    const float ys[4] = {snapEdge(dest.y), snapEdge(dest.y + t), snapEdge(dest.bottom() - bo),
+                         snapEdge(dest.bottom())};
     const float us[4] = {0, b.left / nw, 1 - b.right / nw, 1};
     const float vs[4] = {0, b.top / nh, 1 - b.bottom / nh, 1};
     scratch_->clear();
@@ -793,8 +834,15 @@ void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const Fil
             break;
         }
     }
+    // A bar's upright fill lands on the same pixel edges as the bar drawn whole.
+    const bool onGrid =
+        (fill.method == FillMethod::Horizontal || fill.method == FillMethod::Vertical) && axisAligned(quad);
     std::vector<SDL_Vertex>& v = scratch_->v;
-    for (gfx::Vec2 p : poly) v.push_back(vert(quad.at(p.x, p.y), c, p.x, p.y));
+    for (gfx::Vec2 p : poly) {
+        gfx::Vec2 at = quad.at(p.x, p.y);
+        if (onGrid) at = {snapEdge(at.x), snapEdge(at.y)};
+        v.push_back(vert(at, c, p.x, p.y));
+    }
     std::vector<int>& idx = scratch_->i;
     for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i)
         for (int k : {0, i, i + 1}) idx.push_back(k);

@@ -120,14 +120,6 @@ std::uint64_t rasterKey(int w, int h) {
     return (std::uint64_t(unsigned(std::max(1, w))) << 32) | unsigned(std::max(1, h));
 }
 
-SDL_Surface* rasterizeSvg(const std::string& svg, int w, int h) {
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* s = rw ? toRgba(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    ++g_rasterizations;
-    return s;
-}
-
 std::size_t surfaceBytes(const SDL_Surface* s) {
     return static_cast<std::size_t>(s->pitch) * s->h;
 }
@@ -210,6 +202,33 @@ std::optional<std::pair<int, int>> parsedSvgSize(std::string_view root) {
     const auto h = side("height", box ? box->second : 0);
     if (!w || !h || *w > 16384 || *h > 16384) return std::nullopt;
     return std::pair{static_cast<int>(std::ceil(*w)), static_cast<int>(std::ceil(*h))};
+}
+
+// The SVG to rasterize for a texture of about `w` x `h`, and the raster's size: the art scaled to
+// fit (aspect kept), rounded up to whole pixels, with the viewBox stretched onto exactly those
+// pixels. Left to itself the rasterizer rounds the same size up but leaves the art short of it,
+// so the last row or column is only partly covered and shows as a faint line once the texture
+// is stretched over its quad. Without a viewBox there is nothing to stretch: the text as it is.
+std::string svgForRaster(const std::string& svg, int nativeW, int nativeH, int& w, int& h) {
+    const std::string_view root = svgRoot(svg);
+    if (root.empty() || !rootAttribute(root, "viewBox") || nativeW <= 0 || nativeH <= 0) return svg;
+    const double k = std::min(double(w) / nativeW, double(h) / nativeH);
+    w = std::clamp(static_cast<int>(std::ceil(nativeW * k - 1e-3)), 1, w);
+    h = std::clamp(static_cast<int>(std::ceil(nativeH * k - 1e-3)), 1, h);
+    auto end = static_cast<std::size_t>(root.data() - svg.data()) + root.size();
+    if (svg[end - 1] == '/') --end;
+    // Attributes repeated later win, so the art's own size and aspect setting give way.
+    return svg.substr(0, end) + " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\" preserveAspectRatio=\"none\"" + svg.substr(end);
+}
+
+SDL_Surface* rasterizeSvg(const std::string& art, int nativeW, int nativeH, int w, int h) {
+    const std::string svg = svgForRaster(art, nativeW, nativeH, w, h);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = rw ? toRgba(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    ++g_rasterizations;
+    return s;
 }
 
 // Intrinsic size of an SVG, read from its root element. Only a size the text cannot tell
@@ -486,7 +505,8 @@ void Sprite::runQueued(std::uint64_t key) const {
     if (it == rasters_.end() || it->state != Raster::State::Queued) return;  // taken over meanwhile
     it->state = Raster::State::Running;
     lock.unlock();
-    SDL_Surface* s = rasterizeSvg(svg_, static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu));
+    SDL_Surface* s =
+        rasterizeSvg(svg_, width_, height_, static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu));
     lock.lock();
     finishRaster(key, s, lock);
 }
@@ -582,7 +602,7 @@ SDL_Surface* Sprite::surfaceFor(int w, int h) const {
         g_rasterDone.wait(lock);
     }
     lock.unlock();
-    SDL_Surface* s = rasterizeSvg(svg_, w, h);
+    SDL_Surface* s = rasterizeSvg(svg_, width_, height_, w, h);
     ++g_drawRasterizations;
     lock.lock();
     finishRaster(key, s, lock);

@@ -358,3 +358,66 @@ TEST(Renderer, LargeTurnedTextureDrawsWhole) {
     for (const auto& pr : probes)
         EXPECT_TRUE(near(p.at(pr.x, pr.y), pr.want)) << pr.x << "," << pr.y << ": " << str(p.at(pr.x, pr.y));
 }
+
+// At a fractional canvas scale, pieces that share an edge must share it on the pixel grid too:
+// no row or column between them may be left empty or drawn lighter than both sides.
+TEST(Renderer, NeighbouringPiecesLeaveNoSeamAtFractionalScales) {
+    std::vector<std::uint8_t> px(std::size_t{9} * 9 * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 3] = 255;  // solid red
+    auto solid = Sprite::fromPixels(9, 9, px.data(), "solid");
+    solid->border = {3, 3, 3, 3};
+    auto white = Sprite::white();
+
+    // A column through y (or a row through x) is red over the whole span it should cover.
+    auto seams = [](const Pixels& p, bool vertical, int at, float from, float to) {
+        int bad = 0;
+        for (int i = static_cast<int>(std::ceil(from)) + 1; i < static_cast<int>(to) - 1; ++i) {
+            const Color c = vertical ? p.at(at, i) : p.at(i, at);
+            bad += !near(c, kRed, 0.02f);
+        }
+        return bad;
+    };
+    const float scales[] = {0.45f, 0.5622f, 0.7f, 1.0f, 1.44f, 2.3f};
+    for (float k : scales) {
+        auto r = Renderer::createOffscreen(700, 700);
+        ASSERT_TRUE(r);
+        r->beginFrame(kBg);
+        // Plain rectangles stacked and side by side, as layout gives them at scale k.
+        const float x0 = 10.3f * k + 0.17f, y0 = 100.3f * k, w = 40.7f * k, h = 40.7f * k;
+        for (int i = 0; i < 4; ++i) r->fillRect({x0, y0 + i * h, w, h}, kRed);
+        for (int i = 0; i < 4; ++i) r->drawSprite(*white, Quad::fromRect({x0 + w + i * w, y0, w, h}), kRed);
+        // A sliced image: its nine pieces meet inside it.
+        const gfx::Rect sliced{400.37f, 450.61f, 130.3f * k, 95.7f * k};
+        r->drawSliced(*solid, sliced, {}, k * 7.3f);
+        const Pixels p = r->readPixels();
+        const int midX = static_cast<int>(x0 + w / 2), midY = static_cast<int>(y0 + h / 2);
+        EXPECT_EQ(seams(p, true, midX, y0, y0 + 4 * h), 0) << "stacked rectangles, scale " << k;
+        EXPECT_EQ(seams(p, false, midY, x0, x0 + 5 * w), 0) << "rectangles in a row, scale " << k;
+        for (float f : {0.03f, 0.2f, 0.5f, 0.8f, 0.97f}) {
+            const int cx = static_cast<int>(sliced.x + sliced.w * f),
+                      cy = static_cast<int>(sliced.y + sliced.h * f);
+            EXPECT_EQ(seams(p, true, cx, sliced.y, sliced.bottom()), 0) << "sliced column, scale " << k;
+            EXPECT_EQ(seams(p, false, cy, sliced.x, sliced.right()), 0) << "sliced row, scale " << k;
+        }
+    }
+}
+
+// A one-unit divider at a small scale is under a pixel thick: wherever it falls it shows as one
+// pixel row, while a piece scaled away to nothing draws nothing at all.
+TEST(Renderer, HairlinesKeepAPixelAndVanishedPiecesDrawNothing) {
+    struct Case {
+        float y, thickness;
+        int rows;  // red rows drawn
+    } cases[] = {{20.0f, 0.45f, 1}, {20.3f, 0.45f, 1}, {20.6f, 0.45f, 1}, {20.9f, 0.3f, 1},
+                 {20.5f, 0.0f, 0},  {20.5f, 0.1f, 0},  {20.2f, 1.6f, 1},  {20.7f, 1.6f, 2}};
+    for (const auto& c : cases) {
+        auto r = Renderer::createOffscreen(40, 40);
+        ASSERT_TRUE(r);
+        r->beginFrame(kBg);
+        r->fillRect({5, c.y, 30, c.thickness}, kRed);
+        const Pixels p = r->readPixels();
+        int rows = 0;
+        for (int y = 0; y < 40; ++y) rows += near(p.at(20, y), kRed, 0.02f);
+        EXPECT_EQ(rows, c.rows) << "line at " << c.y << ", " << c.thickness << " thick";
+    }
+}

@@ -201,3 +201,31 @@ TEST(Sprite, DrawingAgainAtASizeAlreadyDrawnRasterizesNothing) {
     }
     EXPECT_EQ(Sprite::rasterizations() - before, 2u) << "one per size bucket, in the first frame only";
 }
+
+// Art that fills its whole box must fill the whole raster too, whatever size it is drawn at:
+// a last row or column cut by the scale shows as a faint line along the image's edge.
+TEST(Sprite, RasterEdgesAreFullyCoveredAtAnySize) {
+    struct Case {
+        int w, h;        // native size
+        int boxW, boxH;  // asked raster size
+    } cases[] = {{44, 56, 48, 64}, {44, 56, 24, 32}, {104, 76, 128, 96}, {10, 20, 13, 27}, {30, 30, 45, 32}};
+    for (const auto& c : cases) {
+        const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(c.w) +
+                                "\" height=\"" + std::to_string(c.h) + "\" viewBox=\"0 0 " +
+                                std::to_string(c.w) + " " + std::to_string(c.h) + "\"><rect width=\"" +
+                                std::to_string(c.w) + "\" height=\"" + std::to_string(c.h) +
+                                "\" fill=\"#3080F0\"/></svg>";
+        SpritePtr s = Sprite::fromSvg(svg, "box");
+        SDL_Surface* raster = s->surfaceFor(c.boxW, c.boxH);
+        ASSERT_NE(raster, nullptr);
+        EXPECT_LE(raster->w, c.boxW);
+        EXPECT_LE(raster->h, c.boxH);
+        const auto* px = static_cast<const std::uint8_t*>(raster->pixels);
+        auto alpha = [&](int x, int y) { return px[y * raster->pitch + x * 4 + 3]; };
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " in " +
+                                 std::to_string(c.boxW) + "x" + std::to_string(c.boxH);
+        EXPECT_GE(alpha(raster->w / 2, raster->h - 1), 250) << "last row of " << what;
+        EXPECT_GE(alpha(raster->w - 1, raster->h / 2), 250) << "last column of " << what;
+        EXPECT_GE(alpha(raster->w - 1, raster->h - 1), 250) << "corner of " << what;
+    }
+}
