@@ -433,6 +433,9 @@ void Renderer::geometry(SDL_Texture* tex, const void* vertices, int vertexCount,
     stats_.triangles += (indices ? indexCount : vertexCount) / 3;
 }
 
+// The two triangles of a quad's corners 0-1-2-3.
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
 void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& quad, const gfx::UvRect& uv, gfx::Color tint) {
     const SDL_Color c = toSdl(tint);
     if (c.a == 0) return;
@@ -444,7 +447,6 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& quad, const gfx::
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         return;
     }
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
     const bool repeats =
         tex && (uv.u < -1e-4f || uv.v < -1e-4f || uv.u + uv.w > 1.0001f || uv.v + uv.h > 1.0001f);
     int tw = 0, th = 0;
@@ -461,70 +463,79 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& quad, const gfx::
     const gfx::Quad q = upright && !repeats && !nearOwnSize ? snapped(quad) : quad;
     const SDL_FRect dst{q.p[0].x, q.p[0].y, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y};
     if (upright && (dst.w <= 0 || dst.h <= 0)) return;
-    // Upright rectangles drawn at the texture's own size (text, pre-sized art) and plain fills
-    // take SDL's blit/fill path, several times faster than triangles in the software renderer.
-    // (Scaled blits with blending are slower than triangles there, so those stay triangles.)
-    if (!repeats && upright && (!tex || ownSize)) {
-        if (!tex) {
-            // Opaque fills overwrite: no per-pixel blending needed.
-            if (c.a < 255 && blendFill(dst, c)) {
-                ++stats_.drawCalls;
-                stats_.triangles += 2;
-                return;
-            }
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRectF(renderer_, &dst);
-            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        } else {
-            if (blendCopy(tex, src, dst, c)) {
-                ++stats_.drawCalls;
-                stats_.triangles += 2;
-                return;
-            }
-            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(tex, c.a);
-            SDL_RenderCopyF(renderer_, tex, &src, &dst);
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
-        }
-        ++stats_.drawCalls;
-        stats_.triangles += 2;
-        return;
-    }
-    if (!repeats) {
-        // Upright quads are filled by a different path in SDL and are safe at any size.
-        const int n = software_ && tex && !upright ? softwarePieces(q, std::max(tw, th)) : 1;
-        if (n <= 1) {
-            const SDL_Vertex v[4] = {vert(q.p[0], c, uv.u, uv.v), vert(q.p[1], c, uv.u + uv.w, uv.v),
-                                     vert(q.p[2], c, uv.u + uv.w, uv.v + uv.h),
-                                     vert(q.p[3], c, uv.u, uv.v + uv.h)};
-            geometry(tex, v, 4, idx, 6);
+    if (!repeats && upright && (!tex || ownSize)) return uprightCopy(tex, src, dst, c);
+    if (!repeats) return plainQuad(tex, q, uv, c, upright, std::max(tw, th));
+    repeatedQuad(tex, q, uv, tint, upright);
+}
+
+// Upright rectangles drawn at the texture's own size (text, pre-sized art) and plain fills take
+// SDL's blit/fill path, several times faster than triangles in the software renderer. (Scaled
+// blits with blending are slower than triangles there, so those stay triangles.)
+void Renderer::uprightCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c) {
+    if (!tex) {
+        // Opaque fills overwrite: no per-pixel blending needed.
+        if (c.a < 255 && blendFill(dst, c)) {
+            ++stats_.drawCalls;
+            stats_.triangles += 2;
             return;
         }
-        // An n x n grid over the quad (bilinear in its corners), drawn in one call.
-        auto& sv = scratch_->v;
-        auto& si = scratch_->i;
-        sv.clear();
-        si.clear();
-        for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i) {
-                const float a = static_cast<float>(i) / n, b = static_cast<float>(j) / n;
-                const gfx::Vec2 top{q.p[0].x + (q.p[1].x - q.p[0].x) * a,
-                                    q.p[0].y + (q.p[1].y - q.p[0].y) * a};
-                const gfx::Vec2 bottom{q.p[3].x + (q.p[2].x - q.p[3].x) * a,
-                                       q.p[3].y + (q.p[2].y - q.p[3].y) * a};
-                sv.push_back(vert({top.x + (bottom.x - top.x) * b, top.y + (bottom.y - top.y) * b}, c,
-                                  uv.u + uv.w * a, uv.v + uv.h * b));
-            }
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                const int k = j * (n + 1) + i;
-                si.insert(si.end(), {k, k + 1, k + n + 2, k, k + n + 2, k + n + 1});
-            }
-        geometry(tex, sv.data(), static_cast<int>(sv.size()), si.data(), static_cast<int>(si.size()));
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(renderer_, &dst);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        if (blendCopy(tex, src, dst, c)) {
+            ++stats_.drawCalls;
+            stats_.triangles += 2;
+            return;
+        }
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
+}
+
+// One quad as triangles; in the software renderer a big textured one as a grid of pieces.
+void Renderer::plainQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, SDL_Color c,
+                         bool upright, int texSide) {
+    // Upright quads are filled by a different path in SDL and are safe at any size.
+    const int n = software_ && tex && !upright ? softwarePieces(q, texSide) : 1;
+    if (n <= 1) {
+        const SDL_Vertex v[4] = {vert(q.p[0], c, uv.u, uv.v), vert(q.p[1], c, uv.u + uv.w, uv.v),
+                                 vert(q.p[2], c, uv.u + uv.w, uv.v + uv.h),
+                                 vert(q.p[3], c, uv.u, uv.v + uv.h)};
+        geometry(tex, v, 4, kQuadIndices, 6);
         return;
     }
+    // An n x n grid over the quad (bilinear in its corners), drawn in one call.
+    auto& sv = scratch_->v;
+    auto& si = scratch_->i;
+    sv.clear();
+    si.clear();
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const float a = static_cast<float>(i) / n, b = static_cast<float>(j) / n;
+            const gfx::Vec2 top{q.p[0].x + (q.p[1].x - q.p[0].x) * a, q.p[0].y + (q.p[1].y - q.p[0].y) * a};
+            const gfx::Vec2 bottom{q.p[3].x + (q.p[2].x - q.p[3].x) * a,
+                                   q.p[3].y + (q.p[2].y - q.p[3].y) * a};
+            sv.push_back(vert({top.x + (bottom.x - top.x) * b, top.y + (bottom.y - top.y) * b}, c,
+                              uv.u + uv.w * a, uv.v + uv.h * b));
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int k = j * (n + 1) + i;
+            si.insert(si.end(), {k, k + 1, k + n + 2, k, k + n + 2, k + n + 1});
+        }
+    geometry(tex, sv.data(), static_cast<int>(sv.size()), si.data(), static_cast<int>(si.size()));
+}
+
+void Renderer::repeatedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, gfx::Color tint,
+                            bool upright) {
+    const SDL_Color c = toSdl(tint);
     // One quad per whole repetition of the image, all in one geometry call.
     const float u0 = std::min(uv.u, uv.u + uv.w), u1 = std::max(uv.u, uv.u + uv.w);
     const float v0 = std::min(uv.v, uv.v + uv.h), v1 = std::max(uv.v, uv.v + uv.h);
@@ -559,7 +570,7 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& quad, const gfx::
             vs.push_back(vert(at(fa1, fb0), c, ta1, tb0));
             vs.push_back(vert(at(fa1, fb1), c, ta1, tb1));
             vs.push_back(vert(at(fa0, fb1), c, ta0, tb1));
-            for (int i : idx) is.push_back(base + i);
+            for (int i : kQuadIndices) is.push_back(base + i);
         }
     }
     geometry(tex, vs.data(), static_cast<int>(vs.size()), is.data(), static_cast<int>(is.size()));

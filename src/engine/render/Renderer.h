@@ -197,6 +197,11 @@ private:
     void geometry(SDL_Texture* tex, const void* vertices, int vertexCount, const int* indices,
                   int indexCount);
     void texturedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, gfx::Color tint);
+    void uprightCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c);
+    void plainQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, SDL_Color c, bool upright,
+                   int texSide);
+    void repeatedQuad(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, gfx::Color tint,
+                      bool upright);
     void applyClip();
     bool blendFill(const SDL_FRect& rect, SDL_Color c);
     bool blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect& to, SDL_Color c);
