@@ -253,6 +253,7 @@ struct TextEngine::Impl {
                    std::span<const TextRun> runs, float scale);
     void drawPiece(SDL_Surface* out, const Segment& s, const TextRun& run, const std::string& u, int px,
                    float x, float baseline);
+    void centreOnInk(TextBlock& block, const std::vector<PlacedLine>& lines, const Frame& frame, float scale);
 };
 
 TextBlock::~TextBlock() {
@@ -430,6 +431,7 @@ TextBlockPtr TextEngine::Impl::compute(std::span<const TextRun> runs, const Text
         return block;
     }
     rasterize(*block, placed, frame, runs, scale);
+    if (params.vAlign == VAlign::Middle) centreOnInk(*block, placed, frame, scale);
     return block;
 }
 
@@ -556,6 +558,36 @@ void TextEngine::Impl::rasterize(TextBlock& block, const std::vector<PlacedLine>
         }
     }
     block.surface_ = out;
+}
+
+// Line boxes come from the fonts' ascent and descent, and those differ by script: a Thai font
+// keeps room for stacked marks above and below, so its letters sit well above the middle of
+// their box, and a Thai caption centred by its box rides higher than a Latin one. Middle
+// alignment therefore centres what is drawn: from the top of the first line's ink to the
+// baseline of the last line (descenders hang below it, as readers expect of any caption).
+void TextEngine::Impl::centreOnInk(TextBlock& block, const std::vector<PlacedLine>& lines, const Frame& frame,
+                                   float scale) {
+    SDL_Surface* s = block.surface_;
+    if (!s || lines.empty()) return;
+    int inkTop = -1;
+    for (int y = 0; y < s->h && inkTop < 0; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] >= 128) {
+                inkTop = y;
+                break;
+            }
+    }
+    const float baseline = lines.back().y + lines.back().ascent;
+    // Nothing above the baseline (a lone comma or underscore): the line box is all there is.
+    if (inkTop < 0 || static_cast<float>(inkTop) >= baseline - 1) return;
+    const float top = std::round(frame.boxH / 2 - (static_cast<float>(inkTop) + baseline) / 2);
+    const float dy = (top - frame.top) / scale;
+    if (dy == 0) return;
+    block.bounds.y += dy;
+    for (Piece& p : block.pieces) p.rect.y += dy;
+    for (RunBox& b : block.boxes) b.rect.y += dy;
 }
 
 // One piece's glyphs, alpha applied while composing.
