@@ -358,3 +358,48 @@ TEST_F(TextLayout, CaptionsOfEveryScriptCentreTheirInkInTheirRect) {
             EXPECT_NEAR((top + bottom) / 2, c.height / 2, 1.5f) << "ink rows " << top << "-" << bottom;
         }
 }
+
+TEST_F(TextLayout, DropShadowsLeaveAGapUnderThaiMarks) {
+    // Face and shadow as drawn: the shadow block, moved by the offset, beneath the text. Down
+    // every column of a mark, between the mark and the letter under it, some pixel stays clear.
+    struct Case {
+        const char* with;
+        const char* without;
+        float size;
+        float drop;  // the shadow falls this far down
+    } cases[] = {{"สกิน", "สกน", 64, 5}, {"สกิน", "สกน", 28, 2}, {"ที่", "ที", 40, 3}, {"ต้อง", "ตอง", 30, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.with) + " at " + std::to_string(c.size));
+        TextParams shadowed;
+        shadowed.shadowOffset = {0, c.drop};
+        auto face = engine.layout(c.with, c.size, {1, 1, 1, 1}, {}, true);
+        auto shadow = engine.layout(c.with, c.size, {1, 1, 1, 1}, shadowed, true);
+        auto rest = engine.layout(c.without, c.size, {1, 1, 1, 1}, {}, true);
+        ASSERT_EQ(shadow->pixelWidth(), face->pixelWidth());
+        const int w = std::min(face->pixelWidth(), rest->pixelWidth()), h = face->pixelHeight();
+        const auto mf = inkMask(*face), ms = inkMask(*shadow), mr = inkMask(*rest);
+        const auto at = [](const std::vector<bool>& m, const TextBlock& b, int x, int y) {
+            return x >= 0 && y >= 0 && x < b.pixelWidth() && y < b.pixelHeight() &&
+                   m[static_cast<std::size_t>(y) * b.pixelWidth() + x];
+        };
+        const int drop = static_cast<int>(c.drop);
+        int columns = 0, bridged = 0;
+        for (int x = 0; x < w; ++x) {
+            int markBottom = -1;
+            for (int y = 0; y < h; ++y)
+                if (at(mf, *face, x, y) && !at(mr, *rest, x, y)) markBottom = y;
+            if (markBottom < 0) continue;
+            int below = -1;
+            for (int y = markBottom + 1; y < h && below < 0; ++y)
+                if (at(mr, *rest, x, y)) below = y;
+            if (below < 0) continue;
+            ++columns;
+            bool clear = false;
+            for (int y = markBottom + 1; y < below && !clear; ++y)
+                clear = !at(mf, *face, x, y) && !at(ms, *shadow, x, y - drop);
+            bridged += clear ? 0 : 1;
+        }
+        EXPECT_GT(columns, 0);
+        EXPECT_EQ(bridged, 0) << "of " << columns << " columns under the mark";
+    }
+}
