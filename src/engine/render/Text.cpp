@@ -432,9 +432,10 @@ TextBlockPtr TextEngine::Impl::compute(std::span<const TextRun> runs, const Text
         return block;
     }
     rasterize(*block, placed, frame, runs, scale);
+    // Centred first: a shadow must sit where its text sits, whatever it loses below.
+    if (params.vAlign == VAlign::Middle) centreOnInk(*block, placed, frame, scale);
     if (params.shadowOffset.x != 0 || params.shadowOffset.y != 0)
         keepMarksClear(*block, params.shadowOffset, runs, scale);
-    if (params.vAlign == VAlign::Middle) centreOnInk(*block, placed, frame, scale);
     return block;
 }
 
@@ -566,8 +567,8 @@ void TextEngine::Impl::rasterize(TextBlock& block, const std::vector<PlacedLine>
 // A Thai mark stands a hair above (or below) its consonant; a drop shadow a few pixels deep
 // fills that hair and glues the two into one blot. The shadow image is the text's own ink, so
 // where a shadow pixel lands, once offset, just short of ink of the text (seen the way the
-// shadow falls) but not on it, it is cleared: a thin gap stays open between every mark and its letter. Only
-// Thai pieces.
+// shadow falls) but not on it, it is cleared: a thin gap stays open between every mark and
+// its letter. Only Thai pieces.
 void TextEngine::Impl::keepMarksClear(TextBlock& block, gfx::Vec2 offset, std::span<const TextRun> runs,
                                       float scale) {
     SDL_Surface* s = block.surface_;

@@ -367,7 +367,11 @@ TEST_F(TextLayout, DropShadowsLeaveAGapUnderThaiMarks) {
         const char* without;
         float size;
         float drop;  // the shadow falls this far down
-    } cases[] = {{"สกิน", "สกน", 64, 5}, {"สกิน", "สกน", 28, 2}, {"ที่", "ที", 40, 3}, {"ต้อง", "ตอง", 30, 3}};
+    } cases[] = {{"สกิน", "สกน", 64, 5},
+                 {"สกิน", "สกน", 64, 8},
+                 {"สกิน", "สกน", 28, 2},
+                 {"ที่", "ที", 40, 3},
+                 {"ต้อง", "ตอง", 30, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.with) + " at " + std::to_string(c.size));
         TextParams shadowed;
@@ -401,5 +405,14 @@ TEST_F(TextLayout, DropShadowsLeaveAGapUnderThaiMarks) {
         }
         EXPECT_GT(columns, 0);
         EXPECT_EQ(bridged, 0) << "of " << columns << " columns under the mark";
+        // Centred in a rect, the shadow still sits where its text sits, whatever it lost.
+        for (const bool bold : {false, true}) {
+            TextParams mid;
+            mid.height = c.size * 1.4f;
+            mid.vAlign = VAlign::Middle;
+            const float textTop = engine.layout(c.with, c.size, {1, 1, 1, 1}, mid, bold)->bounds.y;
+            mid.shadowOffset = {0, c.drop};
+            EXPECT_EQ(engine.layout(c.with, c.size, {1, 1, 1, 1}, mid, bold)->bounds.y, textTop);
+        }
     }
 }
