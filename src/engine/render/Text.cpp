@@ -253,6 +253,8 @@ struct TextEngine::Impl {
                    std::span<const TextRun> runs, float scale);
     void drawPiece(SDL_Surface* out, const Segment& s, const TextRun& run, const std::string& u, int px,
                    float x, float baseline);
+    void keepMarksClear(TextBlock& block, gfx::Vec2 offset, std::span<const TextRun> runs, float scale);
+    void centreOnInk(TextBlock& block, const std::vector<PlacedLine>& lines, const Frame& frame, float scale);
 };
 
 TextBlock::~TextBlock() {
@@ -289,7 +291,7 @@ std::string cacheKey(std::span<const TextRun> runs, const TextParams& p) {
     std::string k;
     k.reserve(64);
     auto add = [&k](const void* d, std::size_t n) { k.append(static_cast<const char*>(d), n); };
-    const float pf[] = {p.width, p.height, p.lineSpacing, p.scale};
+    const float pf[] = {p.width, p.height, p.lineSpacing, p.scale, p.shadowOffset.x, p.shadowOffset.y};
     add(pf, sizeof pf);
     const int pi[] = {static_cast<int>(p.hAlign), static_cast<int>(p.vAlign), p.wrap ? 1 : 0};
     add(pi, sizeof pi);
@@ -430,6 +432,10 @@ TextBlockPtr TextEngine::Impl::compute(std::span<const TextRun> runs, const Text
         return block;
     }
     rasterize(*block, placed, frame, runs, scale);
+    // Centred first: a shadow must sit where its text sits, whatever it loses below.
+    if (params.vAlign == VAlign::Middle) centreOnInk(*block, placed, frame, scale);
+    if (params.shadowOffset.x != 0 || params.shadowOffset.y != 0)
+        keepMarksClear(*block, params.shadowOffset, runs, scale);
     return block;
 }
 
@@ -556,6 +562,85 @@ void TextEngine::Impl::rasterize(TextBlock& block, const std::vector<PlacedLine>
         }
     }
     block.surface_ = out;
+}
+
+// A Thai mark stands a hair above (or below) its consonant; a drop shadow a few pixels deep
+// fills that hair and glues the two into one blot. The shadow image is the text's own ink, so
+// where a shadow pixel lands, once offset, just short of ink of the text (seen the way the
+// shadow falls) but not on it, it is cleared: a thin gap stays open between every mark and
+// its letter. Only Thai pieces.
+void TextEngine::Impl::keepMarksClear(TextBlock& block, gfx::Vec2 offset, std::span<const TextRun> runs,
+                                      float scale) {
+    SDL_Surface* s = block.surface_;
+    if (!s) return;
+    const int w = s->w, h = s->h;
+    auto* pixels = static_cast<std::uint8_t*>(s->pixels);
+    std::vector<bool> ink(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ink[static_cast<std::size_t>(y) * w + x] =
+                pixels[static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4 + 3] >= 96;
+    const auto inkAt = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && ink[static_cast<std::size_t>(y) * w + x];
+    };
+    const int dx = static_cast<int>(std::lround(offset.x * scale)),
+              dy = static_cast<int>(std::lround(offset.y * scale));
+    if (dy == 0) return;
+    const int step = dy > 0 ? 1 : -1;
+    for (const Piece& piece : block.pieces) {
+        if (piece.script != std::string_view("Thai")) continue;
+        // The gap kept open grows with the letters: a pixel up to 40 px, two above.
+        const int keep = std::max(1, static_cast<int>(std::lround(pixelSize(runs[piece.run], scale) / 32.f)));
+        const int x0 =
+            std::max(0, static_cast<int>(std::floor((piece.rect.x - block.bounds.x) * scale)) - dx);
+        const int x1 =
+            std::min(w, static_cast<int>(std::ceil((piece.rect.right() - block.bounds.x) * scale)) - dx + 1);
+        const int y0 =
+            std::max(0, static_cast<int>(std::floor((piece.rect.y - block.bounds.y) * scale)) - dy);
+        const int y1 =
+            std::min(h, static_cast<int>(std::ceil((piece.rect.bottom() - block.bounds.y) * scale)) - dy + 1);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const int fx = x + dx, fy = y + dy;  // where this shadow pixel lands on the text
+                std::uint8_t& alpha = pixels[static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4 + 3];
+                if (alpha == 0 || inkAt(fx, fy)) continue;
+                // Ink just past the landing pixel, in the direction the shadow falls: the next letter
+                // or mark, not the one casting it.
+                bool near = false;
+                for (int k = 1; k <= keep && !near; ++k) near = inkAt(fx, fy + k * step);
+                if (near) alpha = 0;
+            }
+    }
+}
+
+// Line boxes come from the fonts' ascent and descent, and those differ by script: a Thai font
+// keeps room for stacked marks above and below, so its letters sit well above the middle of
+// their box, and a Thai caption centred by its box rides higher than a Latin one. Middle
+// alignment therefore centres what is drawn: from the top of the first line's ink to the
+// baseline of the last line (descenders hang below it, as readers expect of any caption).
+void TextEngine::Impl::centreOnInk(TextBlock& block, const std::vector<PlacedLine>& lines, const Frame& frame,
+                                   float scale) {
+    SDL_Surface* s = block.surface_;
+    if (!s || lines.empty()) return;
+    int inkTop = -1;
+    for (int y = 0; y < s->h && inkTop < 0; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] >= 128) {
+                inkTop = y;
+                break;
+            }
+    }
+    const float baseline = lines.back().y + lines.back().ascent;
+    // Nothing above the baseline (a lone comma or underscore): the line box is all there is.
+    if (inkTop < 0 || static_cast<float>(inkTop) >= baseline - 1) return;
+    const float top = std::round(frame.boxH / 2 - (static_cast<float>(inkTop) + baseline) / 2);
+    const float dy = (top - frame.top) / scale;
+    if (dy == 0) return;
+    block.bounds.y += dy;
+    for (Piece& p : block.pieces) p.rect.y += dy;
+    for (RunBox& b : block.boxes) b.rect.y += dy;
 }
 
 // One piece's glyphs, alpha applied while composing.

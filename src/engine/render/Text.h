@@ -43,6 +43,10 @@ struct TextParams {
     bool wrap = true;          // wrap at the box width (else lines overflow)
     float lineSpacing = 1.0f;  // multiple of the line height
     float scale = 1.0f;        // output pixels per layout unit (the canvas scale)
+    // Set when the block is a drop shadow that will be drawn this far from the text (layout
+    // units, y down): where a Thai vowel or tone mark's shadow would fill the gap above (or
+    // below) the letter under it, it is cut back, so marks keep clear of their consonants.
+    gfx::Vec2 shadowOffset{};
 };
 
 // Where a run's text ended up, in layout units relative to the box's top-left corner.

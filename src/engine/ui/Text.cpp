@@ -166,7 +166,9 @@ void Text::draw(DrawContext& ctx) {
     if (const Shadow* s = Shadow::of(*this)) {
         if (!shadowBlock_) {
             auto r = runs(true);
-            shadowBlock_ = text::TextEngine::instance().layout(r, params());
+            auto p = params();
+            p.shadowOffset = {s->effectDistance.x, -s->effectDistance.y};
+            shadowBlock_ = text::TextEngine::instance().layout(r, p);
         }
         gfx::Quad sq = q;
         const float k = Screen::scale();

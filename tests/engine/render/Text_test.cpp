@@ -240,3 +240,179 @@ TEST_F(TextLayout, TheCacheIsBoundedByBytes) {
     engine.setCacheBudget(std::size_t(4) << 20);
     engine.clearCache();
 }
+
+namespace {
+
+// Opaque pixels of a block's image, as a mask the size of the image.
+std::vector<bool> inkMask(const TextBlock& b) {
+    SDL_Surface* s = b.surface();
+    std::vector<bool> m(s ? static_cast<std::size_t>(s->w) * s->h : 0);
+    for (int y = 0; s && y < s->h; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) m[static_cast<std::size_t>(y) * s->w + x] = row[x * 4 + 3] > 128;
+    }
+    return m;
+}
+
+// Rows [first, last] holding ink, in box-relative layout units; {0, -1} when there is none.
+std::pair<float, float> inkRows(const TextBlock& b) {
+    const auto m = inkMask(b);
+    const int w = b.pixelWidth();
+    int first = -1, last = -1;
+    for (int y = 0; y < b.pixelHeight(); ++y)
+        for (int x = 0; x < w; ++x)
+            if (m[static_cast<std::size_t>(y) * w + x]) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    if (first < 0) return {0, -1};
+    return {b.bounds.y + first / b.scale, b.bounds.y + (last + 1) / b.scale};
+}
+
+}  // namespace
+
+TEST_F(TextLayout, ThaiMarksSitClearOfTheirBaseAndOfEachOther) {
+    // The text with the mark against the same text without it (marks take no advance, so the
+    // rest stays put): the extra ink is the mark. Where it stands, the ink it must clear (its
+    // base consonant, or the vowel under a tone mark) lies wholly below (or above) it, and the
+    // mark stands over the consonant it belongs to (between the widths of `before` and `upTo`).
+    struct Case {
+        const char* with;
+        const char* without;
+        bool above;
+        const char* before;  // text ahead of the mark's base
+        const char* upTo;    // ... up to and including its base
+    } cases[] = {
+        {"สกิน", "สกน", true, "ส", "สก"},  // vowel above
+        {"ที่", "ที", true, "", "ท"},        // tone mark over a vowel above
+        {"เพิ่ม", "เพิม", true, "เ", "เพ"},  // the same inside a word
+        {"ต้อง", "ตอง", true, "", "ต"},    // tone mark on a consonant
+        {"กุ้ง", "กุง", true, "", "ก"},      // tone mark with a vowel below
+        {"รู้", "ร้", false, "", "ร"},       // vowel below
+    };
+    for (const float size : {24.f, 40.f, 64.f})
+        for (const bool bold : {false, true})
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(c.with) + " at " + std::to_string(size) + (bold ? " bold" : ""));
+                auto a = engine.layout(c.with, size, {1, 1, 1, 1}, {}, bold);
+                auto b = engine.layout(c.without, size, {1, 1, 1, 1}, {}, bold);
+                ASSERT_EQ(a->pixelHeight(), b->pixelHeight());
+                const int w = std::min(a->pixelWidth(), b->pixelWidth()), h = a->pixelHeight();
+                const auto ma = inkMask(*a), mb = inkMask(*b);
+                int markTop = h, markBottom = -1, markLeft = w, markRight = -1;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (ma[static_cast<std::size_t>(y) * a->pixelWidth() + x] &&
+                            !mb[static_cast<std::size_t>(y) * b->pixelWidth() + x]) {
+                            markTop = std::min(markTop, y), markBottom = std::max(markBottom, y);
+                            markLeft = std::min(markLeft, x), markRight = std::max(markRight, x);
+                        }
+                ASSERT_GE(markBottom, 0) << "no mark drawn";
+                // The rest of the text, in the mark's columns.
+                int restTop = h, restBottom = -1;
+                for (int y = 0; y < h; ++y)
+                    for (int x = markLeft; x <= markRight; ++x)
+                        if (mb[static_cast<std::size_t>(y) * b->pixelWidth() + x])
+                            restTop = std::min(restTop, y), restBottom = std::max(restBottom, y);
+                ASSERT_GE(restBottom, 0) << "the mark stands over nothing";
+                if (c.above)
+                    EXPECT_LT(markBottom, restTop) << "mark rows " << markTop << "-" << markBottom;
+                else
+                    EXPECT_GT(markTop, restBottom) << "mark rows " << markTop << "-" << markBottom;
+                const float centre = (markLeft + markRight + 1) / 2.f / a->scale;
+                const float from =
+                    *c.before ? engine.measure(std::vector<TextRun>{{c.before, size, {}, bold}}, {}).x : 0;
+                const float to = engine.measure(std::vector<TextRun>{{c.upTo, size, {}, bold}}, {}).x;
+                EXPECT_GT(centre, from);
+                EXPECT_LT(centre, to + 2);
+            }
+}
+
+TEST_F(TextLayout, CaptionsOfEveryScriptCentreTheirInkInTheirRect) {
+    // The same button's caption in Thai and in English: both centred in one rect, their letters
+    // (none of them with descenders) are centred alike, whatever line box their font has.
+    struct Case {
+        const char* text;
+        float size;
+        float height;
+    } cases[] = {
+        {"แลก", 30, 70}, {"Exchange", 30, 70}, {"รับ", 30, 70},   {"Claim", 30, 70},
+        {"สกิน", 64, 90}, {"Skins", 64, 90},    {"ใบไม้", 28, 56}, {"Leaves", 28, 56},
+    };
+    for (const float scale : {1.f, 1.5f})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " x" + std::to_string(scale));
+            TextParams p;
+            p.width = 260;
+            p.height = c.height;
+            p.hAlign = HAlign::Center;
+            p.vAlign = VAlign::Middle;
+            p.scale = scale;
+            auto b = engine.layout(c.text, c.size, {1, 1, 1, 1}, p, true);
+            auto [top, bottom] = inkRows(*b);
+            ASSERT_LT(top, bottom);
+            // "Exchange" hangs its g below the baseline: its letters above it count.
+            if (std::string(c.text) == "Exchange") bottom -= c.size * 0.22f;
+            EXPECT_NEAR((top + bottom) / 2, c.height / 2, 1.5f) << "ink rows " << top << "-" << bottom;
+        }
+}
+
+TEST_F(TextLayout, DropShadowsLeaveAGapUnderThaiMarks) {
+    // Face and shadow as drawn: the shadow block, moved by the offset, beneath the text. Down
+    // every column of a mark, between the mark and the letter under it, some pixel stays clear.
+    struct Case {
+        const char* with;
+        const char* without;
+        float size;
+        float drop;  // the shadow falls this far down
+    } cases[] = {{"สกิน", "สกน", 64, 5},
+                 {"สกิน", "สกน", 64, 8},
+                 {"สกิน", "สกน", 28, 2},
+                 {"ที่", "ที", 40, 3},
+                 {"ต้อง", "ตอง", 30, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.with) + " at " + std::to_string(c.size));
+        TextParams shadowed;
+        shadowed.shadowOffset = {0, c.drop};
+        auto face = engine.layout(c.with, c.size, {1, 1, 1, 1}, {}, true);
+        auto shadow = engine.layout(c.with, c.size, {1, 1, 1, 1}, shadowed, true);
+        auto rest = engine.layout(c.without, c.size, {1, 1, 1, 1}, {}, true);
+        ASSERT_EQ(shadow->pixelWidth(), face->pixelWidth());
+        const int w = std::min(face->pixelWidth(), rest->pixelWidth()), h = face->pixelHeight();
+        const auto mf = inkMask(*face), ms = inkMask(*shadow), mr = inkMask(*rest);
+        const auto at = [](const std::vector<bool>& m, const TextBlock& b, int x, int y) {
+            return x >= 0 && y >= 0 && x < b.pixelWidth() && y < b.pixelHeight() &&
+                   m[static_cast<std::size_t>(y) * b.pixelWidth() + x];
+        };
+        const int drop = static_cast<int>(c.drop);
+        int columns = 0, bridged = 0;
+        for (int x = 0; x < w; ++x) {
+            int markBottom = -1;
+            for (int y = 0; y < h; ++y)
+                if (at(mf, *face, x, y) && !at(mr, *rest, x, y)) markBottom = y;
+            if (markBottom < 0) continue;
+            int below = -1;
+            for (int y = markBottom + 1; y < h && below < 0; ++y)
+                if (at(mr, *rest, x, y)) below = y;
+            if (below < 0) continue;
+            ++columns;
+            bool clear = false;
+            for (int y = markBottom + 1; y < below && !clear; ++y)
+                clear = !at(mf, *face, x, y) && !at(ms, *shadow, x, y - drop);
+            bridged += clear ? 0 : 1;
+        }
+        EXPECT_GT(columns, 0);
+        EXPECT_EQ(bridged, 0) << "of " << columns << " columns under the mark";
+        // Centred in a rect, the shadow still sits where its text sits, whatever it lost.
+        for (const bool bold : {false, true}) {
+            TextParams mid;
+            mid.height = c.size * 1.4f;
+            mid.vAlign = VAlign::Middle;
+            const float textTop = engine.layout(c.with, c.size, {1, 1, 1, 1}, mid, bold)->bounds.y;
+            mid.shadowOffset = {0, c.drop};
+            EXPECT_EQ(engine.layout(c.with, c.size, {1, 1, 1, 1}, mid, bold)->bounds.y, textTop);
+        }
+    }
+}
