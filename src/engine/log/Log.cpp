@@ -31,7 +31,9 @@ struct LogState {
     int fd = -1;
     std::string fileBuffer, stderrBuffer;
     std::deque<LogLine> ring;
-    std::size_t capacity = 20000;
+    // About a dozen levels of play: enough history for the driver and the tests, and memory that
+    // stays flat over a long session.
+    std::size_t capacity = 8000;
     std::uint64_t nextLine = 1;
     bool hooked = false;                    // exit and fork hooks installed
     bool flusherRunning = false;            // false again in a forked child: threads do not survive fork

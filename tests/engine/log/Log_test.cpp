@@ -57,7 +57,7 @@ TEST(Log, RingDropsOldestBeyondCapacity) {
     const auto from = eng::Log::next();
     for (int i = 0; i < 5; ++i) eng::Log::debugf("line {}", i);
     const auto lines = eng::Log::since(from);
-    eng::Log::setRingCapacity(20000);
+    eng::Log::setRingCapacity(8000);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines.front().text, "line 2");
 }
