@@ -2,8 +2,8 @@
 // language from a fresh start through the consent pop-up, the rating prompt after level 2, the
 // collect-all screen of the first box after level 3, the board of level 5 with its path half drawn
 // and that level's settlement. Each screen is checked to be open under its title in the language.
-// To refresh the pictures: ONEPATH_SCREENSHOTS=$PWD/docs/screenshots/i18n ctest -R I18nShots
-// from build/release, with the folder given as an absolute path.
+// To refresh the pictures, from the checkout (the folder must be an absolute path):
+//   ONEPATH_SCREENSHOTS=$PWD/docs/screenshots/i18n ctest --test-dir build/release -R I18nShots
 
 #include <fstream>
 #include <string>
