@@ -114,6 +114,8 @@ BlockInfo60* GamePanel60::takeBlock(bool resetStartMarker) {
         if (!b) continue;
         b->isSelect = false;
         if (b->point) b->point->setActive(false);
+        // Unvisited on the new board: it shows its face again (hidden while it was on a path).
+        if (b->objImg) b->objImg->setActive(true);
         if (resetStartMarker)
             if (eng::Node* m = b->StartMarker()) m->setActive(false);
         if (b->blockTip) b->blockTip->setActive(false);

@@ -126,6 +126,7 @@ TEST_F(Board, SecondLevelComesFromThePools) {
         EXPECT_FALSE(b->blockTip->activeSelf());
         EXPECT_FALSE(b->StartMarker()->activeSelf());
         EXPECT_FALSE(b->isKey);
+        EXPECT_TRUE(b->objImg->activeSelf()) << "a block of a new level shows its face again";
         EXPECT_EQ(b->node()->name(), std::to_string(id));
     }
     for (int id : {0, 1}) enter(id);  // pieces are taken back from the pool
