@@ -21,6 +21,7 @@
 #include "game/ScreenFlow.h"
 #include "orders/OrderManager60.h"
 #include "state/PrefKey.h"
+#include "ui/ShippedPanels.h"
 #include "withdraw/CashExplainPanel60.h"
 #include "withdraw/GetUsdPanel60.h"
 #include "withdraw/OrderCreate60.h"
@@ -32,31 +33,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OrderScreens : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterGameComponents();
-        eng::Resources::setRoot(fs::path(ONEPATH_SOURCE_DIR) / "assets/Resources");
-        eng::Prefs::openInMemory();
-    }
-    void TearDown() override {
-        eng::Prefs::close();
-        eng::Resources::clearCache();
-    }
-};
+using OrderScreens = ShippedPanels;
 
 TEST_F(OrderScreens, TemplatesBindCompletely) {
-    for (PUITYPE60 kind : {PUITYPE60::RewardsPanel60, PUITYPE60::OrderDetailsPanel60,
-                           PUITYPE60::CashExplainPanel60, PUITYPE60::GetUsdPanel60}) {
-        const std::string name(PUITYPE60Name(kind));
-        SCOPED_TRACE(name);
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/" + name);
-        ASSERT_TRUE(t);
-        for (const auto& e : t->errors()) ADD_FAILURE() << e;
-        auto* panel = t->root().GetComponent<PUIBase60>();
-        ASSERT_TRUE(panel);
-        EXPECT_EQ(panel->UIType, kind);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectBindsCompletely({PUITYPE60::RewardsPanel60, PUITYPE60::OrderDetailsPanel60,
+                                                   PUITYPE60::CashExplainPanel60, PUITYPE60::GetUsdPanel60}));
     auto rewards = eng::Resources::load<eng::Template>("UIPrefabs/RewardsPanel60");
     const auto& pictures = rewards->root().GetComponent<RewardsPanel60>()->confirmSprites;
     ASSERT_EQ(pictures.size(), 2u);
