@@ -6,6 +6,7 @@
 #include "common/localization/Localization.h"
 #include "common/localization/LocalizationText.h"
 #include "engine/log/Log.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
@@ -110,6 +111,23 @@ eng::Text* LabelOf(eng::Node* n) {
     if (!n) return nullptr;
     if (auto* t = n->GetComponent<eng::Text>()) return t;
     return n->GetComponentInChildren<eng::Text>(true);
+}
+
+eng::Routine FlyCoins(std::vector<eng::Ref<eng::Node>> coins, eng::Ref<eng::Node> to,
+                      std::function<void()> arrive) {
+    if (coins.empty()) arrive();
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        eng::Ref<eng::Node> c = coins[i];
+        if (c) {
+            const eng::Vec3 end = to ? to->position() : c->position();
+            const bool first = i == 0;
+            eng::tween::move(c.get(), end, 0.5f).setEase(eng::Ease::OutQuart).onComplete([c, first, arrive] {
+                if (c) c->setActive(false);
+                if (first) arrive();
+            });
+        }
+        co_await eng::wait(0.05);
+    }
 }
 
 void AdaptToNotch(std::initializer_list<eng::Node*> nodes) {

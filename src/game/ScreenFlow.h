@@ -3,11 +3,14 @@
 // texts, the step from consent into play, sounds, and null-safe access to template references
 // (a reference a template leaves out is skipped, not dereferenced).
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 
 namespace eng {
 struct LinkInfo;
@@ -45,5 +48,10 @@ eng::Text* LabelOf(eng::Node* n);
 
 // Moves the given nodes (null ones skipped) below a display cut-out, when the screen has one.
 void AdaptToNotch(std::initializer_list<eng::Node*> nodes);
+
+// Flies the coins one by one, 0.05 s apart, onto `to` (each stays where it is when `to` is gone)
+// and hides each as it lands; `arrive` runs when the first lands, at once when there are none.
+eng::Routine FlyCoins(std::vector<eng::Ref<eng::Node>> coins, eng::Ref<eng::Node> to,
+                      std::function<void()> arrive);
 
 }  // namespace screens

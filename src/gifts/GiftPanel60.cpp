@@ -200,20 +200,9 @@ eng::Routine GiftPanel60::Get2() {
         if (GameManager60::Instance)
             GameManager60::Instance->flyAct(FlyObj::Money, value, nullptr, 0.4f, 0.1f, true);
     };
-    if (bills.empty()) arrive();
     GameManager60* gm = GameManager60::Instance;
-    eng::Ref<eng::Node> to(gm ? gm->targetMoney.get() : nullptr);
-    for (std::size_t i = 0; i < bills.size(); ++i) {
-        eng::Ref<eng::Node> c = bills[i];
-        if (!c) continue;
-        const eng::Vec3 end = to ? to->position() : c->position();
-        const bool first = i == 0;
-        eng::tween::move(c.get(), end, 0.5f).setEase(eng::Ease::OutQuart).onComplete([c, first, arrive] {
-            if (c) c->setActive(false);
-            if (first) arrive();
-        });
-        co_await eng::wait(0.05);
-    }
+    co_await screens::FlyCoins(std::move(bills), eng::Ref<eng::Node>(gm ? gm->targetMoney.get() : nullptr),
+                               arrive);
     co_await eng::wait(0.5);
     CloseAni();
 }

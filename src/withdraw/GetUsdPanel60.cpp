@@ -12,6 +12,7 @@
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 #include "ui/PanelAni60.h"
+#include "withdraw/PopupClose.h"
 
 void GetUsdPanel60::describe(eng::Fields<GetUsdPanel60>& f) {
     f.base<PUIBase60>();
@@ -111,12 +112,5 @@ void GetUsdPanel60::Confirm() {
 }
 
 void GetUsdPanel60::CloseAni() {
-    eng::Ref<GetUsdPanel60> self(this);
-    PanelAni60::CloseAni1(
-        bg.get(), mask.get(), [] {},
-        [self] {
-            screens::Click();
-            if (self && PUIManager60::Instance) PUIManager60::Instance->CloseUI(self.get());
-        },
-        nullptr);
+    withdraw::ShrinkAndClose(this, bg.get(), mask.get(), nullptr);
 }

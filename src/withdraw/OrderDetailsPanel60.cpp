@@ -14,6 +14,7 @@
 #include "ui/PUIManager60.h"
 #include "ui/PanelAni60.h"
 #include "withdraw/OrderCreate60.h"
+#include "withdraw/PopupClose.h"
 
 void OrderDetailsPanel60::describe(eng::Fields<OrderDetailsPanel60>& f) {
     f.base<PUIBase60>();
@@ -96,15 +97,5 @@ void OrderDetailsPanel60::Confirm() {
 
 void OrderDetailsPanel60::CloseAni() {
     closing_ = true;
-    eng::Ref<OrderDetailsPanel60> self(this);
-    PanelAni60::CloseAni1(
-        bg.get(), mask.get(),
-        [self] {
-            if (self) self->RemoveMonitor();
-        },
-        [self] {
-            screens::Click();
-            if (self && PUIManager60::Instance) PUIManager60::Instance->CloseUI(self.get());
-        },
-        nullptr);
+    withdraw::ShrinkAndClose(this, bg.get(), mask.get(), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "game/ScreenFlow.h"
 #include "ui/PUIManager60.h"
 #include "ui/PanelAni60.h"
+#include "withdraw/PopupClose.h"
 
 void RewardsPanel60::describe(eng::Fields<RewardsPanel60>& f) {
     f.base<PUIBase60>();
@@ -81,15 +82,5 @@ void RewardsPanel60::Close() {
 
 void RewardsPanel60::CloseAni() {
     closing_ = true;
-    eng::Ref<RewardsPanel60> self(this);
-    PanelAni60::CloseAni1(
-        bg.get(), mask.get(),
-        [self] {
-            if (self) self->RemoveMonitor();
-        },
-        [self] {
-            screens::Click();
-            if (self && PUIManager60::Instance) PUIManager60::Instance->CloseUI(self.get());
-        },
-        screens::NodeOf(closeBtn));
+    withdraw::ShrinkAndClose(this, bg.get(), mask.get(), screens::NodeOf(closeBtn));
 }

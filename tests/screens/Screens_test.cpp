@@ -14,35 +14,16 @@
 #include "screens/MenuPanel60.h"
 #include "screens/TitlePanel60.h"
 #include "ui/PUIBase60.h"
+#include "ui/ShippedPanels.h"
 
 namespace {
 
-class ScreensTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterGameComponents();
-        eng::Resources::setRoot(std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/Resources");
-        eng::Prefs::openInMemory();
-    }
-    void TearDown() override {
-        eng::Prefs::close();
-        eng::Resources::clearCache();
-    }
-};
+using ScreensTest = ShippedPanels;
 
 // Every node a screen names exists, so a renamed node fails here rather than on a device.
 TEST_F(ScreensTest, ShippedTemplatesBindCompletely) {
-    for (PUITYPE60 kind : {PUITYPE60::LoadPanel60, PUITYPE60::AgreementPanel60, PUITYPE60::MenuPanel60,
-                           PUITYPE60::TitlePanel60}) {
-        const std::string name(PUITYPE60Name(kind));
-        SCOPED_TRACE(name);
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/" + name);
-        ASSERT_TRUE(t);
-        for (const auto& e : t->errors()) ADD_FAILURE() << e;
-        auto* panel = t->root().GetComponent<PUIBase60>();
-        ASSERT_TRUE(panel);
-        EXPECT_EQ(panel->UIType, kind);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectBindsCompletely({PUITYPE60::LoadPanel60, PUITYPE60::AgreementPanel60,
+                                                   PUITYPE60::MenuPanel60, PUITYPE60::TitlePanel60}));
     auto menu = eng::Resources::load<eng::Template>("UIPrefabs/MenuPanel60");
     const auto* m = menu->root().GetComponent<MenuPanel60>();
     for (const auto* pictures : {&m->musicSprites, &m->soundSprites, &m->shakeSprites, &m->emojiSprites}) {

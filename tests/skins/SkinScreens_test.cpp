@@ -17,38 +17,28 @@
 #include "skins/SkinInfo60.h"
 #include "skins/SkinPanel60.h"
 #include "ui/PUIBase60.h"
+#include "ui/ShippedPanels.h"
 
 namespace {
 
-class SkinScreensTest : public ::testing::Test {
+class SkinScreensTest : public ShippedPanels {
 protected:
     void SetUp() override {
-        RegisterGameComponents();
-        eng::Resources::setRoot(std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/Resources");
-        eng::Prefs::openInMemory();
+        ShippedPanels::SetUp();
         eng::Application::configure(std::filesystem::temp_directory_path() / "op_skin_screens",
                                     std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets");
         Localization::Reset();
     }
     void TearDown() override {
         Localization::Reset();
-        eng::Prefs::close();
-        eng::Resources::clearCache();
+        ShippedPanels::TearDown();
     }
 };
 
 TEST_F(SkinScreensTest, ShippedTemplatesBindCompletely) {
-    for (PUITYPE60 kind : {PUITYPE60::SkinPanel60, PUITYPE60::InquriyGetSkinPanel60,
-                           PUITYPE60::DebrisExplainPanel60, PUITYPE60::AwardExplainPanel60}) {
-        const std::string name(PUITYPE60Name(kind));
-        SCOPED_TRACE(name);
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/" + name);
-        ASSERT_TRUE(t);
-        for (const auto& e : t->errors()) ADD_FAILURE() << e;
-        auto* panel = t->root().GetComponent<PUIBase60>();
-        ASSERT_TRUE(panel);
-        EXPECT_EQ(panel->UIType, kind);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectBindsCompletely({PUITYPE60::SkinPanel60, PUITYPE60::InquriyGetSkinPanel60,
+                               PUITYPE60::DebrisExplainPanel60, PUITYPE60::AwardExplainPanel60}));
     // Three pages of the four skins, each card on the theme of its page and its own skin.
     auto t = eng::Resources::load<eng::Template>("UIPrefabs/SkinPanel60");
     const auto* skin = t->root().GetComponent<SkinPanel60>();

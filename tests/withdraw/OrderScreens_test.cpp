@@ -21,6 +21,7 @@
 #include "game/ScreenFlow.h"
 #include "orders/OrderManager60.h"
 #include "state/PrefKey.h"
+#include "ui/ShippedPanels.h"
 #include "withdraw/CashExplainPanel60.h"
 #include "withdraw/GetUsdPanel60.h"
 #include "withdraw/OrderCreate60.h"
@@ -32,31 +33,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OrderScreens : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterGameComponents();
-        eng::Resources::setRoot(fs::path(ONEPATH_SOURCE_DIR) / "assets/Resources");
-        eng::Prefs::openInMemory();
+using OrderScreens = ShippedPanels;
+
+// An order manager over a store folder of its own (removed afterwards), its clock, network time
+// and ad counts answered here.
+struct TestOrders {
+    explicit TestOrders(const char* prefix, std::int64_t nowMs = 1'767'225'600'000, bool timeKnown = true)
+        : dir(fs::temp_directory_path() / (prefix + std::to_string(getpid()))) {
+        fs::create_directories(dir);
+        orders.jsonManager = JsonManager60(JsonHelper60(dir, dir));
+        orders.now = [nowMs] { return nowMs; };
+        orders.timeKnown = [timeKnown] { return timeKnown; };
+        orders.rewardAdsShown = orders.fullAdsShown = [] { return 0; };
+        orders.Init();
     }
-    void TearDown() override {
-        eng::Prefs::close();
-        eng::Resources::clearCache();
-    }
+    ~TestOrders() { fs::remove_all(dir); }
+
+    fs::path dir;
+    OrderManager60 orders;
 };
 
 TEST_F(OrderScreens, TemplatesBindCompletely) {
-    for (PUITYPE60 kind : {PUITYPE60::RewardsPanel60, PUITYPE60::OrderDetailsPanel60,
-                           PUITYPE60::CashExplainPanel60, PUITYPE60::GetUsdPanel60}) {
-        const std::string name(PUITYPE60Name(kind));
-        SCOPED_TRACE(name);
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/" + name);
-        ASSERT_TRUE(t);
-        for (const auto& e : t->errors()) ADD_FAILURE() << e;
-        auto* panel = t->root().GetComponent<PUIBase60>();
-        ASSERT_TRUE(panel);
-        EXPECT_EQ(panel->UIType, kind);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectBindsCompletely({PUITYPE60::RewardsPanel60, PUITYPE60::OrderDetailsPanel60,
+                                                   PUITYPE60::CashExplainPanel60, PUITYPE60::GetUsdPanel60}));
     auto rewards = eng::Resources::load<eng::Template>("UIPrefabs/RewardsPanel60");
     const auto& pictures = rewards->root().GetComponent<RewardsPanel60>()->confirmSprites;
     ASSERT_EQ(pictures.size(), 2u);
@@ -128,15 +127,9 @@ TEST(OrderHelp, SectionsInOrderWithEnlargedTitles) {
 // The key chain shows the keys held, the level of the next key in the first empty slot, and a
 // live button only with all seven.
 TEST_F(OrderScreens, KeyChainShowsKeysHeldAndTheNextKeyLevel) {
-    const fs::path dir = fs::temp_directory_path() / ("onepath_cards_" + std::to_string(getpid()));
-    fs::create_directories(dir);
     CashOutState::mode = CashOutMode::钥匙;
-    OrderManager60 orders;
-    orders.jsonManager = JsonManager60(JsonHelper60(dir, dir));
-    orders.now = [] { return std::int64_t{1'767'225'600'000}; };
-    orders.timeKnown = [] { return true; };
-    orders.rewardAdsShown = orders.fullAdsShown = [] { return 0; };
-    orders.Init();
+    TestOrders store("onepath_cards_");
+    OrderManager60& orders = store.orders;
     orders.Add(GameType::FF, 10000, ConditionType::Coin);
     op::Set(op::keys::NextKeyLevelCommon, 40);
     auto t = eng::Resources::load<eng::Template>("UIPrefabs/OrderEntity60");
@@ -165,7 +158,6 @@ TEST_F(OrderScreens, KeyChainShowsKeysHeldAndTheNextKeyLevel) {
         EXPECT_EQ(orders.At(0)->orderState, k == 7 ? OrderState60::Verify : OrderState60::Activation);
     }
     CashOutState::mode = CashOutMode::广告;
-    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -175,15 +167,8 @@ namespace {
 // A level order: the level offers of every theme go, the card comes first in its theme's
 // container, and the container grows by one row.
 TEST_F(OrderScreens, CreatingALevelOrderPlacesTheCardAndHidesTheLevelOffers) {
-    const fs::path dir = fs::temp_directory_path() / ("onepath_create_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    OrderManager60 orders;
-    orders.jsonManager = JsonManager60(JsonHelper60(dir, dir));
-    orders.now = [] { return std::int64_t{1'767'225'600'000}; };
-    orders.timeKnown = [] { return true; };
-    orders.rewardAdsShown = orders.fullAdsShown = [] { return 0; };
-    orders.onOrderCreated = nullptr;
-    orders.Init();
+    TestOrders store("onepath_create_");
+    store.orders.onOrderCreated = nullptr;
 
     auto gmNode = eng::Node::create("GameManager60");
     auto* gm = gmNode->AddComponent<GameManager60>();
@@ -216,7 +201,6 @@ TEST_F(OrderScreens, CreatingALevelOrderPlacesTheCardAndHidesTheLevelOffers) {
     EXPECT_FLOAT_EQ(ff->width(), 690);
     EXPECT_EQ(containers[0]->childCount(), 3u);
     GameManager60::Instance = nullptr;
-    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -225,15 +209,9 @@ namespace {
 
 // Without network time the countdowns cannot be known: the card says so and starts no tick.
 TEST_F(OrderScreens, WithoutNetworkTimeCountdownsSayNoNetwork) {
-    const fs::path dir = fs::temp_directory_path() / ("onepath_offline_" + std::to_string(getpid()));
-    fs::create_directories(dir);
     CashOutState::mode = CashOutMode::广告;
-    OrderManager60 orders;
-    orders.jsonManager = JsonManager60(JsonHelper60(dir, dir));
-    orders.now = [] { return std::int64_t{0}; };
-    orders.timeKnown = [] { return false; };
-    orders.rewardAdsShown = orders.fullAdsShown = [] { return 0; };
-    orders.Init();
+    TestOrders store("onepath_offline_", 0, false);
+    OrderManager60& orders = store.orders;
     orders.Add(GameType::ML, 10000, ConditionType::Coin);
     auto t = eng::Resources::load<eng::Template>("UIPrefabs/OrderEntity60");
     ASSERT_TRUE(t);
@@ -246,7 +224,6 @@ TEST_F(OrderScreens, WithoutNetworkTimeCountdownsSayNoNetwork) {
         EXPECT_EQ(label->text, offline) << static_cast<int>(state);
         EXPECT_FALSE(e->IsInvoking()) << static_cast<int>(state);
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -297,15 +274,8 @@ namespace {
 
 // A bare card node, as a screen may hold for the card, shows the full card.
 TEST_F(OrderScreens, ABareCardNodeTakesTheShippedCard) {
-    const fs::path dir = fs::temp_directory_path() / ("onepath_bare_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    OrderManager60 orders;
-    orders.jsonManager = JsonManager60(JsonHelper60(dir, dir));
-    orders.now = [] { return std::int64_t{1'767'225'600'000}; };
-    orders.timeKnown = [] { return true; };
-    orders.rewardAdsShown = orders.fullAdsShown = [] { return 0; };
-    orders.Init();
-    orders.Add(GameType::ML, 10000, ConditionType::Coin);
+    TestOrders store("onepath_bare_");
+    store.orders.Add(GameType::ML, 10000, ConditionType::Coin);
     auto bare = eng::Node::create("orderPre");
     auto* e = bare->AddComponent<OrderEntity60>();
     e->SetOrder(OrderState60::Faliure, GameType::ML, 0, 10000);
@@ -314,7 +284,6 @@ TEST_F(OrderScreens, ABareCardNodeTakesTheShippedCard) {
     EXPECT_TRUE(e->failureObj->activeSelf());
     EXPECT_FALSE(e->activationObj->activeSelf());
     EXPECT_EQ(e->moneyText->text, "10000");
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1011,6 +1011,14 @@ def symbol(s, kind, cx, cy, r, color, edge=None):
             stroke=edge or color, sw=sw)
 
 
+def faint_symbols(s, kind, spots):
+    """The theme's emblem in see-through white at each (x, y, r, opacity) spot: a header's pattern."""
+    for x, y, r, op in spots:
+        symbol(s, kind, x, y, r, "#FFFFFF")
+        s.body[-1] = s.body[-1].replace('fill="#FFFFFF"', 'fill="#FFFFFF" fill-opacity="%g"' % op, 1)
+        s.body[-1] = s.body[-1].replace('stroke="#FFFFFF"', 'stroke="#FFFFFF" stroke-opacity="%g"' % op, 1)
+
+
 def theme_art():
     for i, (kind, top, bottom, edge) in enumerate(THEMES):
         # Order card logo.
@@ -1039,11 +1047,8 @@ def theme_art():
         # Theme header background.
         s = Svg(750, 260)
         s.rect(0, 0, 750, 260, 0, fill=s.lin([(0, top), (1, bottom)]))
-        for x, y, r, op in ((80, 70, 60, 0.18), (640, 170, 90, 0.16), (380, 220, 40, 0.14), (520, 50, 30, 0.2),
-                            (200, 200, 26, 0.16)):
-            symbol(s, kind, x, y, r, "#FFFFFF")
-            s.body[-1] = s.body[-1].replace('fill="#FFFFFF"', 'fill="#FFFFFF" fill-opacity="%g"' % op, 1)
-            s.body[-1] = s.body[-1].replace('stroke="#FFFFFF"', 'stroke="#FFFFFF" stroke-opacity="%g"' % op, 1)
+        faint_symbols(s, kind, ((80, 70, 60, 0.18), (640, 170, 90, 0.16), (380, 220, 40, 0.14), (520, 50, 30, 0.2),
+                                (200, 200, 26, 0.16)))
         s.rect(0, 230, 750, 30, 0, fill=s.lin([(0, SHADOW, 0), (1, SHADOW, 0.25)]))
         save("Skin/SkinTop/%d" % i, s)
         # Skin preview of the theme (cycled in the title bar once games are chosen).
@@ -1063,11 +1068,8 @@ def diamond_screen():
         # Header band behind the title, the balances and the tabs.
         s = Svg(750, 440)
         s.rect(0, 0, 750, 440, 0, fill=s.lin([(0, top), (1, bottom)]))
-        for x, y, r, op in ((70, 120, 54, 0.16), (690, 90, 70, 0.14), (560, 300, 34, 0.16), (160, 330, 28, 0.14),
-                            (380, 40, 24, 0.18)):
-            symbol(s, kind, x, y, r, "#FFFFFF")
-            s.body[-1] = s.body[-1].replace('fill="#FFFFFF"', 'fill="#FFFFFF" fill-opacity="%g"' % op, 1)
-            s.body[-1] = s.body[-1].replace('stroke="#FFFFFF"', 'stroke="#FFFFFF" stroke-opacity="%g"' % op, 1)
+        faint_symbols(s, kind, ((70, 120, 54, 0.16), (690, 90, 70, 0.14), (560, 300, 34, 0.16), (160, 330, 28, 0.14),
+                                (380, 40, 24, 0.18)))
         for x, y, r in ((250, 90, 9), (620, 230, 11), (40, 260, 8), (470, 170, 7)):
             s.path(sparkle(x, y, r), fill="#FFFFFF", op=0.55)
         s.rect(0, 400, 750, 40, 0, fill=s.lin([(0, SHADOW, 0), (1, SHADOW, 0.3)]))

@@ -136,21 +136,8 @@ eng::Routine FirstGuidancePanel60::CloseRoutine() {
         if (GameManager60::Instance)
             GameManager60::Instance->flyAct(FlyObj::Money, start, nullptr, 0.4f, 0.1f, false);
     };
-    if (coins.empty()) arrive();
     // The coins land on the counter's fly target (its icon), or on the counter itself.
-    eng::Ref<eng::Node> to(target ? target : counter);
-    for (std::size_t i = 0; i < coins.size(); ++i) {
-        eng::Ref<eng::Node> c = coins[i];
-        if (c) {
-            const eng::Vec3 end = to ? to->position() : c->position();
-            const bool first = i == 0;
-            eng::tween::move(c.get(), end, 0.5f).setEase(eng::Ease::OutQuart).onComplete([c, first, arrive] {
-                if (c) c->setActive(false);
-                if (first) arrive();
-            });
-        }
-        co_await eng::wait(0.05);
-    }
+    co_await screens::FlyCoins(std::move(coins), eng::Ref<eng::Node>(target ? target : counter), arrive);
     co_await eng::wait(0.4);
 
     auto closed = [] {
