@@ -113,7 +113,7 @@ public:
     Hook<BtnType, std::function<void()>> titleReturnAct;
     Hook<bool> gameCurrencyAct;
     Hook<> balanceAct;  // the stored balances changed outside a reward flow: the title bar re-reads them
-    Hook<InsufficientType> insufficientAct;
+    Hook<InsufficientType, eng::Node*> insufficientAct;  // the pressed button, or null
     Hook<InsufficientType, eng::Node*, int, int> productAct;
     Hook<FlyObj, float, float, float> exchangeRoll;
     // The board's half of a hint (installed by the board): play the cut back of the path to the

@@ -42,8 +42,9 @@ void handOver(const DiamondInfo60& card) {
     if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::RewardsPanel60);
 }
 
-void refuse(InsufficientType type) {
-    if (GameManager60* gm = GameManager60::Instance; gm && gm->insufficientAct) gm->insufficientAct(type);
+void refuse(InsufficientType type, eng::Node* pressed) {
+    if (GameManager60* gm = GameManager60::Instance; gm && gm->insufficientAct)
+        gm->insufficientAct(type, pressed);
 }
 
 int level() {
@@ -148,13 +149,13 @@ void DiamondInfo60::Visit() {
                 track.c_redeem(kDollarOffer, kAccepted);
                 handOver(*this);
             } else {
-                refuse(InsufficientType::Diamond);
+                refuse(InsufficientType::Diamond, visitBtn ? visitBtn->node() : node());
                 track.c_redeem(kDollarOffer, kRefused);
             }
             break;
         case ConditionType::Level:
             if (op::Get(op::keys::LevelCash) != 0 || level() < progressFullValue) {
-                refuse(InsufficientType::Level);
+                refuse(InsufficientType::Level, visitBtn ? visitBtn->node() : node());
             } else {
                 track.c_redeem(kDollarOffer, kAccepted);
                 handOver(*this);
@@ -182,7 +183,7 @@ void DiamondInfo60::Visit() {
                                    produceNum);
             } else {
                 track.c_redeem(kPointOffer, kRefused);
-                refuse(InsufficientType::Coin);
+                refuse(InsufficientType::Coin, visitBtn ? visitBtn->node() : node());
             }
             break;
         }

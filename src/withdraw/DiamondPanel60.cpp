@@ -145,8 +145,8 @@ void DiamondPanel60::installHooks() {
     GameManager60* gm = GameManager60::Instance;
     if (!gm) return;
     eng::Ref<DiamondPanel60> self(this);
-    gm->insufficientAct = [self](InsufficientType t) {
-        if (self) self->InsufficientTip(t);
+    gm->insufficientAct = [self](InsufficientType t, eng::Node* pressed) {
+        if (self) self->InsufficientTip(t, pressed);
     };
     gm->productAct = [self](InsufficientType t, eng::Node* origin, int expend, int product) {
         if (self) self->ProductFly(t, origin, expend, product);
@@ -331,7 +331,7 @@ void DiamondPanel60::Guidance4() {
 }
 
 // ---- refusals and the exchange
-void DiamondPanel60::InsufficientTip(InsufficientType type) {
+void DiamondPanel60::InsufficientTip(InsufficientType type, eng::Node* pressed) {
     eng::Node* tpl = type == InsufficientType::Diamond ? diamondTip.get()
                      : type == InsufficientType::Coin  ? coinTip.get()
                                                        : levelTip.get();
@@ -339,7 +339,20 @@ void DiamondPanel60::InsufficientTip(InsufficientType type) {
     eng::Node* tip = eng::Instantiate(*tpl, tipTra.get());
     tip->setLocalScale({1, 0.5f, 1});
     tip->setActive(true);
-    const float up = tip->localPosition().y + 100.f;
+    constexpr float kRise = 100.f;
+    if (pressed) {
+        // Over the pressed offer's row, not the top card, and on screen for the whole rise.
+        const eng::Vec2 at = tipTra->inverseTransformPoint({pressed->position().x, pressed->position().y});
+        eng::Vec2 corners[4];
+        node()->worldCorners(corners);
+        const float bottom = tipTra->inverseTransformPoint(corners[0]).y;
+        const float top = tipTra->inverseTransformPoint(corners[1]).y;
+        const float half = tip->rectSize().y * 0.5f;
+        const eng::Vec3 p = tip->localPosition();
+        tip->setLocalPosition(
+            {p.x, std::clamp(at.y, bottom + half, std::max(bottom + half, top - half - kRise)), p.z});
+    }
+    const float up = tip->localPosition().y + kRise;
     eng::tween::sequence()
         .append(eng::tween::scaleY(tip, 1.f, 0.2f).setEase(eng::Ease::OutBack))
         .append(eng::tween::localMoveY(tip, up, 1.f).setEase(eng::Ease::Linear))

@@ -87,7 +87,7 @@ public:
     void Guidance2();
     void Guidance3();
     void Guidance4();
-    void InsufficientTip(InsufficientType type);
+    void InsufficientTip(InsufficientType type, eng::Node* pressed = nullptr);
     void ProductFly(InsufficientType type, eng::Node* originTra, int expend, int product);
     void Roll(FlyObj flyObj, float value, float timer, float pause);
     void OrderInit();

@@ -6,6 +6,7 @@
 #include "common/events/CommonEvent60.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Screen.h"
 #include "game/GameFixture.h"
 #include "orders/OrderManager60.h"
 #include "state/PrefKey.h"
@@ -120,6 +121,35 @@ TEST_F(DiamondPanelTest, OpenScreenLendsHooksAndContainersAndShowsSavedOrdersNew
     EXPECT_TRUE(gm->ordersPos.empty()) << "a closed screen takes its containers back";
     EXPECT_EQ(op::Get(op::keys::FirstGreenGift), 1);
     EXPECT_TRUE(gm->exchangeRoll) << "the hooks stay for order creation";
+}
+
+TEST_F(DiamondPanelTest, RefusalTipShowsOverThePressedOfferOnScreen) {
+    // The screen as the game lays it out, so the cards stack down it and the bottom one sits low.
+    eng::Node* ui = mgr->UIRoot->node();
+    ui->AddComponent<eng::Canvas>();
+    for (std::size_t i = 0; i < ui->childCount(); ++i) {
+        ui->child(i)->setAnchors({0, 0}, {1, 1});
+        ui->child(i)->setSizeDelta({0, 0});
+    }
+    op::Set(op::keys::AmazonCount, 0.f);
+    auto* panel = dynamic_cast<DiamondPanel60*>(mgr->OpenUI(PUITYPE60::DiamondPanel60));
+    ASSERT_TRUE(panel);
+    engine->runFrames(60);
+    eng::Node* page = panel->ordersPos[1].get();
+    auto* bottom = page->child(page->childCount() - 1)->GetComponent<DiamondInfo60>();
+    ASSERT_EQ(bottom->conditionType, ConditionType::Coin);
+    const std::size_t before = panel->tipTra->childCount();
+    bottom->Visit();
+    ASSERT_EQ(panel->tipTra->childCount(), before + 1);
+    const eng::Node* tip = panel->tipTra->child(before);
+    eng::Vec2 card[4], tipBox[4], screen[4];
+    bottom->node()->worldCorners(card);
+    tip->worldCorners(tipBox);
+    panel->node()->worldCorners(screen);
+    EXPECT_GT(tipBox[1].y, card[0].y) << "not below the pressed card";
+    EXPECT_LT(tipBox[0].y, card[1].y) << "not above the pressed card";
+    EXPECT_GE(tipBox[0].y, screen[0].y);
+    EXPECT_LE(tipBox[1].y + 100.f, screen[1].y) << "the rise stays on screen";
 }
 
 }  // namespace

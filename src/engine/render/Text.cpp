@@ -568,7 +568,8 @@ void TextEngine::Impl::rasterize(TextBlock& block, const std::vector<PlacedLine>
 // fills that hair and glues the two into one blot. The shadow image is the text's own ink, so
 // where a shadow pixel lands, once offset, just short of ink of the text (seen the way the
 // shadow falls) but not on it, it is cleared: a thin gap stays open between every mark and
-// its letter. Only Thai pieces.
+// its letter. Only Thai pieces, and Latin ones with Vietnamese letters, whose stacked accents
+// (Ế, Ở) stand just as close above their capital.
 void TextEngine::Impl::keepMarksClear(TextBlock& block, gfx::Vec2 offset, std::span<const TextRun> runs,
                                       float scale) {
     SDL_Surface* s = block.surface_;
@@ -588,7 +589,14 @@ void TextEngine::Impl::keepMarksClear(TextBlock& block, gfx::Vec2 offset, std::s
     if (dy == 0) return;
     const int step = dy > 0 ? 1 : -1;
     for (const Piece& piece : block.pieces) {
-        if (piece.script != std::string_view("Thai")) continue;
+        // Vietnamese precomposed letters, or any combining accent.
+        const auto stacked = [](char32_t c) {
+            return (c >= 0x1EA0 && c <= 0x1EF9) || (c >= 0x300 && c <= 0x36F);
+        };
+        if (piece.script != std::string_view("Thai") &&
+            !(piece.script == std::string_view("Latn") &&
+              std::ranges::any_of(utf8::decode(piece.text), stacked)))
+            continue;
         // The gap kept open grows with the letters: a pixel up to 40 px, two above.
         const int keep = std::max(1, static_cast<int>(std::lround(pixelSize(runs[piece.run], scale) / 32.f)));
         const int x0 =

@@ -359,19 +359,27 @@ TEST_F(TextLayout, CaptionsOfEveryScriptCentreTheirInkInTheirRect) {
         }
 }
 
-TEST_F(TextLayout, DropShadowsLeaveAGapUnderThaiMarks) {
+TEST_F(TextLayout, DropShadowsLeaveAGapUnderThaiMarksAndVietnameseAccents) {
     // Face and shadow as drawn: the shadow block, moved by the offset, beneath the text. Down
     // every column of a mark, between the mark and the letter under it, some pixel stays clear.
+    // Vietnamese capitals stack their accents as tightly over the letter as Thai marks.
     struct Case {
         const char* with;
         const char* without;
         float size;
         float drop;  // the shadow falls this far down
-    } cases[] = {{"สกิน", "สกน", 64, 5},
-                 {"สกิน", "สกน", 64, 8},
-                 {"สกิน", "สกน", 28, 2},
-                 {"ที่", "ที", 40, 3},
-                 {"ต้อง", "ตอง", 30, 3}};
+    };
+    // clang-format off
+    const Case cases[] = {{"สกิน", "สกน", 64, 5},
+                          {"สกิน", "สกน", 64, 8},
+                          {"สกิน", "สกน", 28, 2},
+                          {"ที่", "ที", 40, 3},
+                          {"ต้อง", "ตอง", 30, 3},
+                          {"Ế", "E", 64, 5},
+                          {"Ỗ", "O", 40, 3},
+                          {"CỬA HÀNG", "CƯA HANG", 48, 4},
+                          {"NGƯỜI", "NGƯƠI", 30, 3}};
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.with) + " at " + std::to_string(c.size));
         TextParams shadowed;
