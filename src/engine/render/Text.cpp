@@ -580,7 +580,8 @@ void TextEngine::Impl::keepMarksClear(TextBlock& block, gfx::Vec2 offset, std::s
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             ink[static_cast<std::size_t>(y) * w + x] =
-                pixels[static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4 + 3] >= 96;
+                pixels[static_cast<std::ptrdiff_t>(y) * s->pitch + static_cast<std::ptrdiff_t>(x) * 4 + 3] >=
+                96;
     const auto inkAt = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < w && y < h && ink[static_cast<std::size_t>(y) * w + x];
     };
@@ -610,7 +611,8 @@ void TextEngine::Impl::keepMarksClear(TextBlock& block, gfx::Vec2 offset, std::s
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 const int fx = x + dx, fy = y + dy;  // where this shadow pixel lands on the text
-                std::uint8_t& alpha = pixels[static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4 + 3];
+                std::uint8_t& alpha = pixels[static_cast<std::ptrdiff_t>(y) * s->pitch +
+                                             static_cast<std::ptrdiff_t>(x) * 4 + 3];
                 if (alpha == 0 || inkAt(fx, fy)) continue;
                 // Ink just past the landing pixel, in the direction the shadow falls: the next letter
                 // or mark, not the one casting it.
