@@ -3,6 +3,7 @@
 // rectangle type with the same member names (the core's math types included), so callers never
 // write conversion code and this header depends on nothing.
 
+#include <cmath>
 #include <cstdint>
 
 namespace eng::gfx {
@@ -78,6 +79,15 @@ struct Rect {
 // the caller's transform made of them.
 struct Quad {
     Vec2 p[4];
+    // Upright and unrotated: its edges run along the output's axes, corners in reading order.
+    bool axisAligned() const {
+        constexpr float e = 1e-3f;
+        return std::fabs(p[0].y - p[1].y) < e && std::fabs(p[1].x - p[2].x) < e &&
+               std::fabs(p[2].y - p[3].y) < e && std::fabs(p[3].x - p[0].x) < e && p[1].x > p[0].x &&
+               p[3].y > p[0].y;
+    }
+    float width() const { return std::hypot(p[1].x - p[0].x, p[1].y - p[0].y); }   // along its top edge
+    float height() const { return std::hypot(p[3].x - p[0].x, p[3].y - p[0].y); }  // down its left edge
     static constexpr Quad fromRect(const Rect& r) {
         return {{{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}};
     }

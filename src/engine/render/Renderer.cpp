@@ -49,14 +49,6 @@ SDL_Vertex vert(gfx::Vec2 p, SDL_Color c, float u, float v) {
     return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{u, v}};
 }
 
-gfx::Color times(gfx::Color a, gfx::Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
-float dist(gfx::Vec2 a, gfx::Vec2 b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 // SDL's software triangle filler (2.26) overflows its fixed-point maths and writes outside the
 // target when a triangle's on-screen extent times its texture's size grows past roughly 8e5,
 // e.g. a 780-unit light ray turning. Cutting the quad into a grid keeps every piece well below.
@@ -74,13 +66,6 @@ int softwarePieces(const gfx::Quad& q, int textureSize) {
 }
 
 // An unrotated, unmirrored rectangle on the pixel grid's axes.
-bool axisAligned(const gfx::Quad& q) {
-    constexpr float e = 1e-3f;
-    return std::fabs(q.p[0].y - q.p[1].y) < e && std::fabs(q.p[1].x - q.p[2].x) < e &&
-           std::fabs(q.p[2].y - q.p[3].y) < e && std::fabs(q.p[3].x - q.p[0].x) < e && q.p[1].x > q.p[0].x &&
-           q.p[3].y > q.p[0].y;
-}
-
 // The pixel boundary an edge at `e` lands on: the one at the start of the pixel it falls in.
 // Each edge is snapped on its own (never a position plus a rounded size), so two pieces meeting
 // at the same coordinate meet at the same boundary, with no empty or doubly blended row between
@@ -453,7 +438,7 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& quad, const gfx::
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{static_cast<int>(std::lround(uv.u * tw)), static_cast<int>(std::lround(uv.v * th)),
                        static_cast<int>(std::lround(uv.w * tw)), static_cast<int>(std::lround(uv.h * th))};
-    const bool upright = axisAligned(quad);
+    const bool upright = quad.axisAligned();
     const float qw = quad.p[1].x - quad.p[0].x, qh = quad.p[3].y - quad.p[0].y;
     const bool ownSize =
         tex && uv.w > 0 && uv.h > 0 && std::fabs(qw - src.w) < 0.5f && std::fabs(qh - src.h) < 0.5f;
@@ -718,15 +703,15 @@ void Renderer::drawSprite(const Sprite& sprite, const gfx::Quad& quad, gfx::Colo
         return;
     }
     if (const auto& solid = sprite.solidColour()) {
-        texturedQuad(nullptr, quad, {}, times(tint, *solid));
+        texturedQuad(nullptr, quad, {}, tint * *solid);
         return;
     }
     // Rasterize vectors for the part actually shown: a quad showing a quarter of the image
     // needs the image at four times the quad's size.
-    const float w = dist(quad.p[0], quad.p[1]) / std::max(std::fabs(uv.w), 1e-3f);
-    const float h = dist(quad.p[0], quad.p[3]) / std::max(std::fabs(uv.h), 1e-3f);
+    const float w = quad.width() / std::max(std::fabs(uv.w), 1e-3f);
+    const float h = quad.height() / std::max(std::fabs(uv.h), 1e-3f);
     const bool whole = uv.u == 0 && uv.v == 0 && uv.w == 1 && uv.h == 1;
-    SDL_Texture* tex = spriteTexture(sprite, w, h, whole && axisAligned(quad));
+    SDL_Texture* tex = spriteTexture(sprite, w, h, whole && quad.axisAligned());
     if (!tex) return;
     texturedQuad(tex, quad, uv, tint);
 }
@@ -787,10 +772,9 @@ void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const Fil
         return;
     }
     const auto& solid = sprite.solidColour();
-    const SDL_Color c = toSdl(solid ? times(tint, *solid) : tint);
+    const SDL_Color c = toSdl(solid ? tint * *solid : tint);
     if (c.a == 0) return;
-    SDL_Texture* tex =
-        solid ? nullptr : spriteTexture(sprite, dist(quad.p[0], quad.p[1]), dist(quad.p[0], quad.p[3]));
+    SDL_Texture* tex = solid ? nullptr : spriteTexture(sprite, quad.width(), quad.height());
     if (!tex && !solid) return;
     // Visible polygon in unit-square coordinates (u right, v down); drawn as a fan.
     scratch_->clear();
@@ -847,7 +831,7 @@ void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const Fil
     }
     // A bar's upright fill lands on the same pixel edges as the bar drawn whole.
     const bool onGrid =
-        (fill.method == FillMethod::Horizontal || fill.method == FillMethod::Vertical) && axisAligned(quad);
+        (fill.method == FillMethod::Horizontal || fill.method == FillMethod::Vertical) && quad.axisAligned();
     std::vector<SDL_Vertex>& v = scratch_->v;
     for (gfx::Vec2 p : poly) {
         gfx::Vec2 at = quad.at(p.x, p.y);

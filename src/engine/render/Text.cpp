@@ -574,6 +574,20 @@ void TextEngine::Impl::keepMarksClear(TextBlock& block, gfx::Vec2 offset, std::s
                                       float scale) {
     SDL_Surface* s = block.surface_;
     if (!s) return;
+    const int dx = static_cast<int>(std::lround(offset.x * scale)),
+              dy = static_cast<int>(std::lround(offset.y * scale));
+    if (dy == 0) return;
+    // Vietnamese precomposed letters, or any combining accent.
+    const auto stacked = [](char32_t c) {
+        return (c >= 0x1EA0 && c <= 0x1EF9) || (c >= 0x300 && c <= 0x36F);
+    };
+    const auto hasMarks = [&](const Piece& piece) {
+        return piece.script == std::string_view("Thai") ||
+               (piece.script == std::string_view("Latn") &&
+                std::ranges::any_of(utf8::decode(piece.text), stacked));
+    };
+    // Most shadowed captions have no such piece: no ink map for them.
+    if (std::ranges::none_of(block.pieces, hasMarks)) return;
     const int w = s->w, h = s->h;
     auto* pixels = static_cast<std::uint8_t*>(s->pixels);
     std::vector<bool> ink(static_cast<std::size_t>(w) * h);
@@ -585,19 +599,9 @@ void TextEngine::Impl::keepMarksClear(TextBlock& block, gfx::Vec2 offset, std::s
     const auto inkAt = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < w && y < h && ink[static_cast<std::size_t>(y) * w + x];
     };
-    const int dx = static_cast<int>(std::lround(offset.x * scale)),
-              dy = static_cast<int>(std::lround(offset.y * scale));
-    if (dy == 0) return;
     const int step = dy > 0 ? 1 : -1;
     for (const Piece& piece : block.pieces) {
-        // Vietnamese precomposed letters, or any combining accent.
-        const auto stacked = [](char32_t c) {
-            return (c >= 0x1EA0 && c <= 0x1EF9) || (c >= 0x300 && c <= 0x36F);
-        };
-        if (piece.script != std::string_view("Thai") &&
-            !(piece.script == std::string_view("Latn") &&
-              std::ranges::any_of(utf8::decode(piece.text), stacked)))
-            continue;
+        if (!hasMarks(piece)) continue;
         // The gap kept open grows with the letters: a pixel up to 40 px, two above.
         const int keep = std::max(1, static_cast<int>(std::lround(pixelSize(runs[piece.run], scale) / 32.f)));
         const int x0 =

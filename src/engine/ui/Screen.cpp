@@ -8,11 +8,32 @@ namespace eng {
 
 namespace {
 int gOutW = 750, gOutH = 1334;
+
+// What every point conversion needs, worked out once per output size rather than per point.
+struct Fit {
+    bool bars = false;
+    float scale = 1, left = 0, height = Screen::kReferenceHeight;
+    gfx::Rect canvas{0, 0, Screen::kReferenceWidth, Screen::kReferenceHeight};
+};
+Fit gFit;
+
+Fit fitFor(int w, int h) {
+    Fit f;
+    f.bars = Screen::pillarboxed(w, h);
+    f.scale = f.bars ? static_cast<float>(h) / Screen::kReferenceHeight
+                     : static_cast<float>(w) / Screen::kReferenceWidth;
+    f.height = f.bars ? Screen::kReferenceHeight : static_cast<float>(h) / f.scale;
+    const float cw = Screen::kReferenceWidth * f.scale;
+    f.left = f.bars ? (static_cast<float>(w) - cw) * 0.5f : 0.f;
+    f.canvas = {f.left, 0.f, f.bars ? cw : static_cast<float>(w), static_cast<float>(h)};
+    return f;
 }
+}  // namespace
 
 void Screen::setOutputSize(int width, int height) {
     gOutW = std::max(width, 1);
     gOutH = std::max(height, 1);
+    gFit = fitFor(gOutW, gOutH);
 }
 int Screen::outputWidth() {
     return gOutW;
@@ -25,20 +46,16 @@ bool Screen::pillarboxed(int w, int h) {
     return static_cast<double>(w) * kReferenceHeight > static_cast<double>(h) * kReferenceWidth * 1.01;
 }
 bool Screen::pillarboxed() {
-    return pillarboxed(gOutW, gOutH);
+    return gFit.bars;
 }
 float Screen::scale() {
-    return pillarboxed() ? static_cast<float>(gOutH) / kReferenceHeight
-                         : static_cast<float>(gOutW) / kReferenceWidth;
+    return gFit.scale;
 }
 Vec2 Screen::size() {
-    if (pillarboxed()) return {kReferenceWidth, kReferenceHeight};
-    return {kReferenceWidth, static_cast<float>(gOutH) / scale()};
+    return {kReferenceWidth, gFit.height};
 }
 gfx::Rect Screen::canvasRect() {
-    const float w = kReferenceWidth * scale();
-    const float left = pillarboxed() ? (static_cast<float>(gOutW) - w) * 0.5f : 0.f;
-    return {left, 0.f, pillarboxed() ? w : static_cast<float>(gOutW), static_cast<float>(gOutH)};
+    return gFit.canvas;
 }
 
 Vec2 Screen::screenToWorld(Vec2 s) {
@@ -48,11 +65,11 @@ Vec2 Screen::worldToScreen(Vec2 w) {
     return {w.x, height() - w.y};
 }
 gfx::Vec2 Screen::worldToOutput(Vec2 w) {
-    const float k = scale();
-    return {canvasRect().x + w.x * k, (height() - w.y) * k};
+    const float k = gFit.scale;
+    return {gFit.left + w.x * k, (gFit.height - w.y) * k};
 }
 Vec2 Screen::outputToScreen(Vec2 p) {
-    return Vec2{p.x - canvasRect().x, p.y} / scale();
+    return Vec2{p.x - gFit.left, p.y} / gFit.scale;
 }
 
 Rect Screen::worldBounds(const Node& node) {

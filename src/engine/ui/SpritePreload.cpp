@@ -13,21 +13,11 @@ namespace eng {
 
 namespace {
 
-float dist(gfx::Vec2 a, gfx::Vec2 b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
-bool upright(const gfx::Quad& q) {
-    constexpr float e = 1e-3f;
-    return std::fabs(q.p[0].y - q.p[1].y) < e && std::fabs(q.p[3].x - q.p[0].x) < e && q.p[1].x > q.p[0].x &&
-           q.p[3].y > q.p[0].y;
-}
-
 // The output size of the node's rect as drawn now; the unscaled size when an animation has
 // it shrunk to nothing (it is about to grow to that).
 gfx::Vec2 drawnSize(const Node& n) {
     const gfx::Quad q = Screen::outputQuad(n);
-    const gfx::Vec2 now{dist(q.p[0], q.p[1]), dist(q.p[0], q.p[3])};
+    const gfx::Vec2 now{q.width(), q.height()};
     const Rect r = n.rect();
     const gfx::Vec2 unscaled{std::fabs(r.width) * Screen::scale(), std::fabs(r.height) * Screen::scale()};
     if (now.x < 0.25f * unscaled.x || now.y < 0.25f * unscaled.y) return unscaled;
@@ -43,7 +33,7 @@ void walk(const Node& n) {
         } else {
             const gfx::Vec2 size = drawnSize(n);
             Renderer::prepare(s, size.x, size.y,
-                              img->type == Image::Type::Simple && upright(Screen::outputQuad(n)));
+                              img->type == Image::Type::Simple && Screen::outputQuad(n).axisAligned());
         }
     }
     if (const auto* raw = n.GetComponent<RawImage>(); raw && raw->texture) {
