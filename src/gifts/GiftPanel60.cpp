@@ -166,7 +166,7 @@ void GiftPanel60::GetNoAD() {
 bool GiftPanel60::Pay(bool free) {
     if (paid_ || closing_) return false;
     paid_ = true;
-    eng::Prefs::Transaction t(eng::Prefs::store());
+    eng::Prefs::Transaction t(eng::Prefs::store(), /*toDisk*/ true);  // shown as paid: on disk first
     if (free) op::Set(op::keys::FreeTimer, op::Get(op::keys::FreeTimer) + 1);
     op::Set(op::keys::MoneyCount, op::Get(op::keys::MoneyCount) + m_Value);
     t.Commit();

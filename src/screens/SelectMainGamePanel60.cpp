@@ -142,7 +142,6 @@ void SelectMainGamePanel60::Submit() {
             if (a->skinModelSprites.size() <= k) a->skinModelSprites.resize(k + 1);
             a->skinModelSprites[k] = sprite;
         }
-        for (std::size_t k = 0; k < 3; ++k) a->gameIndexs[k] = games[k];
     }
     eng::Log::info("选择游戏:" + std::to_string(games[0]) + "," + std::to_string(games[1]) + "," +
                    std::to_string(games[2]));

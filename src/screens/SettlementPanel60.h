@@ -15,6 +15,7 @@
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "state/StoredValues.h"
 #include "ui/ButtonHandlers.h"
 #include "ui/PUIBase60.h"
 
@@ -48,7 +49,7 @@ public:
     bool m_isAccounts = false;
     int m_plan = 0;
     bool m_mode = true;
-    std::vector<float> m_mults{1.1f, 1.5f, 2.f, 2.5f, 3.f, 4.f, 5.f, 7.f, 10.f};
+    std::vector<float> m_mults{op::state::kStripMultipliers.begin(), op::state::kStripMultipliers.end()};
     float m_zeroPosIndex = 5.09f;
     int m_turns = 10;
     float m_mult = 1;

@@ -390,19 +390,8 @@ eng::Routine DiamondPanel60::Fly(eng::Ref<eng::Node> origin, int expend, int pro
                                 static_cast<float>(eng::Random::range(-100, 100)), 0});
         icons.emplace_back(icon);
     }
-    if (icons.empty()) landed();
-    const eng::Vec3 to = diamondText ? diamondText->node()->position() : group->position();
-    bool first = true;
-    for (auto& icon : icons) {
-        if (!icon) continue;
-        eng::Ref<eng::Node> r = icon;
-        eng::tween::move(icon.get(), to, 0.5f).setEase(eng::Ease::OutQuart).onComplete([r, first, landed] {
-            if (r) r->setActive(false);
-            if (first) landed();
-        });
-        first = false;
-        co_await eng::wait(0.05);
-    }
+    co_await screens::FlyCoins(std::move(icons),
+                               eng::Ref<eng::Node>(diamondText ? diamondText->node() : group), landed);
     co_await eng::wait(0.6);
     eng::Destroy(group);
 }

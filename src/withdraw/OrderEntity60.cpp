@@ -346,7 +346,7 @@ void OrderEntity60::KeysInit() {
             if (here) a_chainText[i]->setText(next);
         }
     }
-    if (a_keyBar) a_keyBar->fillAmount = a_keyBarProgress[static_cast<std::size_t>(k)];
+    if (a_keyBar) a_keyBar->fillAmount = order::KeyBarProgress(k);
     const bool ready = k == static_cast<int>(a_chainKeys.size());
     if (eng::Node* btn = screens::NodeOf(a_keyBtn)) {
         if (auto* img = btn->GetComponent<eng::Image>(); img && a_keyBtnSprites.size() >= 2)

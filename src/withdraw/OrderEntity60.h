@@ -3,7 +3,6 @@
 // (activation, verification, queue, failure) and keeps its countdowns and queue position current.
 // The arithmetic lives with the orders; the card reads the stored order and displays it.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,7 +40,6 @@ public:
     std::vector<eng::Ref<eng::Node>> a_chainKeys;  // the key icons, one per slot
     std::vector<eng::Ref<eng::Text>> a_chainText;  // one label per slot: the level of the next key
     eng::Ref<eng::Image> a_keyBar;
-    std::array<float, 8> a_keyBarProgress{0.f, 0.07f, 0.2f, 0.34f, 0.5f, 0.64f, 0.78f, 1.f};
     eng::Ref<eng::Button> a_keyBtn;
     std::vector<std::shared_ptr<eng::Sprite>> a_keyBtnSprites;  // locked, ready
     eng::Ref<eng::Node> a_ADS, a_KEY;
