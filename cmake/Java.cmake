@@ -79,7 +79,8 @@ endfunction()
 # checked with __ANDROID__ defined against the JDK's jni.h (the NDK's differs only where the code
 # already adapts to both).
 function(onepath_android_check)
-  if(NOT ONEPATH_JAVA_FOUND)
+  # Plain syntax checks: the release suite runs them, a sanitized build would only repeat them.
+  if(NOT ONEPATH_JAVA_FOUND OR ONEPATH_SANITIZE)
     return()
   endif()
   get_target_property(fmt_inc fmt::fmt INTERFACE_INCLUDE_DIRECTORIES)
