@@ -100,9 +100,7 @@ void PrivateFileCodec::WriteAtomically(const std::filesystem::path& file, std::s
         ::unlink(tmp.c_str());
         throw DataFileError(msg);
     }
-    Fd d;
-    d.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d.fd >= 0) ::fsync(d.fd);  // the rename is durable once the folder is synced
+    eng::durable::SyncFolder(dir);  // the rename is durable once the folder is synced
 }
 
 std::string PrivateFileCodec::ReadAll(const std::filesystem::path& file) {

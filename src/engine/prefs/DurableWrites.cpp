@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/log/Log.h"
 
 namespace eng::durable {
@@ -36,6 +39,13 @@ void Point(std::string_view what) {
 
 int Count() {
     return gCount;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
 }
 
 }  // namespace eng::durable

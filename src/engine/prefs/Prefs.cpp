@@ -423,11 +423,7 @@ struct PrefStore::Impl {
             fs::remove(tmp, ec);
             return false;
         }
-        const int dir = ::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+        durable::SyncFolder(folder());
         return true;
     }
 
