@@ -366,16 +366,9 @@ Renderer::CacheKey Renderer::vectorKey(const Sprite& sprite, float drawW, float 
 // finished. Null when there is neither.
 SDL_Texture* Renderer::standIn(const Sprite& sprite, int w, int h) {
     if (auto v = vectorSizes_.find(sprite.id()); v != vectorSizes_.end() && !v->second.empty()) {
-        auto covers = [&](std::pair<int, int> s) { return s.first >= w && s.second >= h; };
         std::pair<int, int> best = v->second.front();
-        for (const auto& s : v->second) {
-            if (covers(s) != covers(best)) {
-                if (covers(s)) best = s;
-            } else if (covers(s) ? s.first * s.second < best.first * best.second
-                                 : s.first * s.second > best.first * best.second) {
-                best = s;
-            }
-        }
+        for (const auto& s : v->second)
+            if (Sprite::closerStandIn(s, best, w, h)) best = s;
         return touch(cache_.at(CacheKey{sprite.id(), best.first, best.second}));
     }
     int sw = 0, sh = 0;

@@ -471,14 +471,9 @@ SDL_Surface* Sprite::nearestSurface(int w, int h, int* gotW, int* gotH) const {
     auto sizeOf = [](const Raster& r) {
         return std::pair<int, int>(int(r.key >> 32), int(r.key & 0xffffffffu));
     };
-    auto covers = [&](const Raster& r) { return sizeOf(r).first >= w && sizeOf(r).second >= h; };
-    auto area = [&](const Raster& r) { return std::int64_t(sizeOf(r).first) * sizeOf(r).second; };
     for (const Raster& r : rasters_) {
         if (r.state != Raster::State::Ready || !r.surface) continue;
-        if (!best ||
-            (covers(r) != covers(*best) ? covers(r)
-                                        : (covers(r) ? area(r) < area(*best) : area(r) > area(*best))))
-            best = &r;
+        if (!best || closerStandIn(sizeOf(r), sizeOf(*best), w, h)) best = &r;
     }
     if (!best) return nullptr;
     if (gotW) *gotW = sizeOf(*best).first;

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Gfx.h"
@@ -80,6 +81,14 @@ public:
     // or null when there is none: something to draw while the right size is prepared. `gotW`
     // and `gotH` receive the size it was asked for (what releaseSurface takes).
     SDL_Surface* nearestSurface(int w, int h, int* gotW, int* gotH) const;
+    // Whether size `a` stands in better than `b` for a picture drawn at `w` x `h`: the smallest
+    // that covers it, else the largest.
+    static bool closerStandIn(std::pair<int, int> a, std::pair<int, int> b, int w, int h) {
+        const bool ca = a.first >= w && a.second >= h, cb = b.first >= w && b.second >= h;
+        const auto area = [](std::pair<int, int> s) { return std::int64_t(s.first) * s.second; };
+        if (ca != cb) return ca;
+        return ca ? area(a) < area(b) : area(a) > area(b);
+    }
     // The size a vector is rasterized at when drawn `px` pixels wide/high: the next bucket up
     // (powers of two and 1.5 times powers of two, at least 8, at most 4096).
     static int sizeBucket(float px);
