@@ -331,15 +331,18 @@ private:
     }
 
     // The public method `name` of the object's class whose parameters take `kinds` and whose
-    // result gives `result`; remembered per object.
+    // result gives `result`; remembered per class (the bridge fetches its objects afresh for
+    // every call, and a method id holds for as long as its class is loaded).
     jmethodID resolve(JNIEnv* e, const std::string& name, const std::string& kinds, JType result) {
-        const std::string key = name + "(" + kinds + ")" + std::to_string(static_cast<int>(result));
-        {
-            std::lock_guard l(lock_);
-            if (auto it = methods_.find(key); it != methods_.end()) return it->second;
-        }
         Frame frame(e);
         jclass cls = e->GetObjectClass(ref_);
+        const std::string key =
+            className(e, cls) + "." + name + "(" + kinds + ")" + std::to_string(static_cast<int>(result));
+        MethodCache& cache = methodCache();
+        {
+            std::lock_guard l(cache.lock);
+            if (auto it = cache.ids.find(key); it != cache.ids.end()) return it->second;
+        }
         auto all = static_cast<jobjectArray>(e->CallObjectMethod(cls, gKnown->getMethods));
         check(e);
         const jsize n = e->GetArrayLength(all);
@@ -367,14 +370,21 @@ private:
             check(e);
         }
         if (!found) throw JavaError("no method " + name + "(" + kinds + ") on " + className(e, cls));
-        std::lock_guard l(lock_);
-        methods_[key] = found;
+        std::lock_guard l(cache.lock);
+        cache.ids[key] = found;
         return found;
     }
 
+    struct MethodCache {
+        std::mutex lock;
+        std::map<std::string, jmethodID> ids;  // "<class>.<name>(<kinds>)<result>"
+    };
+    static MethodCache& methodCache() {
+        static MethodCache cache;
+        return cache;
+    }
+
     jobject ref_;
-    std::mutex lock_;
-    std::map<std::string, jmethodID> methods_;
 };
 
 // A Java proxy: when the game drops it, its handler goes, and later Java calls answer nothing.
