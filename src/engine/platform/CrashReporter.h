@@ -2,7 +2,8 @@
 // Writes a report when the process dies of a fatal signal (segmentation fault, abort, bus
 // error, illegal instruction, arithmetic fault) or of an exception nobody caught: the
 // application id, the build, the reason, the stack and the log's last 200 lines, into
-// crash-<UTC time>-<pid>.txt in the chosen folder and to standard error. The process then dies as it would have without the reporter.
+// crash-<UTC time>-<pid>.txt in the chosen folder and to standard error. The process then dies as it would
+// have without the reporter.
 
 #include <filesystem>
 #include <string_view>

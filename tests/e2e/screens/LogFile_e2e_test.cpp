@@ -30,7 +30,8 @@ TEST(LogFile, OneLevelReadsAsALogAndNotAsNoise) {
     for (std::string line; std::getline(in, line);) {
         // "2027-01-03T18:54:05.123Z [info] text"
         ASSERT_GT(line.size(), 26u) << line;
-        EXPECT_TRUE(line[4] == '-' && line[10] == 'T' && line[19] == '.' && line[23] == 'Z' && line[25] == '[')
+        EXPECT_TRUE(line[4] == '-' && line[10] == 'T' && line[19] == '.' && line[23] == 'Z' &&
+                    line[25] == '[')
             << line;
         bodies.push_back(line.substr(25));
     }
