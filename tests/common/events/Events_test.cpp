@@ -93,4 +93,23 @@ TEST(Broadcast, MixedTypesFailWithTheirMessages) {
     EXPECT_FALSE(Broadcast::Has("e"));
 }
 
+// Removing a callback that was added twice takes the later one away, so the earlier keeps its
+// place before the listeners added between them.
+TEST(Broadcast, RemovingACallbackTakesItsLatestAdditionAway) {
+    Broadcast::Clear();
+    std::string calls;
+    CallBack<> a([&] { calls += "a"; });
+    CallBack<> b([&] { calls += "b"; });
+    Broadcast::AddListener("order", a);
+    Broadcast::AddListener("order", b);
+    Broadcast::AddListener("order", a);
+    Broadcast::SendEnevt("order");
+    EXPECT_EQ(calls, "aba");
+    calls.clear();
+    Broadcast::RemoveListener("order", a);
+    Broadcast::SendEnevt("order");
+    EXPECT_EQ(calls, "ab");
+    Broadcast::Clear();
+}
+
 }  // namespace
