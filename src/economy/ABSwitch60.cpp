@@ -3,7 +3,7 @@
 #include "engine/log/Log.h"
 #include "sdk/SDKManager.h"
 #include "sdk/ab/SdkAb.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 #include "state/PrefKey.h"
 
 namespace {

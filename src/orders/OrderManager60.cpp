@@ -11,7 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 #include "state/PrefKey.h"
 
 OrderManager60* OrderManager60::Instance = nullptr;

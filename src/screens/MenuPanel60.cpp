@@ -15,7 +15,7 @@
 #include "game/GameServices.h"
 #include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"

@@ -24,7 +24,7 @@
 #include "game/LevelEndFlow.h"
 #include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"

@@ -22,7 +22,7 @@
 #include "sdk/SDKManager.h"
 #include "sdk/ab/SdkAb.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/KeyManager60.h"
 #include "state/PrefKey.h"
 #include "ui/PUIManager60.h"

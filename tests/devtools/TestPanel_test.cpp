@@ -22,7 +22,7 @@
 #include "game/GameManager60.h"
 #include "sdk/SdkFixture.h"
 #include "sdk/ads/AdsConfig.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 #include "state/PrefKey.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 
 #include "sdk/FakeNative.h"
 #include "sdk/SdkFixture.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 
 class Bridge : public SdkFixture {
 protected:

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "sdk/bridge/Sdk.h"
 
 namespace {
 bool _allowGameFun = false;
@@ -18,7 +17,7 @@ void SdkAb::OnGameInit() {
 
 void SdkAb::UpdateAllowGameFun() {
     auto& mgr = Mgr::Instance();
-    const std::string content = mgr.Is("AllowGameFun") ? Sdk::GetAbContent("eid") : std::string();
+    const std::string content = mgr.Is("AllowGameFun") ? mgr.GetString("AbContent", "eid") : std::string();
     if (content.empty()) {
         _allowGameFun = false;
         return;

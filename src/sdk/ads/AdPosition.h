@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/ads/AdEvent.h"
+#include "sdk/bridge/AdEvent.h"
 #include "sdk/ads/AdFilters.h"
 #include "sdk/bridge/SdkTypes.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sdk/bridge/IBridge.h"
-#include "sdk/share/ShareTypes.h"
+#include "sdk/bridge/ShareTypes.h"
 
 class ShareMgr {
 public:

@@ -9,7 +9,7 @@
 #include "sdk/SdkFixture.h"
 #include "sdk/ads/AdFilters.h"
 #include "sdk/ads/AdPosition.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/platform/Application.h"
 #include "sdk/SdkFixture.h"
 #include "sdk/ads/AdsConfig.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 
 namespace fs = std::filesystem;
 

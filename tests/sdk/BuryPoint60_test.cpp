@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "sdk/SdkFixture.h"
-#include "sdk/bridge/Sdk.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/Sdk.h"
+#include "sdk/BuryPoint60.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "sdk/SDKManager.h"
 #include "sdk/SdkFixture.h"
-#include "sdk/bridge/Sdk.h"
-#include "sdk/bridge/SdkLaunch.h"
+#include "sdk/Sdk.h"
+#include "sdk/SdkLaunch.h"
 
 namespace {
 
