@@ -1,11 +1,11 @@
 #include "sdk/Sdk.h"
 
 #include "sdk/ab/SdkAb.h"
-#include "sdk/bridge/ProxyChoice.h"
-#include "sdk/device/NativeDevice.h"
 #include "sdk/bridge/Loom.h"
 #include "sdk/bridge/Mgr.h"
+#include "sdk/bridge/ProxyChoice.h"
 #include "sdk/bridge/TestMgr.h"
+#include "sdk/device/NativeDevice.h"
 
 void Sdk::OnGameInit() {
     Loom::Initialize();  // the queue must exist before the first native callback can arrive

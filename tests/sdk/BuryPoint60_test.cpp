@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "sdk/SdkFixture.h"
-#include "sdk/Sdk.h"
 #include "sdk/BuryPoint60.h"
+#include "sdk/Sdk.h"
+#include "sdk/SdkFixture.h"
 
 namespace {
 

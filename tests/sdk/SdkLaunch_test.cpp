@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "sdk/SDKManager.h"
-#include "sdk/SdkFixture.h"
 #include "sdk/Sdk.h"
+#include "sdk/SdkFixture.h"
 #include "sdk/SdkLaunch.h"
 
 namespace {

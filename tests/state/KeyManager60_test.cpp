@@ -25,9 +25,9 @@ TEST_F(KeyManagerTest, TheFirstThreeKeysComeNearTheCeilingInDoublePrecision) {
         bool key;
     };
     const Case cases[] = {
-        {0, 9999.95f, true},   {0, 9999.94f, false}, {1, 9999.9707f, true},
+        {0, 9999.95f, true},  {0, 9999.94f, false}, {1, 9999.9707f, true},
         {1, 9999.97f, false},  // the float nearest 9999.97 lies below it
-        {2, 9999.99f, true},   {2, 9999.98f, false}, {7, 20000.f, false},
+        {2, 9999.99f, true},  {2, 9999.98f, false}, {7, 20000.f, false},
     };
     for (const Case& c : cases) {
         keys.KeyAmount(c.keys);

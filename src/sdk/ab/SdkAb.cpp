@@ -2,7 +2,6 @@
 
 #include <optional>
 
-
 namespace {
 bool _allowGameFun = false;
 std::optional<AbAction> _eidABCallback;  // set once start-up has run
