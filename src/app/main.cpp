@@ -25,8 +25,8 @@
 #include "engine/ui/App.h"
 #include "game/GameManager60.h"
 #include "game/StartupCheck60.h"
-#include "sdk/bridge/Sdk.h"
-#include "sdk/bridge/SdkLaunch.h"
+#include "sdk/Sdk.h"
+#include "sdk/SdkLaunch.h"
 #include "sdk/bridge/SystemLanguage.h"
 
 namespace {

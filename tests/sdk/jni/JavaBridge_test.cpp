@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Util.h"
+#include "sdk/Sdk.h"
 #include "sdk/SdkFixture.h"
 #include "sdk/bridge/AndroidProxy.h"
-#include "sdk/bridge/Sdk.h"
 #include "sdk/device/NativeDevice.h"
 #include "sdk/jni/EmbeddedJava.h"
 #include "sdk/jni/Utf16.h"
