@@ -391,6 +391,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float drawW, float dr
         // in its frame: it shows another size of the picture meanwhile, or nothing for the
         // frame or two until a worker is done. A still picture waits for the workers.
         sprite.prepare(rw, rh);
+        ++stats_.notReady;
         if (window_) return standIn(sprite, rw, rh);
         sprite.awaitSurface(rw, rh);
     }

@@ -136,6 +136,8 @@ public:
         int drawCalls = 0;
         int triangles = 0;
         int textureUploads = 0;
+        // Vector draws whose pixels were not ready: a window showed another size or nothing.
+        int notReady = 0;
     };
     const Stats& stats() const { return stats_; }
     std::size_t cachedTextures() const { return cache_.size(); }
