@@ -68,7 +68,7 @@ void BM_Tweeny(benchmark::State& state, Easing easing) {
 
 }  // namespace
 
-#define TWEEN_PAIR(name, ours, theirs)                                                   \
+#define TWEEN_PAIR(name, ours, theirs)                                                  \
     BENCHMARK_CAPTURE(BM_Ours, name, eng::Ease::ours)->Arg(100)->Arg(1000)->Arg(10000); \
     BENCHMARK_CAPTURE(BM_Tweeny, name, tweeny::easing::theirs)->Arg(100)->Arg(1000)->Arg(10000)
 

@@ -93,6 +93,15 @@ gfx::Quad snapped(const gfx::Quad& q) {
 
 constexpr float kPi = 3.14159265358979f;
 
+// Upright vectors at least this many pixels on each side are made at their exact size when at
+// rest (see vectorKey); smaller ones are cheap either way.
+constexpr float kExactMin = 64;
+// Exact sizes remembered per frame, enough for the busiest screen's pictures.
+constexpr std::size_t kAskedMax = 256;
+// Copies and fills smaller than this many pixels are left to SDL (the lock and flush of our own
+// blending cost more than they save).
+constexpr long kOwnBlendMin = 32L * 32L;
+
 // Point where the ray from `pivot` at `angle` (radians, y up, counter-clockwise) leaves the
 // unit square (u right, v down).
 gfx::Vec2 rayToSquare(gfx::Vec2 pivot, float angle) {
@@ -126,8 +135,8 @@ struct Renderer::Scratch {
 };
 
 Renderer::Renderer() : scratch_(std::make_unique<Scratch>()) {
-    askedNow_.reserve(64);
-    askedBefore_.reserve(64);
+    askedNow_.reserve(kAskedMax);
+    askedBefore_.reserve(kAskedMax);
 }
 
 Renderer* Renderer::current() {
@@ -338,24 +347,23 @@ void Renderer::prepare(const Sprite& sprite, float drawW, float drawH, bool upri
     }
 }
 
-// Vectors rasterize at size buckets, so scaling animations do not rasterize every frame. A
-// big upright picture on the software renderer (a backdrop, a board plate, a glow) is made at
-// its exact pixel size instead: drawn 1:1 it takes SDL's blit, several times cheaper per pixel
-// than a stretched triangle. Only at rest, though: a size it is held or prepared at, or was
-// asked for in the frame before as well; one that changes every frame is being animated and
-// takes the buckets.
+// Vectors rasterize at size buckets, so scaling animations do not rasterize every frame. An
+// upright picture on the software renderer (a backdrop, a board plate, a card, a glow) is made
+// at its exact pixel size instead: drawn 1:1 it is a blit, several times cheaper per pixel than
+// a stretched triangle, and its texture is no bigger than the bucket's. Only at rest, though: a size it is
+// held or prepared at, or was asked for in the frame before as well; one that changes every frame is being
+// animated and takes the buckets.
 Renderer::CacheKey Renderer::vectorKey(const Sprite& sprite, float drawW, float drawH, bool upright) {
     drawW = std::min(std::fabs(drawW), 4096.f);
     drawH = std::min(std::fabs(drawH), 4096.f);
-    if (software_ && upright && drawW * drawH >= 128.f * 128.f &&
-        drawW * drawH * 12 >= static_cast<float>(width()) * static_cast<float>(height())) {
+    if (software_ && upright && drawW >= kExactMin && drawH >= kExactMin) {
         const CacheKey exact{sprite.id(), static_cast<int>(std::lround(drawW)),
                              static_cast<int>(std::lround(drawH))};
         if (holds(exact) || !vectorSizes_.count(sprite.id()) ||
             sprite.rasterState(exact.w, exact.h) != Sprite::RasterState::None)
             return exact;
         const bool atRest = std::find(askedBefore_.begin(), askedBefore_.end(), exact) != askedBefore_.end();
-        if (askedNow_.size() < 64) askedNow_.push_back(exact);
+        if (askedNow_.size() < kAskedMax) askedNow_.push_back(exact);
         if (atRest) return exact;
     }
     return {sprite.id(), Sprite::sizeBucket(drawW), Sprite::sizeBucket(drawH)};
@@ -564,7 +572,7 @@ bool Renderer::blendFill(const SDL_FRect& rect, SDL_Color c) {
     // The same pixels SDL's software fill covers (truncated corner, size at least one).
     SDL_Rect r{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
                std::max(static_cast<int>(rect.h), 1)};
-    if (static_cast<long>(r.w) * r.h < 128L * 128L) return false;
+    if (static_cast<long>(r.w) * r.h < kOwnBlendMin) return false;
     SDL_Rect clip{0, 0, target_->w, target_->h};
     if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
     const SDL_Rect bounds{0, 0, target_->w, target_->h};
@@ -622,7 +630,7 @@ bool Renderer::blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect
         mode != SDL_BLENDMODE_BLEND)
         return false;
     SDL_Rect r{static_cast<int>(to.x), static_cast<int>(to.y), from.w, from.h};
-    if (static_cast<long>(r.w) * r.h < 128L * 128L) return false;
+    if (static_cast<long>(r.w) * r.h < kOwnBlendMin) return false;
     SDL_Rect clip{0, 0, target_->w, target_->h};
     if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
     const SDL_Rect bounds{0, 0, target_->w, target_->h};

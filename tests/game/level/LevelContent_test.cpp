@@ -35,7 +35,9 @@ TEST_P(RegeneratedLevel, GivesTheShippedBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, RegeneratedLevel, testing::Values(1, 2, 10, 123, 301, 650),
-                         [](const testing::TestParamInfo<int>& i) { return "level" + std::to_string(i.param); });
+                         [](const testing::TestParamInfo<int>& i) {
+                             return "level" + std::to_string(i.param);
+                         });
 
 TEST(ShippedLevels, StartTinyAndEndOnFullBoardsWithOneSolution) {
     const DirReport report = validateDir(kShipped);
