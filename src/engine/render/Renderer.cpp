@@ -13,6 +13,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/Text.h"
+#include "engine/render/TurnedBlit.h"
 
 namespace eng {
 
@@ -451,6 +452,7 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& quad, const gfx::
     const SDL_FRect dst{q.p[0].x, q.p[0].y, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y};
     if (upright && (dst.w <= 0 || dst.h <= 0)) return;
     if (!repeats && upright && (!tex || ownSize)) return uprightCopy(tex, src, dst, c);
+    if (!repeats && !upright && tex && blendTurned(tex, q, uv, c)) return;
     if (!repeats) return plainQuad(tex, q, uv, c, upright, std::max(tw, th));
     repeatedQuad(tex, q, uv, tint, upright);
 }
@@ -688,6 +690,40 @@ bool Renderer::blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect
     (void)c;
     return false;
 #endif
+}
+
+// A big turned picture (a ray burst or glow spinning) on our own offscreen surface: blended here
+// a row at a time, skipping clear texels, where SDL's triangle filler blends every pixel of the
+// quad through its generic path. False when it is not worth it or not ours to do.
+bool Renderer::blendTurned(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, SDL_Color c) {
+    if (!target_ || SDL_MUSTLOCK(target_) || target_->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    const float area = std::fabs((q.p[1].x - q.p[0].x) * (q.p[3].y - q.p[0].y) -
+                                 (q.p[1].y - q.p[0].y) * (q.p[3].x - q.p[0].x));
+    if (area < static_cast<float>(kOwnBlendMin)) return false;
+    SDL_Rect clip{0, 0, target_->w, target_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &texels, &pitch) != 0) return false;  // flushes draws that use it
+    SDL_RenderFlush(renderer_);                                             // and what came before
+    const turned::Pixels from{static_cast<std::uint8_t*>(texels), tw, th, pitch};
+    const turned::Pixels to{static_cast<std::uint8_t*>(target_->pixels), target_->w, target_->h,
+                            target_->pitch};
+    const bool drawn =
+        turned::blend(from, uv.u * tw, uv.v * th, (uv.u + uv.w) * tw, (uv.v + uv.h) * th, q, to,
+                      {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, {c.r, c.g, c.b, c.a});
+    SDL_UnlockTexture(tex);
+    if (drawn) {
+        ++stats_.drawCalls;
+        stats_.triangles += 2;
+    }
+    return drawn;
 }
 
 void Renderer::fillRect(const gfx::Rect& rect, gfx::Color color) {

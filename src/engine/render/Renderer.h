@@ -207,6 +207,7 @@ private:
     void applyClip();
     bool blendFill(const SDL_FRect& rect, SDL_Color c);
     bool blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect& to, SDL_Color c);
+    bool blendTurned(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, SDL_Color c);
     void purge();
     SDL_Texture* touch(Lru::iterator it);
     void drop(Lru::iterator it);
