@@ -102,6 +102,8 @@ constexpr std::size_t kAskedMax = 256;
 // Copies and fills smaller than this many pixels are left to SDL (the lock and flush of our own
 // blending cost more than they save).
 constexpr long kOwnBlendMin = 32L * 32L;
+// 9-slices at rest of at least this many pixels are put together once and copied.
+constexpr long kSlicedMin = 64L * 64L;
 
 // Point where the ray from `pivot` at `angle` (radians, y up, counter-clockwise) leaves the
 // unit square (u right, v down).
@@ -269,7 +271,7 @@ SDL_Texture* Renderer::touch(Lru::iterator it) {
 
 void Renderer::drop(Lru::iterator it) {
     if (scan_ == it) ++scan_;
-    if (it->key.w > 0) {
+    if (it->key.w > 0 && it->key.slices == 0) {
         if (auto v = vectorSizes_.find(it->key.id); v != vectorSizes_.end()) {
             std::erase(v->second, std::pair{it->key.w, it->key.h});
             if (v->second.empty()) vectorSizes_.erase(v);
@@ -336,7 +338,7 @@ SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::w
         CacheEntry{key, tex, std::move(owner), alwaysAlive, surface->w, surface->h, bytes, frame_});
     cache_[key] = std::prev(lru_.end());
     textureBytes_ += bytes;
-    if (key.w > 0) vectorSizes_[key.id].emplace_back(key.w, key.h);
+    if (key.w > 0 && key.slices == 0) vectorSizes_[key.id].emplace_back(key.w, key.h);
     return tex;
 }
 
@@ -787,6 +789,12 @@ void Renderer::drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Colo
                          snapEdge(dest.bottom())};
     const float us[4] = {0, b.left / nw, 1 - b.right / nw, 1};
     const float vs[4] = {0, b.top / nh, 1 - b.bottom / nh, 1};
+    if (SDL_Texture* whole = slicedTexture(tex, sprite, xs, ys, us, vs, fillCenter)) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(whole, nullptr, nullptr, &w, &h);
+        uprightCopy(whole, {0, 0, w, h}, {xs[0], ys[0], static_cast<float>(w), static_cast<float>(h)}, c);
+        return;
+    }
     scratch_->clear();
     std::vector<SDL_Vertex>& v = scratch_->v;
     for (int j = 0; j < 4; ++j)
@@ -799,6 +807,75 @@ void Renderer::drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Colo
             for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) idx.push_back(k);
         }
     geometry(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+// A 9-slice at rest on the offscreen surface, put together once at its size into one picture,
+// then copied 1:1 every frame (a blit) instead of blending nine stretched
+// triangle pairs. Slices whose size changes every frame (a panel scaling in) are drawn as
+// triangles. Null when it is not worth it or not ours to do.
+SDL_Texture* Renderer::slicedTexture(SDL_Texture* tex, const Sprite& sprite, const float (&xs)[4],
+                                     const float (&ys)[4], const float (&us)[4], const float (&vs)[4],
+                                     bool fillCenter) {
+    const int w = static_cast<int>(xs[3] - xs[0]), h = static_cast<int>(ys[3] - ys[0]);
+    if (!target_ || w < 32 || h < 32 || static_cast<long>(w) * h < kSlicedMin) return nullptr;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return nullptr;
+    // Everything the picture depends on besides its size: where the inner edges fall (they move
+    // by a pixel with the fractional position), the centre, and the source texture's size.
+    auto inner = [](float a, float b) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(b - a));
+    };
+    const std::uint64_t slices = 1 | (fillCenter ? 2u : 0u) | inner(xs[0], xs[1]) << 2 |
+                                 inner(xs[0], xs[2]) << 18 | inner(ys[0], ys[1]) << 34 |
+                                 inner(ys[0], ys[2]) << 50;
+    const CacheKey key{sprite.id() ^ (std::uint64_t(tw) << 40 | std::uint64_t(th) << 52), w, h, slices};
+    if (auto it = cache_.find(key); it != cache_.end()) return touch(it->second);
+    const bool atRest = std::find(askedBefore_.begin(), askedBefore_.end(), key) != askedBefore_.end();
+    if (askedNow_.size() < kAskedMax) askedNow_.push_back(key);
+    if (!atRest) return nullptr;
+
+    void* texels = nullptr;
+    int pitch = 0;
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!whole || SDL_LockTexture(tex, nullptr, &texels, &pitch) != 0) {
+        SDL_FreeSurface(whole);
+        return nullptr;
+    }
+    // SDL's own triangles draw the pieces, once, so the picture has the very pixels the
+    // triangles would blend every frame.
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(texels, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* painter = from ? SDL_CreateSoftwareRenderer(whole) : nullptr;
+    SDL_Texture* pieces = painter ? SDL_CreateTextureFromSurface(painter, from) : nullptr;
+    const bool drawn = pieces != nullptr;
+    if (pieces) {
+        SDL_SetTextureBlendMode(pieces, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(pieces, SDL_ScaleModeLinear);
+        SDL_Vertex v[16];
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                v[j * 4 + i] = vert({xs[i] - xs[0], ys[j] - ys[0]}, {255, 255, 255, 255}, us[i], vs[j]);
+        int idx[54];
+        int n = 0;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (!fillCenter && i == 1 && j == 1) continue;
+                const int a = j * 4 + i;
+                for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) idx[n++] = k;
+            }
+        SDL_RenderGeometry(painter, pieces, v, 16, idx, n);
+        SDL_RenderFlush(painter);
+        SDL_DestroyTexture(pieces);
+    }
+    if (painter) SDL_DestroyRenderer(painter);
+    if (from) SDL_FreeSurface(from);
+    SDL_UnlockTexture(tex);
+    SDL_Texture* made = drawn ? surfaceTexture(whole, key, sprite.weak_from_this(), false) : nullptr;
+    SDL_FreeSurface(whole);
+    return made;
 }
 
 void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const FillSpec& fill,

@@ -171,12 +171,15 @@ private:
     struct CacheKey {
         std::uint64_t id;
         int w, h;
+        // 0: the picture itself; else a 9-slice of it put together at w x h (see drawSliced).
+        std::uint64_t slices = 0;
         bool operator==(const CacheKey&) const = default;
     };
     struct CacheKeyHash {
         std::size_t operator()(const CacheKey& k) const noexcept {
-            return std::hash<std::uint64_t>{}(k.id * 0x9E3779B97F4A7C15ull ^
-                                              (std::uint64_t(k.w) << 32 | unsigned(k.h)));
+            return std::hash<std::uint64_t>{}(
+                (k.id * 0x9E3779B97F4A7C15ull ^ (std::uint64_t(k.w) << 32 | unsigned(k.h))) +
+                k.slices * 0xC2B2AE3D27D4EB4Full);
         }
     };
     struct CacheEntry {
@@ -207,6 +210,9 @@ private:
     void applyClip();
     bool blendFill(const SDL_FRect& rect, SDL_Color c);
     bool blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect& to, SDL_Color c);
+    SDL_Texture* slicedTexture(SDL_Texture* tex, const Sprite& sprite, const float (&xs)[4],
+                               const float (&ys)[4], const float (&us)[4], const float (&vs)[4],
+                               bool fillCenter);
     bool blendTurned(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, SDL_Color c);
     void purge();
     SDL_Texture* touch(Lru::iterator it);
