@@ -649,6 +649,8 @@ bool Renderer::blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
     const __m128i tint = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
     const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     auto div255 = [&](__m128i x) {
         x = _mm_add_epi16(x, half);
         return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
@@ -672,6 +674,17 @@ bool Renderer::blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect
         int x = 0;
         for (; x + 4 <= r.w; x += 4) {
             const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + x));
+            // Clear texels leave the pixels as they are, and opaque ones untinted replace them
+            // (exactly what the blend gives): a glow's clear corners and a card's opaque face
+            // need no arithmetic.
+            const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero)) |
+                               _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), alphaMask))
+                                   << 16;
+            if ((alphas & 0xFFFF) == 0xFFFF) continue;
+            if (untinted && (alphas >> 16) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + x), sv);
+                continue;
+            }
             const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + x));
             const __m128i lo = blend(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
             const __m128i hi = blend(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
@@ -988,6 +1001,36 @@ void Renderer::drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> verti
     }
     idx.resize(idx.size() / 3 * 3);
     geometry(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+SpritePtr Renderer::bakeMesh(int w, int h, std::span<const gfx::Vertex> vertices,
+                             std::span<const int> indices, std::string name) {
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return Sprite::placeholder(std::move(name));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* painter = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    SpritePtr baked;
+    if (painter) {
+        std::vector<SDL_Vertex> v;
+        v.reserve(vertices.size());
+        for (const auto& p : vertices) v.push_back(vert(p.pos, toSdl(p.color), 0, 0));
+        std::vector<int> idx;
+        idx.reserve(indices.size());
+        for (int i : indices)
+            if (i >= 0 && i < static_cast<int>(v.size())) idx.push_back(i);
+        idx.resize(idx.size() / 3 * 3);
+        // Written, not blended: the picture keeps the mesh's own alpha, blended when drawn.
+        SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
+        SDL_RenderClear(painter);
+        SDL_RenderGeometry(painter, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
+        SDL_RenderFlush(painter);
+        if (s->pitch == w * 4)
+            baked = Sprite::fromPixels(w, h, static_cast<const std::uint8_t*>(s->pixels), name);
+        SDL_DestroyRenderer(painter);
+    }
+    if (s) SDL_FreeSurface(s);
+    return baked ? baked : Sprite::placeholder(std::move(name));
 }
 
 void Renderer::drawText(const text::TextBlock& block, const gfx::Quad& box, gfx::Color tint) {

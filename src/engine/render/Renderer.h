@@ -91,6 +91,8 @@ public:
     int width() const;
     int height() const;
     bool isWindow() const { return window_ != nullptr; }
+    // SDL's software renderer (offscreen, or a window without a GPU): blending is the CPU's.
+    bool software() const { return software_; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdl() const { return renderer_; }
 
@@ -117,6 +119,11 @@ public:
     // size of one particle when the mesh is a batch of small quads).
     void drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> vertices, std::span<const int> indices,
                   gfx::Vec2 textureSize = {});
+    // The untextured mesh (vertex positions in pixels of a `w` x `h` picture) drawn once into a
+    // picture of its own, colours and alpha as they are: a still mesh drawn every frame is
+    // cheaper copied (or turned) from it on the software renderer. A placeholder on failure.
+    static SpritePtr bakeMesh(int w, int h, std::span<const gfx::Vertex> vertices,
+                              std::span<const int> indices, std::string name);
     // A laid out text block: its pixels cover block.bounds inside `box`, the quad of the
     // layout box (top-left, top-right, bottom-right, bottom-left).
     void drawText(const text::TextBlock& block, const gfx::Quad& box, gfx::Color tint = {});

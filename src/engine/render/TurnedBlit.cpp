@@ -81,10 +81,20 @@ bool blend(const Pixels& texture, float u0, float v0, float u1, float v1, const 
         const auto sux = static_cast<std::int32_t>(ux * kFix), svx = static_cast<std::int32_t>(vx * kFix);
         auto* row =
             reinterpret_cast<std::uint32_t*>(target.data + static_cast<std::ptrdiff_t>(y) * target.pitch);
+        // Rounding may step a texel outside at a span's ends; a span whose ends are both inside
+        // is inside all along (the steps are straight) and needs no clamping.
+        const std::int64_t last = xe - xs;
+        auto within = [](std::int64_t f, std::int64_t step, std::int64_t n, int size) {
+            const std::int64_t end = f + step * n, limit = std::int64_t(size) << 16;
+            return f >= 0 && f < limit && end >= 0 && end < limit;
+        };
+        const bool inside = within(fu, sux, last, tw) && within(fv, svx, last, th);
+        const auto* texels = reinterpret_cast<const std::uint32_t*>(texture.data);
+        const std::ptrdiff_t stride = texture.pitch / 4;
         auto texel = [&](std::int32_t fu_, std::int32_t fv_) {
+            if (inside) return texels[static_cast<std::ptrdiff_t>(fv_ >> 16) * stride + (fu_ >> 16)];
             const int tu = std::clamp(fu_ >> 16, 0, tw - 1), tv = std::clamp(fv_ >> 16, 0, th - 1);
-            return reinterpret_cast<const std::uint32_t*>(texture.data + static_cast<std::ptrdiff_t>(tv) *
-                                                                             texture.pitch)[tu];
+            return texels[static_cast<std::ptrdiff_t>(tv) * stride + tu];
         };
         int x = xs;
 #if defined(__SSE2__)
