@@ -2,6 +2,7 @@
 // clipping, and the engine test screen (written as a PNG for people to look at).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Radiance.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
@@ -76,6 +78,57 @@ TEST_F(DrawTest, AlphaMultipliesThroughNestedGroupsAndMasksClip) {
     EXPECT_NEAR(p.at(100, 100).r, 0.25f, 0.02f);
     EXPECT_NEAR(p.at(100, 650).r, 1.f, 0.02f);
     EXPECT_NEAR(p.at(100, 750).r, 0.f, 0.02f);  // clipped
+}
+
+// A ray burst that keeps its shape is drawn from a picture of it made once (turned as its node
+// turns), and lands on the pixels its triangles cover.
+TEST_F(DrawTest, AStillRayBurstIsDrawnFromItsPictureAsItsTrianglesWould) {
+    ASSERT_TRUE(r);
+    Node* n = place(root, "Rays", 175, 467, 400, 400);
+    n->setPivot({0.5f, 0.5f});  // turning about its centre, the middle of the screen
+    n->setAnchoredPosition({375, -667});
+    auto* rays = n->AddComponent<Radiance>();
+    rays->color = {1, 0.8f, 0.6f, 0.9f};
+    for (float turn : {0.f, 30.f, -115.f}) {
+        SCOPED_TRACE(turn);
+        n->setLocalRotationZ(turn);
+        rays->firstRay = turn / 3;  // a new shape: the first frame draws triangles
+        const Pixels triangles = frame();
+        EXPECT_EQ(r->stats().textureUploads, 0);
+        r->endFrame();
+        frame();  // the same shape again: the picture is made
+        EXPECT_EQ(r->stats().textureUploads, 1);
+        r->endFrame();
+        const Pixels picture = frame();
+        EXPECT_EQ(r->stats().textureUploads, 0) << "drawn from the picture made";
+        r->endFrame();
+        // Pixels along the rays' edges may fall the other way: every pixel of the picture must
+        // match the triangles' pixel there or beside it.
+        auto same = [](gfx::Color a, gfx::Color b) {
+            return std::fabs(a.r - b.r) <= 0.03f && std::fabs(a.g - b.g) <= 0.03f &&
+                   std::fabs(a.b - b.b) <= 0.03f;
+        };
+        int lit = 0, off = 0;
+        for (int y = 400; y < 940; y += 2)
+            for (int x = 100; x < 650; x += 2) {
+                const gfx::Color b = picture.at(x, y);
+                lit += triangles.at(x, y).r > 0.1f;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx) near = same(triangles.at(x + dx, y + dy), b);
+                off += !near;
+            }
+        EXPECT_GT(lit, 5000);
+        EXPECT_LT(off, lit / 200) << off << " of " << lit << " lit pixels differ";
+    }
+    // A burst growing every frame is never at rest: triangles, no pictures made.
+    const std::size_t held = r->cacheStats().textures;
+    for (int i = 0; i < 3; ++i) {
+        n->setSizeDelta({400.f + 10.f * static_cast<float>(i), 400});
+        frame();
+        r->endFrame();
+    }
+    EXPECT_LE(r->cacheStats().textures, held);
 }
 
 TEST_F(DrawTest, EngineTestScreen) {

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,16 +21,23 @@ namespace {
 
 const fs::path kShipped = fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map";
 
-TEST(ShippedLevels, RegeneratingSampleLevelsGivesTheShippedBytes) {
+// One test per sample file, each with its own series, so they run side by side.
+class RegeneratedLevel : public testing::TestWithParam<int> {};
+
+TEST_P(RegeneratedLevel, GivesTheShippedBytes) {
+    const int n = GetParam();
     LevelSeries series(kShippedSeed);
-    for (int n : {1, 2, 10, 123, 301, 650}) {
-        const auto shipped = readText(kShipped / levelFileName(n));
-        ASSERT_TRUE(shipped) << levelFileName(n);
-        const LevelDataMsg* made = series.level(n);
-        ASSERT_TRUE(made) << n;
-        EXPECT_EQ(levelText(*made), *shipped) << levelFileName(n);
-    }
+    const auto shipped = readText(kShipped / levelFileName(n));
+    ASSERT_TRUE(shipped) << levelFileName(n);
+    const LevelDataMsg* made = series.level(n);
+    ASSERT_TRUE(made) << n;
+    EXPECT_EQ(levelText(*made), *shipped) << levelFileName(n);
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, RegeneratedLevel, testing::Values(1, 2, 10, 123, 301, 650),
+                         [](const testing::TestParamInfo<int>& i) {
+                             return "level" + std::to_string(i.param);
+                         });
 
 TEST(ShippedLevels, StartTinyAndEndOnFullBoardsWithOneSolution) {
     const DirReport report = validateDir(kShipped);
