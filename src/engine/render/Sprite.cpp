@@ -78,6 +78,10 @@ public:
         return *pool;
     }
     void post(std::function<void()> job) {
+#if defined(ONEPATH_NO_THREADS)
+        job();  // a build without threads rasterizes at once, on the caller's thread
+        return;
+#endif
         std::lock_guard lock(mutex_);
         if (pid_ != ::getpid()) {
             pid_ = ::getpid();

@@ -579,10 +579,13 @@ void TextEngine::Impl::keepMarksClear(TextBlock& block, gfx::Vec2 offset, std::s
     const auto hasMarks = [&](const Piece& piece) {
         return piece.script == std::string_view("Thai") ||
                (piece.script == std::string_view("Latn") &&
-                std::ranges::any_of(utf8::decode(piece.text), stacked));
+                [&] {
+                    const std::u32string cps = utf8::decode(piece.text);
+                    return std::any_of(cps.begin(), cps.end(), stacked);
+                }());
     };
     // Most shadowed captions have no such piece: no ink map for them.
-    if (std::ranges::none_of(block.pieces, hasMarks)) return;
+    if (std::none_of(block.pieces.begin(), block.pieces.end(), hasMarks)) return;
     const int w = s->w, h = s->h;
     auto* pixels = static_cast<std::uint8_t*>(s->pixels);
     std::vector<bool> ink(static_cast<std::size_t>(w) * h);
