@@ -271,6 +271,10 @@ void startFlusherLocked(LogState& s) {
                 state().mutex.unlock();
             });
     }
+#if defined(ONEPATH_NO_THREADS)
+    s.exiting = true;  // a build without threads writes every line at once
+    return;
+#endif
     s.flusherRunning = true;
     try {
         std::thread(flusher).detach();

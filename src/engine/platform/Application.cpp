@@ -44,6 +44,12 @@ std::string folderNameOf(const Folders& f) {
 }  // namespace
 
 fs::path defaultDataDir(const char* xdgDataHome, const char* home, const std::string& name) {
+#if defined(__EMSCRIPTEN__)
+    // The page mounts its persistent (IndexedDB-backed) folder here before the game starts.
+    (void)xdgDataHome;
+    (void)home;
+    return fs::path("/data") / name;
+#endif
     // XDG says relative values are to be ignored.
     if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
         return fs::path(xdgDataHome) / name;
@@ -117,6 +123,9 @@ fs::path Application::dataPath() {
         } else {
             fs::path exe = executablePath();
             std::optional<fs::path> found = exe.empty() ? std::nullopt : findAssetsRoot(exe.parent_path());
+#if defined(__EMSCRIPTEN__)
+            if (!found) found = "/assets";  // where the page's packed assets are mounted
+#endif
             if (!found) {
                 fs::path guess = fs::absolute("assets", ec);
                 Log::errorf(

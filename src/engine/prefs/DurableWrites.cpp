@@ -9,11 +9,35 @@
 
 #include "engine/log/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace eng::durable {
 
 namespace {
 
 int gCount = 0;
+
+#if defined(__EMSCRIPTEN__)
+// In the browser the data folder lives in memory and is copied to the page's IndexedDB by the
+// page (platform/web/shell.js). A write announced here happens in the same turn of the page's
+// loop, so the copy is asked for right after that turn: every payout reaches the browser's store.
+bool gPersistQueued = false;
+
+void persistSoon() {
+    if (gPersistQueued) return;
+    gPersistQueued = true;
+    emscripten_async_call(
+        [](void*) {
+            gPersistQueued = false;
+            EM_ASM({
+                if (Module.onepathPersist) Module.onepathPersist();
+            });
+        },
+        nullptr, 0);
+}
+#endif
 
 // -1 when unset or not a number: no logging, no kill.
 int killAt() {
@@ -31,6 +55,9 @@ int killAt() {
 
 void Point(std::string_view what) {
     ++gCount;
+#if defined(__EMSCRIPTEN__)
+    persistSoon();
+#endif
     const int at = killAt();
     if (at < 0) return;
     Log::infof("durable write {}: {}", gCount, what);

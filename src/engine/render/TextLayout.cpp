@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+
+#include "engine/platform/Application.h"
 
 namespace eng::text::layout {
 
@@ -106,7 +109,16 @@ bool breaksAnywhere(Script s) {
 
 std::vector<bool> thaiBreaks(const std::u32string& text) {
     struct Breaker {
-        ThBrk* brk = th_brk_new(nullptr);
+        // The dictionary ships with the assets (browsers have no system one); libthai's own
+        // is the fallback.
+        ThBrk* brk = open();
+        static ThBrk* open() {
+            const auto dict = Application::streamingAssetsPath() / "Thai" / "thbrk.tri";
+            std::error_code ec;
+            ThBrk* b =
+                std::filesystem::is_regular_file(dict, ec) ? th_brk_new(dict.string().c_str()) : nullptr;
+            return b ? b : th_brk_new(nullptr);
+        }
         ~Breaker() {
             if (brk) th_brk_delete(brk);
         }

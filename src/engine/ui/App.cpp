@@ -122,10 +122,15 @@ void App::frame() {
     }
     const auto start = std::chrono::steady_clock::now();
     engine_->tick();
-    // Without vsync (software renderer) keep to about 60 frames a second.
+#if !defined(__EMSCRIPTEN__)
+    // Without vsync (software renderer) keep to about 60 frames a second; in the browser the
+    // page's animation frames set the pace.
     const auto spent = std::chrono::steady_clock::now() - start;
     const auto budget = std::chrono::microseconds(16667);
     if (spent < budget) std::this_thread::sleep_for(budget - spent);
+#else
+    (void)start;
+#endif
 }
 
 void App::runFrames(int n) {

@@ -3,6 +3,7 @@
 // builds to it and the validator holds the files to it.
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "game/level/LevelDataMsg.h"
@@ -54,7 +55,10 @@ float centringOffsetY(const Box& box);
 struct ShapeKey {
     std::vector<int> cells;
     int start = 0;
-    auto operator<=>(const ShapeKey&) const = default;
+    bool operator==(const ShapeKey&) const = default;
+    friend bool operator<(const ShapeKey& a, const ShapeKey& b) {
+        return std::tie(a.cells, a.start) < std::tie(b.cells, b.start);
+    }
 };
 ShapeKey shapeKey(const LevelDataMsg& msg);
 std::uint64_t shapeHash(const ShapeKey& key);  // FNV-1a, the same everywhere
