@@ -23,6 +23,7 @@ struct State {
     std::string eioFlag;   // a file whose existence means "syncs and renames fail with EIO"
     std::atomic<bool> full{false};
     std::atomic<bool> eio{false};
+    std::atomic<bool> renameEio{false};
     std::atomic<int> syncs{0};
     int killAt = 0;
 };
@@ -237,6 +238,10 @@ void setIoError(bool failing) {
     state().eio = failing;
 }
 
+void setRenameError(bool failing) {
+    state().renameEio = failing;
+}
+
 void recordPowerLoss(int cutAt) {
     install();
     powerloss::start(cutAt);
@@ -268,7 +273,7 @@ void afterFileSync(const std::filesystem::path& file) {
 
 int beforeRename(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (!state().real) return 0;
-    if (ioError()) return EIO;
+    if (ioError() || state().renameEio.load()) return EIO;
     powerloss::track(from);
     powerloss::track(to);
     return 0;

@@ -33,6 +33,8 @@ void install();
 void setDiskFull(bool full);
 // Every sync and private-file rename fails with EIO from now on (true) or not (false); tests only.
 void setIoError(bool failing);
+// Only the private files' renames fail with EIO (true) or not (false); tests only.
+void setRenameError(bool failing);
 // Durable writes (syncs of a write-ahead log) seen so far through the layer.
 int durableWrites();
 
