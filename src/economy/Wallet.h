@@ -47,7 +47,8 @@ public:
 
     // A watched-ad skin claim: `pieces` more for skin `index`, one ad claim used and its
     // cooldown started at `nowMs`, written to "Skin.json" before `skins` takes them.
-    static bool GrantSkinClaim(PiecesSkin60& skins, int gameType, int index, float pieces, std::int64_t nowMs);
+    static bool GrantSkinClaim(PiecesSkin60& skins, int gameType, int index, float pieces,
+                               std::int64_t nowMs);
     // Writes `skins` whole to "Skin.json"; false (logged) when it could not.
     static bool SaveSkins(const PiecesSkin60& skins);
 

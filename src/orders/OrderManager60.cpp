@@ -250,7 +250,8 @@ int OrderManager60::Add(GameType gameType, int gameMoney, ConditionType conditio
     // Once the payment is saved the order exists, even if "Order.json" has to wait for that start.
     step(0);
     const float cost = conditionType == ConditionType::Diamond ? kDollarOrderCost : 0.f;
-    if (!Wallet::PayOrder(cost, conditionType == ConditionType::Level, eng::json::dump(PendingOrder60{index, o})))
+    if (!Wallet::PayOrder(cost, conditionType == ConditionType::Level,
+                          eng::json::dump(PendingOrder60{index, o})))
         return -1;
     step(1);
     orderCount->orderItems.push_back(o);

@@ -97,14 +97,13 @@ struct Game {
 // One player action that pays, as its screen asks the wallet for it.
 struct Action {
     std::string name;
-    std::function<bool(Game&)> run;                // true when reported saved
-    std::function<void(Holdings&)> whole;          // what the action adds to the holdings
+    std::function<bool(Game&)> run;        // true when reported saved
+    std::function<void(Holdings&)> whole;  // what the action adds to the holdings
 };
 
 inline std::vector<Action> payingActions() {
     return {
-        {"settlement",
-         [](Game&) { return Data60::PaySettlement(10.f, 2.f).has_value(); },
+        {"settlement", [](Game&) { return Data60::PaySettlement(10.f, 2.f).has_value(); },
          [](Holdings& h) {
              h.money += 20.f;
              h.stage = 6;
@@ -148,8 +147,7 @@ inline std::vector<Action> payingActions() {
              h.money -= 10000.f;
              h.orders += 1;
          }},
-        {"level order",
-         [](Game& g) { return g.orders->Add(GameType::ML, 1, ConditionType::Level) >= 0; },
+        {"level order", [](Game& g) { return g.orders->Add(GameType::ML, 1, ConditionType::Level) >= 0; },
          [](Holdings& h) {
              h.levelCash = 1;
              h.orders += 1;

@@ -29,7 +29,8 @@ void inject(Fault f, bool on) {
         faults::setIoError(on);
 }
 
-class WriteFailures : public SaveSetTest, public ::testing::WithParamInterface<std::tuple<std::size_t, Fault>> {};
+class WriteFailures : public SaveSetTest,
+                      public ::testing::WithParamInterface<std::tuple<std::size_t, Fault>> {};
 
 TEST_P(WriteFailures, TheNextStartFindsWhatTheActionReportedAndARetryPaysOnce) {
     const auto [index, fault] = GetParam();

@@ -46,8 +46,8 @@ const std::vector<PayingScreen>& screens() {
          "**/DiamondPanel60/Content/Tips/*/Label",
          "DiamondPanel60"},
         {"order",
-         {cmd("openui", {{"kind", "RewardsPanel60"},
-                         {"offer", {{"gameType", 0}, {"money", 10000}, {"condition", 1}}}}),
+         {cmd("openui",
+              {{"kind", "RewardsPanel60"}, {"offer", {{"gameType", 0}, {"money", 10000}, {"condition", 1}}}}),
           waitPanel("RewardsPanel60", 5), advance(1.0),
           cmd("text", {{"path", "**/RewardsPanel60/@inputField"}, {"value", "player@example.com"}}),
           cmd("text", {{"path", "**/RewardsPanel60/@inputField2"}, {"value", "player@example.com"}})},
@@ -94,7 +94,8 @@ Owned owned(GameClient& g) {
 // Whether a find answer holds a visible node showing the save message.
 bool saysNotSaved(const Json& findAnswer) {
     for (const auto& n : field(findAnswer, "nodes"))
-        if (field(n, "visible") == true && field(n, "text") == "Could not save. Check free space and try again.")
+        if (field(n, "visible") == true &&
+            field(n, "text") == "Could not save. Check free space and try again.")
             return true;
     return false;
 }
@@ -112,8 +113,9 @@ TEST(PayFaultsE2E, AFailingWriteAtAPayingTapShowsNothingAsDoneAndKeepsNothingOfI
             ::setenv(fault.flag, flag.c_str(), 1);
             ASSERT_TRUE(g.start());
             ASSERT_TRUE(g.toBoard());
-            for (const Json& a : g.send(std::vector<Json>{setInt("FirstGreenGift", 1), setFloat("MoneyCount", 10000),
-                                                          setFloat("AmazonCount", 2500), setInt("FreeTimer", 0)}))
+            for (const Json& a :
+                 g.send(std::vector<Json>{setInt("FirstGreenGift", 1), setFloat("MoneyCount", 10000),
+                                          setFloat("AmazonCount", 2500), setInt("FreeTimer", 0)}))
                 ASSERT_EQ(field(a, "ok"), true) << a.dump();
             ASSERT_EQ(g.quit(), 0);
 
@@ -126,7 +128,8 @@ TEST(PayFaultsE2E, AFailingWriteAtAPayingTapShowsNothingAsDoneAndKeepsNothingOfI
                 ASSERT_EQ(field(a, "ok"), true) << a.dump();
             EXPECT_TRUE(saysNotSaved(g.send(find(s.message)))) << "the screen says it could not save";
             if (!fault.retry)
-                g.send(cmd("screenshot", {{"file", g.screenshot(std::string("save-failed-") + s.panel + ".png")}}));
+                g.send(cmd("screenshot",
+                           {{"file", g.screenshot(std::string("save-failed-") + s.panel + ".png")}}));
             g.send(advance(3.0));
             const Json state = g.send(cmd("state"));
             EXPECT_TRUE(panelOpen(state, s.panel)) << "the screen stays";
