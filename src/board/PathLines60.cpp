@@ -5,6 +5,7 @@
 
 #include "board/BlockInfo60.h"
 #include "board/Hub.h"
+#include "economy/Wallet.h"
 #include "engine/core/Node.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -106,6 +107,6 @@ void GameManager60::DerminusRotate(BlockInfo60* obj, eng::Vec3 origin, eng::Vec3
     }
     emojiType = EmojiType::Happy;
     screens::OpenLevelEndStep(levelend::Step::Emoji);
-    op::Set(op::keys::Stage, 1);
+    Wallet::LevelSolved();
     if (levelIndex == 1) BuryPoint60::Instance().Introduction_End(1, "FirstLevel");
 }

@@ -8,6 +8,7 @@
 #include "economy/ABManager60.h"
 #include "economy/CashOutState.h"
 #include "economy/Data60.h"
+#include "economy/Wallet.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "sdk/Sdk.h"
@@ -243,19 +244,15 @@ int OrderManager60::Add(GameType gameType, int gameMoney, ConditionType conditio
         if (onCreateStep) onCreateStep(n);
     };
 
-    // Two stores, one outcome: the payment commits together with a pending record of the order;
-    // the file then takes the order and the record goes. A start between the two finds the
-    // record and completes the order (completePending), so the dollars never go alone.
+    // Two stores, one outcome: the payment commits (synced) together with a pending record of
+    // the order; the file then takes the order and the record goes. A start between the two
+    // finds the record and completes the order (completePending), so the dollars never go alone.
+    // Once the payment is saved the order exists, even if "Order.json" has to wait for that start.
     step(0);
-    {
-        eng::Prefs::Transaction tx(eng::Prefs::store());
-        op::Set(op::keys::SetDigit, 0);
-        if (conditionType == ConditionType::Diamond)
-            op::Set(op::keys::MoneyCount, std::trunc(op::Get(op::keys::MoneyCount) - kDollarOrderCost));
-        if (conditionType == ConditionType::Level) op::Set(op::keys::LevelCash, 1);
-        op::Set(op::keys::PendingOrder, eng::json::dump(PendingOrder60{index, o}));
-        tx.Commit();
-    }
+    const float cost = conditionType == ConditionType::Diamond ? kDollarOrderCost : 0.f;
+    if (!Wallet::PayOrder(cost, conditionType == ConditionType::Level,
+                          eng::json::dump(PendingOrder60{index, o})))
+        return -1;
     step(1);
     orderCount->orderItems.push_back(o);
     const bool saved = Save();

@@ -8,6 +8,7 @@
 #include "economy/ABSwitch60.h"
 #include "economy/Data60.h"
 #include "economy/RewardMath.h"
+#include "economy/Wallet.h"
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -103,7 +104,7 @@ void SettlementPanel60::DataDeal() {
         text->setLocalPosition({0, p.y, p.z});
     }
     screens::SetActive(multi.get(), false);
-    op::Set(op::keys::Stage, 3);
+    Wallet::SettlementOpened();
     if (level() < 4) {
         screens::SetActive(screens::NodeOf(doubleBtn), false);
         screens::SetActive(screens::NodeOf(doubleNoADBtn), true);
@@ -311,7 +312,7 @@ void SettlementPanel60::NoThanks() {
     // In layout 2 declining is offered only next to the drawn multiplier.
     if (!m_isAccounts || (!m_mode && !drawn_)) return;
     m_mult = 1;
-    op::Set(op::keys::Stage, 5);
+    Wallet::SettlementDeclined();
     BuryPoint60::Instance().Diamonds_up(2, money());
     screens::Click();
     eng::Ref<SettlementPanel60> self(this);

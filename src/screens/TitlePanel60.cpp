@@ -8,6 +8,7 @@
 #include "economy/ABSwitch60.h"
 #include "economy/AwardGameTypes60.h"
 #include "economy/Data60.h"
+#include "economy/Wallet.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
@@ -210,7 +211,7 @@ void TitlePanel60::SetMode() {
 }
 
 void TitlePanel60::SetTopPanelValue() {
-    if (op::Get(op::keys::FirstGreenGift) == 0) op::Set(op::keys::MoneyCount, 0.f);
+    if (op::Get(op::keys::FirstGreenGift) == 0) Wallet::ClearBalanceBeforeWelcome();
     if (eng::Text* t = label(cardBtn.get())) t->setText(AmazonText(op::Get(op::keys::AmazonCount)));
     if (eng::Text* t = label(moneyBtn.get()))
         t->setText(MoneyText(op::Get(op::keys::MoneyCount), op::Get(op::keys::DecimalSwitchJ)));

@@ -2,6 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "economy/Data60.h"
+#include "economy/Wallet.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
@@ -27,6 +28,7 @@ void GetUsdPanel60::describe(eng::Fields<GetUsdPanel60>& f) {
     f.field("mask", &GetUsdPanel60::mask).required();
     f.field("effect", &GetUsdPanel60::effect);
     f.field("flyEffect", &GetUsdPanel60::flyEffect);
+    f.field("saveFailed", &GetUsdPanel60::saveFailed);
 }
 
 float GetUsdPanel60::BarX(float barWidth, float money, float reward, float limit) {
@@ -78,8 +80,10 @@ void GetUsdPanel60::RotateLight() {
 
 void GetUsdPanel60::Confirm() {
     if (paid_) return;
+    const bool saved = Wallet::PayDollarScreen(getTimeNum);
+    screens::SetActive(saveFailed.get(), !saved);
+    if (!saved) return;  // the button stays for another try
     paid_ = true;
-    op::Set(op::keys::MoneyCount, op::Get(op::keys::MoneyCount) + getTimeNum);
     screens::SetActive(screens::NodeOf(confirmBtn), false);
     handlers_.clear();
     if (effect)

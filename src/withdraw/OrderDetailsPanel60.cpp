@@ -57,7 +57,7 @@ void OrderDetailsPanel60::RemoveMonitor() {
 }
 
 void OrderDetailsPanel60::InitOrder() {
-    // One order per opening, whatever calls come twice.
+    // The order itself was created by the e-mail step; this counts and shows it, once per opening.
     if (created_) return;
     created_ = true;
     BuryPoint60::Instance().FunnelFlow(10);
@@ -70,7 +70,6 @@ void OrderDetailsPanel60::InitOrder() {
     if (keys.nextKeyLevel == 0) {
         keys.NextKeyLevel(order::FirstKeyLevel(gm ? gm->levelIndex : 1));
     }
-    order::CreateOrder();
     KeyBarInit();
     const bool keyMode = CashOutState::KeyMode();
     screens::SetActive(cashADTypePanel.get(), !keyMode);

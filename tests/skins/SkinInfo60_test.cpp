@@ -9,6 +9,7 @@
 
 #include "common/Util.h"
 #include "economy/PiecesSkin60.h"
+#include "engine/prefs/StoreFaults.h"
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
 #include "game/ScreenFlow.h"
@@ -181,6 +182,41 @@ TEST_F(SkinClaimTest, ACompleteSkinShowsFullWithoutAClaimButton) {
     EXPECT_TRUE(c->fullMark->activeSelf());
     EXPECT_EQ(c->loadBar->fillAmount, 1.f * 499.5f / 500);
     EXPECT_EQ(c->loadBar->sprite, c->fullFill);
+}
+
+}  // namespace
+
+namespace {
+
+// One I/O error on "Skin.json" at a watched-ad claim: the card shows nothing new and starts no
+// cooldown, the dialog stays with the save message, and confirming again stores the claim once
+// without a second ad.
+TEST_F(SkinClaimTest, AClaimThatCannotBeSavedShowsNothingAndItsRetryNeedsNoSecondAd) {
+    eng::storefaults::install();
+    skins->mlPiecesSkin[0] = 7;
+    SkinInfo60* c = card(0);
+    InquriyGetSkinPanel60* p = dialog(c);
+    ASSERT_TRUE(p->saveFailed);
+
+    eng::storefaults::setIoError(true);
+    p->confirmBtn->onClick.Invoke();
+    eng::storefaults::setIoError(false);
+    engine->runFrames(60);
+    EXPECT_EQ(skins->mlPiecesSkin[0], 7.f);
+    EXPECT_EQ(skins->ClaimsLeft(0, 0), 5);
+    EXPECT_EQ(c->loadlText->text, "7/500");
+    EXPECT_EQ(label(c), screens::Localized("Claim")) << "no countdown";
+    EXPECT_TRUE(p->saveFailed->activeSelf());
+
+    p->confirmBtn->onClick.Invoke();
+    p->confirmBtn->onClick.Invoke();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(skins->mlPiecesSkin[0], 7.f + p->m_getNum);
+    EXPECT_EQ(onDisk(0), 7.f + p->m_getNum);
+    EXPECT_EQ(skins->ClaimsLeft(0, 0), 4);
+    EXPECT_FALSE(p->saveFailed->activeSelf());
+    engine->runFrames(1);
+    EXPECT_EQ(label(c), "4m59s");
 }
 
 }  // namespace

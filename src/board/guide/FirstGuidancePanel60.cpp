@@ -5,6 +5,7 @@
 #include "board/guide/GuidancePanel60.h"
 #include "common/NumberFormat.h"
 #include "economy/Data60.h"
+#include "economy/Wallet.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Tween.h"
@@ -106,7 +107,7 @@ eng::Routine FirstGuidancePanel60::CloseRoutine() {
     screens::Click("claim");
     BuryPoint60::Instance().get_NewbieGift();
     const float start = StartingBalance();
-    op::Set(op::keys::MoneyCount, start);  // the starting balance replaces whatever was there
+    Wallet::PayWelcomeGift(start);  // the starting balance replaces whatever was there
 
     // The money counter shows above this screen's mask while the coins land on it.
     GameManager60* gm = GameManager60::Instance;

@@ -88,14 +88,14 @@ void PrivateFileCodec::WriteAtomically(const std::filesystem::path& file, std::s
             left -= static_cast<std::size_t>(n);
         }
         // fdatasync also writes the size, which is all a reader needs of the metadata.
-        if (::fdatasync(out.fd) != 0) {
+        if (!eng::durable::DataSync(out.fd, tmp)) {
             const auto msg = errnoText("cannot sync", tmp);
             ::unlink(tmp.c_str());
             throw DataFileError(msg);
         }
     }
     eng::durable::Point("private file rename " + file.filename().string());
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+    if (!eng::durable::Rename(tmp, file)) {
         const auto msg = errnoText("cannot replace", file);
         ::unlink(tmp.c_str());
         throw DataFileError(msg);
