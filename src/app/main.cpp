@@ -13,6 +13,7 @@
 #include "app/GameOptions.h"
 #include "board/EditManager60.h"
 #include "common/data/SaveSet.h"
+#include "state/SaveSetShape.h"
 #include "common/localization/Localization.h"
 #include "engine/automation/LaunchOptions.h"
 #include "engine/automation/RunProgram.h"
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     program.secondInstance = refuseSecondInstance;
     program.crashReports = true;
     program.quitOnSignal = true;
-    program.prefsCompanions = SaveSet::Companions();
+    program.prefsCompanions = op::state::SaveSetFiles();
     program.configured = [](const eng::LaunchOptions& opts) {
         system_language::SetOverride(GameOptions::From(opts).lang);
     };

@@ -314,6 +314,7 @@ TEST_F(OrderTest, UnreadableOrderFilesAreKeptAndNeverOverwritten) {
     for (const char* damage : {"first damaged copy", "second damaged copy"}) {
         orders->Add(GameType::ML, 10000, ConditionType::Coin);
         { std::ofstream(file()) << damage; }
+        fs::remove(file().string() + ".bak");  // no last good copy either
         make();
         EXPECT_FALSE(orders->orderCount.has_value());
         orders->Add(GameType::ML, 10000, ConditionType::Coin);  // a save after the damage

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/automation/LaunchOptions.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/App.h"
 
 namespace eng {
@@ -33,7 +34,7 @@ struct Program {
     std::function<int(const LaunchOptions&, const std::string& why)> secondInstance;
     bool crashReports = false;                 // crash reports into the data folder
     bool quitOnSignal = false;                 // SIGTERM/SIGINT/SIGHUP quit the normal way, saves included
-    std::vector<std::string> prefsCompanions;  // files the preference store keeps with its own
+    std::vector<PrefCompanion> prefsCompanions;  // files the preference store keeps with its own
 
     // Hooks, in the order they run; each may be left unset.
     // Options read, folders settled; nothing has touched the data folder yet.

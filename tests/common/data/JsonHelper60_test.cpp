@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,7 +66,10 @@ TEST_F(PrivateFiles, SavedRecordReadsBackAndTheFileHoldsOnlyTheLastSave) {
     helper.WriteToPersistentData("Skin.json", second, true);  // append has no effect
 
     EXPECT_EQ(helper.ReadFromPersistentData<Note>("Skin.json"), second);
-    EXPECT_EQ(filesIn(root / "data"), std::vector<std::string>{"Skin.json"});  // no temporary left behind
+    // The last good copy beside it, no temporary left behind.
+    auto files = filesIn(root / "data");
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Skin.json", "Skin.json.bak"}));
     const std::string stored = slurp(root / "data" / "Skin.json");
     ASSERT_TRUE(op::crypto::base64Decode(stored).has_value()) << stored;
     EXPECT_EQ(stored.find("second"), std::string::npos);

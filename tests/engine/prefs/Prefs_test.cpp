@@ -254,12 +254,16 @@ TEST_F(PrefsTest, SaveFoldsTheLogIntoTheDatabaseFile) {
     wal += "-wal";
     ASSERT_GT(fs::file_size(wal), 0u);
     s.Save();
-    EXPECT_EQ(fs::file_size(wal), 0u);
+    // The log keeps its space: the next commits write it from its start instead of growing it.
+    const auto logSize = fs::file_size(wal);
+    s.SetString("Order", std::string(10000, 'y'));
+    EXPECT_EQ(fs::file_size(wal), logSize);
+    s.Save();
     // The database file alone now holds the value.
     fs::path copy = dir / "copy.db";
     fs::copy_file(file, copy);
     PrefStore c(copy);
-    EXPECT_EQ(c.GetString("Order").size(), 10000u);
+    EXPECT_EQ(c.GetString("Order"), std::string(10000, 'y'));
 }
 
 TEST_F(PrefsTest, UnusableDatabaseIsMovedAsideAndAFreshStoreStarts) {
@@ -307,7 +311,7 @@ TEST_F(PrefsTest, UnusableDatabaseIsMovedAsideAndAFreshStoreStarts) {
 }
 
 TEST_F(PrefsTest, AnUnusableStoreComesBackFromItsBackupOrLeavesWithItsWholeSet) {
-    const std::vector<std::string> set{"Skin.json", "Order.json"};
+    const std::vector<eng::PrefCompanion> set{"Skin.json", "Order.json"};
     struct Case {
         const char* name;
         bool backup;
@@ -326,10 +330,10 @@ TEST_F(PrefsTest, AnUnusableStoreComesBackFromItsBackupOrLeavesWithItsWholeSet) 
         {
             PrefStore s(file, set);
             s.SetInt("LevelIndex", 7);
-            ASSERT_TRUE(s.Backup());
+            ASSERT_EQ(s.Backup(), eng::BackupResult::Taken);
             PrefStore::Transaction t(s);
             s.SetInt("LevelIndex", 8);
-            EXPECT_FALSE(s.Backup()) << "never a half-written group";
+            EXPECT_EQ(s.Backup(), eng::BackupResult::Refused) << "never a half-written group";
             t.Commit();
         }
         std::ofstream(dir / "Skin.json") << "pieces";
