@@ -311,7 +311,17 @@ std::vector<Repair> ValidateStoredState(std::optional<std::int64_t> nowMs) {
 
     std::vector<Repair> out;
     eng::PrefStore::Transaction t(store);
-    for (const eng::PrefEntry& e : store.All()) {
+    std::vector<eng::PrefEntry> entries = store.All();
+    // A row the store could not read (text where a number belongs) is a value of the wrong type.
+    for (const std::string& key : store.UnreadableRows())
+        if (!store.HasKey(key)) {
+            const Rule* rule = ruleFor(key);
+            eng::PrefEntry e;
+            e.key = key;
+            e.type = rule && rule->type == PrefType::String ? PrefType::Int : PrefType::String;
+            entries.push_back(std::move(e));
+        }
+    for (const eng::PrefEntry& e : entries) {
         const Rule* rule = ruleFor(e.key);
         if (!rule) continue;
         const std::optional<Stored> stored = storedOf(e);

@@ -56,7 +56,8 @@ bool isSymlink(const fs::path& p) {
 }
 
 // Reads every row of `db` into `into`; false when the table cannot be read to its end.
-bool readRows(sqlite3* db, const fs::path& file, Rows& into) {
+// `unreadable` (when given) collects the keys of rows whose value does not fit their type.
+bool readRows(sqlite3* db, const fs::path& file, Rows& into, std::vector<std::string>* unreadable = nullptr) {
     Stmt all;
     if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all.s, nullptr) != SQLITE_OK)
         return false;
@@ -76,6 +77,7 @@ bool readRows(sqlite3* db, const fs::path& file, Rows& into) {
             static const char* kType[] = {"an int", "a float", "a string"};
             Log::errorf("Prefs: \"{}\" in {} holds {} where {} belongs; read as absent", key, file.string(),
                         kHeld[held >= 1 && held <= 5 ? held : 0], kType[type]);
+            if (unreadable) unreadable->push_back(key);
             continue;
         }
         switch (type) {
@@ -116,6 +118,7 @@ struct PrefStore::Impl {
     fs::path file;
     sqlite3* db = nullptr;
     Rows cache;
+    std::vector<std::string> unreadable;  // rows found damaged when the store was read
     // Counts the sets and deletes; a backup is only worth taking when it moved since the last one.
     std::uint64_t changes = 0;
     std::optional<std::uint64_t> backedUpAt;
@@ -165,7 +168,10 @@ struct PrefStore::Impl {
     }
     fs::path backupFile() const { return sibling(".backup"); }
 
-    bool loadRows() { return readRows(db, file, cache); }
+    bool loadRows() {
+        unreadable.clear();
+        return readRows(db, file, cache, &unreadable);
+    }
 
     // Opens the database at `path` and loads every row. On failure returns the reason and leaves
     // the store closed. `existed`: the file was there before (an existing file must already be
@@ -779,6 +785,10 @@ std::vector<PrefEntry> PrefStore::All() const {
 std::vector<std::string> PrefStore::MissingRows() const {
     if (!impl_->db) return {};
     return impl_->missingIn(impl_->cache);
+}
+
+const std::vector<std::string>& PrefStore::UnreadableRows() const {
+    return impl_->unreadable;
 }
 
 std::vector<PrefEntry> PrefStore::BackupValues() const {

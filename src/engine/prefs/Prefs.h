@@ -92,6 +92,9 @@ public:
     BackupResult Backup();
     // The keys whose rows are missing although their companion files exist (see above).
     std::vector<std::string> MissingRows() const;
+    // The keys whose rows held a value that does not fit their type when the store was read
+    // (they read as absent; a check may want to put a good value back).
+    const std::vector<std::string>& UnreadableRows() const;
     // The values the backup holds, by key (empty without a readable backup). For checks that
     // want a last good value; the backup is only read.
     std::vector<PrefEntry> BackupValues() const;
