@@ -122,6 +122,7 @@ struct PrefStore::Impl {
     // Counts the sets and deletes; a backup is only worth taking when it moved since the last one.
     std::uint64_t changes = 0;
     std::optional<std::uint64_t> backedUpAt;
+    bool refusalLogged = false;  // said once until a backup is taken again
 
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
@@ -503,10 +504,13 @@ struct PrefStore::Impl {
         if (!db || depth > 0) return BackupResult::Refused;
         if (backedUpAt == changes) return BackupResult::Unchanged;
         if (const auto missing = missingIn(cache); !missing.empty()) {
-            Log::errorf("Prefs: no backup of {} taken: it lacks the rows {} that its save set proves existed",
-                        file.string(), fmt::join(missing, ", "));
+            if (!refusalLogged)
+                Log::errorf("Prefs: no backup of {} taken: it lacks the rows {} that its save set proves existed",
+                            file.string(), fmt::join(missing, ", "));
+            refusalLogged = true;
             return BackupResult::Refused;
         }
+        refusalLogged = false;
         durable::Point("preference backup");
         const fs::path target = backupFile();
         fs::path tmp = target;
