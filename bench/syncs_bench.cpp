@@ -93,7 +93,8 @@ public:
     Json send(Json command, const char* name) {
         command["cmd"] = name;
         const std::string line = command.dump() + "\n";
-        if (!alive() || ::write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+        if (!alive() || ::write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return {};
         std::string answer;
         for (int ch; (ch = std::fgetc(out_)) != EOF && ch != '\n';) answer.push_back(static_cast<char>(ch));
         return Json::parse(answer, nullptr, false);
@@ -119,12 +120,13 @@ private:
 };
 
 std::vector<int> solution(int level) {
-    const auto file =
-        fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" / ("level" + std::to_string(level) + ".json");
+    const auto file = fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" /
+                      ("level" + std::to_string(level) + ".json");
     const Json j = Json::parse(std::ifstream(file), nullptr, false);
     std::vector<int> path;
     if (j.is_discarded()) return path;
-    for (auto it = j["blockIndex"].rbegin(); it != j["blockIndex"].rend(); ++it) path.push_back(it->get<int>());
+    for (auto it = j["blockIndex"].rbegin(); it != j["blockIndex"].rend(); ++it)
+        path.push_back(it->get<int>());
     path.push_back(j["destIndex"].get<int>());
     return path;
 }
@@ -142,9 +144,9 @@ bool prepare(const fs::path& data, const fs::path& counts, int level) {
     for (int i = 0; i < 6 && !g.met({{"gone", "**/FirstGuidancePanel60"}}, 0.3); ++i)
         g.tap("**/FirstGuidancePanel60/@closeBtn");
     const std::vector<std::pair<const char*, int>> ints{
-        {"GameCurrencySwitch", 1}, {"GameCurrencyState", 0},   {"FirstGreenGift", 1}, {"BoxSwitch", 1},
-        {"BoxState", 0},           {"GuidanceScoreSwitch", 1}, {"GuidanceScoreState", 0}, {"IsScore", 1},
-        {"LevelIndex", level}};
+        {"GameCurrencySwitch", 1}, {"GameCurrencyState", 0}, {"FirstGreenGift", 1},
+        {"BoxSwitch", 1},          {"BoxState", 0},          {"GuidanceScoreSwitch", 1},
+        {"GuidanceScoreState", 0}, {"IsScore", 1},           {"LevelIndex", level}};
     for (const auto& [key, value] : ints)
         g.send({{"key", key}, {"type", "int"}, {"value", value}}, "setpref");
     g.quit();
@@ -200,7 +202,8 @@ void BM_SyncsPerPlainLevel_OnDiskStore(benchmark::State& state) {
     if (!std::getenv("ONEPATH_BENCH_KEEP")) fs::remove_all(root);
     const double levels = static_cast<double>(perLevel.size());
     state.counters["syncs_per_level"] = static_cast<double>(fsyncs + fdatasyncs) / levels;
-    state.counters["max_syncs_a_level"] = static_cast<double>(*std::max_element(perLevel.begin(), perLevel.end()));
+    state.counters["max_syncs_a_level"] =
+        static_cast<double>(*std::max_element(perLevel.begin(), perLevel.end()));
     state.counters["fsync_per_level"] = static_cast<double>(fsyncs) / levels;
     state.counters["fdatasync_per_level"] = static_cast<double>(fdatasyncs) / levels;
 }

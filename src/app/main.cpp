@@ -13,7 +13,6 @@
 #include "app/GameOptions.h"
 #include "board/EditManager60.h"
 #include "common/data/SaveSet.h"
-#include "state/SaveSetShape.h"
 #include "common/localization/Localization.h"
 #include "engine/automation/LaunchOptions.h"
 #include "engine/automation/RunProgram.h"
@@ -28,6 +27,7 @@
 #include "sdk/bridge/Sdk.h"
 #include "sdk/bridge/SdkLaunch.h"
 #include "sdk/bridge/SystemLanguage.h"
+#include "state/SaveSetShape.h"
 
 namespace {
 

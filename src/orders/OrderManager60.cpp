@@ -12,9 +12,9 @@
 #include "economy/Data60.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "orders/StoredOrders.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/bridge/Sdk.h"
-#include "orders/StoredOrders.h"
 #include "state/PrefKey.h"
 
 OrderManager60* OrderManager60::Instance = nullptr;
@@ -95,7 +95,8 @@ void OrderManager60::completePending() {
     const auto report = eng::json::parse(op::Get(op::keys::PendingOrder), pending);
     std::vector<std::string> problems;
     if (!report.ok() || pending.index < 0 || !report.mismatches.empty() ||
-        !op::orders::CheckOrder(pending.order, timeIsKnown() ? std::optional(nowMs()) : std::nullopt, problems)) {
+        !op::orders::CheckOrder(pending.order, timeIsKnown() ? std::optional(nowMs()) : std::nullopt,
+                                problems)) {
         problems.insert(problems.end(), report.mismatches.begin(), report.mismatches.end());
         eng::Log::errorf("pending order unreadable, dropped: {}{}", report.error, fmt::join(problems, "; "));
         eng::Prefs::DeleteKey(op::keys::PendingOrder.name);
@@ -128,7 +129,8 @@ void OrderManager60::keepAside() {
 void OrderManager60::Read() {
     orderCount.reset();
     try {
-        orderCount = op::orders::ReadOrders(jsonManager, timeIsKnown() ? std::optional(nowMs()) : std::nullopt);
+        orderCount =
+            op::orders::ReadOrders(jsonManager, timeIsKnown() ? std::optional(nowMs()) : std::nullopt);
     } catch (const op::DataFileError& e) {
         // The player's orders are in there: keep the file for recovery instead of letting the
         // next save overwrite it.

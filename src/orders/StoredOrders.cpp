@@ -47,7 +47,8 @@ bool CheckOrder(OrderItem60& o, std::optional<std::int64_t> nowMs, std::vector<s
     clampField("verifyLastExpendTimer", o.verifyLastExpendTimer, std::int64_t{0}, kMonthMs, std::int64_t{0},
                problems);
     clampField("verifyAddTime", o.verifyAddTime, std::int64_t{0}, kMonthMs, fresh.verifyAddTime, problems);
-    clampField("verifyDailyLimitTimer", o.verifyDailyLimitTimer, 0, 1000, fresh.verifyDailyLimitTimer, problems);
+    clampField("verifyDailyLimitTimer", o.verifyDailyLimitTimer, 0, 1000, fresh.verifyDailyLimitTimer,
+               problems);
     clampField("verifyDailyTimer", o.verifyDailyTimer, 0, o.verifyDailyLimitTimer, 0, problems);
     clampField("progressingRanking", o.progressingRanking, 0, 1'000'000'000, 0, problems);
     // Times: none before 1970, none more than a day ahead of the clock (then: now).
@@ -83,7 +84,8 @@ std::optional<OrderCount60> ParseOrders(std::string_view json, std::optional<std
     out.orderItems.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!items[i].is_object()) {
-            problems.push_back(fmt::format("order {} is not an order ({}); dropped", i, items[i].type_name()));
+            problems.push_back(
+                fmt::format("order {} is not an order ({}); dropped", i, items[i].type_name()));
             continue;
         }
         // Without these an order would take a default's: a 10,000 order out of nothing.

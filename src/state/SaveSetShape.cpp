@@ -6,7 +6,8 @@
 namespace op::state {
 
 std::vector<eng::PrefCompanion> SaveSetFiles() {
-    return {{"Skin.json", std::string(keys::FirstRun.name)}, {"Order.json", std::string(keys::OrderInit.name)}};
+    return {{"Skin.json", std::string(keys::FirstRun.name)},
+            {"Order.json", std::string(keys::OrderInit.name)}};
 }
 
 std::vector<std::string> RestoreProvenRows() {
@@ -23,13 +24,16 @@ std::vector<std::string> RestoreProvenRows() {
         else
             continue;
         written.push_back(key);
-        eng::Log::errorf("Stored \"{}\" is missing beside the file that proves it; put back as the file says", key);
+        eng::Log::errorf("Stored \"{}\" is missing beside the file that proves it; put back as the file says",
+                         key);
     }
     // Whoever has these files has passed the first screens: the gift is not paid a second time.
     if (!Has(keys::FirstGreenGift)) {
         Set(keys::FirstGreenGift, 1);
         written.emplace_back(keys::FirstGreenGift.name);
-        eng::Log::error("Stored \"FirstGreenGift\" is missing in a store that lost rows; the welcome gift counts as taken");
+        eng::Log::error(
+            "Stored \"FirstGreenGift\" is missing in a store that lost rows; the welcome gift counts as "
+            "taken");
     }
     if (!t.Commit()) return {};
     return written;

@@ -100,7 +100,9 @@ Rule day(const IntKey& k) {
     return {k.name,
             PrefType::Int,
             [](const Stored& s, const Clock& c) { return s.number >= 0 && s.number <= c.today + 1; },
-            [](const Stored& s, const Clock& c) { return Stored{s.number > 0 ? c.today : 0.0, {}}; },
+            [](const Stored& s, const Clock& c) {
+                return Stored{s.number > 0 ? c.today : 0.0, {}};
+            },
             false,
             true};
 }
@@ -127,13 +129,16 @@ Rule timeText(std::string_view prefix) {
             true};
 }
 
-const std::vector<Rule>& rules() {
+// The level flow, the board, the settings and the economy.
+std::vector<Rule> playerRules() {
     namespace k = op::keys;
-    static const std::vector<Rule> r{
+    return {
         // Level flow and board.
         // Below the first level the game starts over; past the last number it stays there.
         {k::LevelIndex.name, PrefType::Int, between(1, kMaxLevelIndex),
-         [](const Stored& s, const Clock&) { return Stored{s.number > 1 ? kMaxLevelIndex : 1.0, {}}; }},
+         [](const Stored& s, const Clock&) {
+             return Stored{s.number > 1 ? kMaxLevelIndex : 1.0, {}};
+         }},
         range(k::Stage, 0, 6),  // the settlement's steps (Data60)
         flag(k::SettlementJump),
         flag(k::IsEmoji),
@@ -159,7 +164,8 @@ const std::vector<Rule>& rules() {
         flag(k::Emoji),
         flag(k::ScreenRotation),
         {k::Language.name, PrefType::String,
-         [](const Stored& s, const Clock&) { return Localization::IsServed(s.text); }, text(k::Language.defaultValue)},
+         [](const Stored& s, const Clock&) { return Localization::IsServed(s.text); },
+         text(k::Language.defaultValue)},
         flag(k::Agreement),
         flag(k::AlreadyAgreement),
         flag(k::IsScore),
@@ -194,6 +200,13 @@ const std::vector<Rule>& rules() {
         range(k::SetDigit, 0, 7),
         pattern(k::DecimalSwitch),
         pattern(k::DecimalSwitchJ),
+    };
+}
+
+// The A/B switches with their local values, ads and tracking, and the families of keys.
+std::vector<Rule> switchRules() {
+    namespace k = op::keys;
+    return {
         // A/B switches and their local values.
         flag(k::GameCurrencySwitch),
         flag(k::GameCurrencyState),
@@ -226,10 +239,20 @@ const std::vector<Rule>& rules() {
          text("")},
         // Families of keys, by prefix.
         {"Daily_Count_", PrefType::Int, between(0, kMaxLevelIndex), value(0), true},
-        {"AdFilter_Count__", PrefType::Int, between(-1, kMaxLevelIndex), value(keys::AdFilterCountDefault), true},
-        {"AdFilter_First__", PrefType::Int, between(0, kMaxLevelIndex), value(keys::AdFilterFirstDefault), true},
+        {"AdFilter_Count__", PrefType::Int, between(-1, kMaxLevelIndex), value(keys::AdFilterCountDefault),
+         true},
+        {"AdFilter_First__", PrefType::Int, between(0, kMaxLevelIndex), value(keys::AdFilterFirstDefault),
+         true},
         timeText("AdFilter_Time__"),
     };
+}
+
+const std::vector<Rule>& rules() {
+    static const std::vector<Rule> r = [] {
+        std::vector<Rule> all = playerRules();
+        for (Rule& rule : switchRules()) all.push_back(std::move(rule));
+        return all;
+    }();
     return r;
 }
 

@@ -43,7 +43,8 @@ TEST(StoredOrders, DamageIsDroppedNeverReadAsADefaultOrder) {
         const auto orders = ParseOrders(c.json, kNow, problems);
         ASSERT_TRUE(orders.has_value());
         EXPECT_EQ(orders->orderItems.size(), c.kept);
-        EXPECT_EQ(problems.empty(), c.name == std::string("a good order")) << testing::PrintToString(problems);
+        EXPECT_EQ(problems.empty(), c.name == std::string("a good order"))
+            << testing::PrintToString(problems);
     }
     std::vector<std::string> problems;
     EXPECT_FALSE(ParseOrders(R"({"orderItems":{"a":1}})", kNow, problems)) << "not an order list";

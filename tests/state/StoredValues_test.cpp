@@ -29,10 +29,10 @@ constexpr int kToday = 20605;
 
 struct StoredCase {
     const char* key;
-    int type;           // as the store writes it: 0 int, 1 float, 2 string
-    const char* value;  // SQL literal as found in the file
+    int type;              // as the store writes it: 0 int, 1 float, 2 string
+    const char* value;     // SQL literal as found in the file
     const char* expected;  // what the game reads afterwards, as text
-    bool refused;       // an error line names the key
+    bool refused;          // an error line names the key
 };
 
 std::string readBack(const char* key, int type) {
@@ -151,7 +151,8 @@ TEST_F(StoredValues, TheBackupsValueComesBeforeTheSafeOne) {
         "UPDATE prefs SET value = 47482 WHERE key = 'Today'");
     EXPECT_EQ(eng::Prefs::GetFloat("MoneyCount"), 55.5f) << "a balance of the wrong type is not 0";
     EXPECT_EQ(eng::Prefs::GetInt("GameIndex0"), 4);
-    EXPECT_EQ(eng::Prefs::GetInt("Today"), kToday) << "a date from the future is now, whatever the backup says";
+    EXPECT_EQ(eng::Prefs::GetInt("Today"), kToday)
+        << "a date from the future is now, whatever the backup says";
 }
 
 TEST_F(StoredValues, TheLevelNumberStopsAtTheLastOne) {

@@ -92,7 +92,8 @@ void PrivateFileCodec::WriteAtomically(const std::filesystem::path& file, std::s
 
     // Unique per process and call, so two writers of one file never share a temporary.
     static std::atomic<unsigned> counter{0};
-    const std::string suffix = ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
+    const std::string suffix =
+        ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
     auto tmp = file;
     tmp += suffix;
 

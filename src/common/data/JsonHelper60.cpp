@@ -75,9 +75,9 @@ void JsonHelper60::beforePrivateWrite(std::string_view jsonFilePath) const {
 // taken in the same folder, else our own.
 void JsonHelper60::afterPrivateWrite(const std::filesystem::path& file) const {
     if (persistent_) return;
-    const bool synced = eng::Prefs::Backup() == eng::BackupResult::Taken &&
-                        eng::Prefs::store().file().parent_path().lexically_normal() ==
-                            file.parent_path().lexically_normal();
+    const bool synced =
+        eng::Prefs::Backup() == eng::BackupResult::Taken &&
+        eng::Prefs::store().file().parent_path().lexically_normal() == file.parent_path().lexically_normal();
     if (!synced) eng::durable::SyncFolder(file.parent_path());
 }
 
@@ -110,6 +110,7 @@ void JsonHelper60::readPrivate(std::string_view jsonFilePath,
                              e.what());
         }
         eng::Log::errorf("private file {} unreadable ({}), kept aside as {}; its last good copy {} is used",
-                         jsonFilePath, damaged.what(), aside.filename().string(), lastGood.filename().string());
+                         jsonFilePath, damaged.what(), aside.filename().string(),
+                         lastGood.filename().string());
     }
 }

@@ -55,7 +55,7 @@ fs::path freeAsideName(const fs::path& file) {
     const std::string base = file.string() + ".corrupt-" + stamp;
     std::error_code ec;
     for (int n = 1; n < 1000; ++n) {
-        const fs::path aside = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        fs::path aside = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
         if (!fs::exists(fs::symlink_status(aside, ec))) return aside;
     }
     return {};

@@ -158,7 +158,7 @@ struct PrefStore::Impl {
     // aside) rather than, say, locked by another process (then it is left alone).
     bool fileIsBad = false;
     std::vector<PrefCompanion> companions;  // the files of the save set beside the store
-    bool requestedFile = false;           // a file was asked for (not an in-memory store)
+    bool requestedFile = false;             // a file was asked for (not an in-memory store)
     bool readOnlyFolder = false;
 
     fs::path folder() const { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
@@ -187,7 +187,8 @@ struct PrefStore::Impl {
             fs::path side = path;
             side += suffix;
             if (isSymlink(side)) {
-                Log::errorf("Prefs: {} is a symbolic link; removed, nothing is written through it", side.string());
+                Log::errorf("Prefs: {} is a symbolic link; removed, nothing is written through it",
+                            side.string());
                 fs::remove(side, ec);
             }
         }
@@ -327,8 +328,9 @@ struct PrefStore::Impl {
         Log::errorf("Prefs: preference database {} lacks the rows {}; the backup could not replace it ({}{})",
                     file.string(), fmt::join(missing, ", "), err, restoreWhy);
         const std::string why = tryOpen(file, true);
-        if (!why.empty()) Log::errorf("Prefs: reopening {} failed ({}); preferences are kept in memory only",
-                                      file.string(), why);
+        if (!why.empty())
+            Log::errorf("Prefs: reopening {} failed ({}); preferences are kept in memory only", file.string(),
+                        why);
     }
 
     static std::string stamp() {
@@ -505,8 +507,9 @@ struct PrefStore::Impl {
         if (backedUpAt == changes) return BackupResult::Unchanged;
         if (const auto missing = missingIn(cache); !missing.empty()) {
             if (!refusalLogged)
-                Log::errorf("Prefs: no backup of {} taken: it lacks the rows {} that its save set proves existed",
-                            file.string(), fmt::join(missing, ", "));
+                Log::errorf(
+                    "Prefs: no backup of {} taken: it lacks the rows {} that its save set proves existed",
+                    file.string(), fmt::join(missing, ", "));
             refusalLogged = true;
             return BackupResult::Refused;
         }

@@ -60,15 +60,17 @@ int DataManager60::ClampCooldowns(PiecesSkin60& skin, std::int64_t nowMs) {
     for (auto& list : skin.targetTimeArry)
         for (std::int64_t& target : list.array)
             if (target > nowMs + PiecesSkin60::kClaimCooldownMs) {
-                eng::Log::errorf("Skin.json: a cooldown ends {} s from now, past its full length; it ends in {} s",
-                                 (target - nowMs) / 1000, PiecesSkin60::kClaimCooldownMs / 1000);
+                eng::Log::errorf(
+                    "Skin.json: a cooldown ends {} s from now, past its full length; it ends in {} s",
+                    (target - nowMs) / 1000, PiecesSkin60::kClaimCooldownMs / 1000);
                 target = nowMs + PiecesSkin60::kClaimCooldownMs;
                 ++changed;
             }
     for (auto& list : skin.CurDownTime)
         for (std::int64_t& clock : list.array)
             if (clock > nowMs + op::state::kClockSlackMs) {
-                eng::Log::errorf("Skin.json: a cooldown clock stands {} h ahead; set to now", (clock - nowMs) / 3600000);
+                eng::Log::errorf("Skin.json: a cooldown clock stands {} h ahead; set to now",
+                                 (clock - nowMs) / 3600000);
                 clock = nowMs;
                 ++changed;
             }

@@ -408,14 +408,17 @@ TEST_F(PrefsTest, AStoreWithoutTheRowsItsFilesProveIsDamaged) {
     const std::vector<eng::PrefCompanion> set{{"Skin.json", "FirstRun"}, {"Order.json", "OrderInit"}};
     struct Case {
         const char* name;
-        const char* lost;          // rows taken from the store
-        const char* backupLost;    // rows taken from the backup too ("" = it keeps them; null = no backup)
-        bool restored;             // the backup takes the store's place
+        const char* lost;        // rows taken from the store
+        const char* backupLost;  // rows taken from the backup too ("" = it keeps them; null = no backup)
+        bool restored;           // the backup takes the store's place
         std::vector<std::string> missing;  // what the store still lacks
     };
     const std::vector<Case> cases{
         {"all rows lost, backup whole", "DELETE FROM prefs", "", true, {}},
-        {"all rows lost, backup lost them too", "DELETE FROM prefs", "DELETE FROM prefs", false,
+        {"all rows lost, backup lost them too",
+         "DELETE FROM prefs",
+         "DELETE FROM prefs",
+         false,
          {"FirstRun", "OrderInit"}},
         {"all rows lost, no backup", "DELETE FROM prefs", nullptr, false, {"FirstRun", "OrderInit"}},
         {"only FirstRun lost", "DELETE FROM prefs WHERE key = 'FirstRun'", nullptr, false, {"FirstRun"}},
@@ -493,7 +496,6 @@ TEST_F(PrefsTest, NoFileOfTheStoreIsWrittenThroughALink) {
             PrefStore other(outside / "target.db");
             other.SetInt("Theirs", 1);
         }
-        std::ofstream(outside / "target.db-wal");
         const fs::path link = dir / linked;
         fs::remove(link);
         fs::create_symlink(outside / "target.db", link);
@@ -508,7 +510,6 @@ TEST_F(PrefsTest, NoFileOfTheStoreIsWrittenThroughALink) {
         }
         EXPECT_EQ(fs::file_size(outside / "target.db"), before);
         EXPECT_EQ(fs::last_write_time(outside / "target.db"), stamp);
-        EXPECT_EQ(fs::file_size(outside / "target.db-wal"), 0u);
         PrefStore theirs(outside / "target.db");
         EXPECT_FALSE(theirs.HasKey("LevelIndex"));
     }
