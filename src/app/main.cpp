@@ -28,6 +28,7 @@
 #include "sdk/Sdk.h"
 #include "sdk/SdkLaunch.h"
 #include "sdk/bridge/SystemLanguage.h"
+#include "state/SaveSetShape.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     program.secondInstance = refuseSecondInstance;
     program.crashReports = true;
     program.quitOnSignal = true;
-    program.prefsCompanions = SaveSet::Companions();
+    program.prefsCompanions = op::state::SaveSetFiles();
     program.configured = [](const eng::LaunchOptions& opts) {
         system_language::SetOverride(GameOptions::From(opts).lang);
     };

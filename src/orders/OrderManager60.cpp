@@ -1,5 +1,7 @@
 #include "orders/OrderManager60.h"
 
+#include <fmt/ranges.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -11,6 +13,7 @@
 #include "economy/Wallet.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "orders/StoredOrders.h"
 #include "sdk/Sdk.h"
 #include "sdk/ads/AdsManager.h"
 #include "state/PrefKey.h"
@@ -91,11 +94,16 @@ void OrderManager60::completePending() {
     if (!op::Has(op::keys::PendingOrder)) return;
     PendingOrder60 pending;
     const auto report = eng::json::parse(op::Get(op::keys::PendingOrder), pending);
-    if (!report.ok() || pending.index < 0) {
-        eng::Log::errorf("pending order unreadable, dropped: {}", report.error);
+    std::vector<std::string> problems;
+    if (!report.ok() || pending.index < 0 || !report.mismatches.empty() ||
+        !op::orders::CheckOrder(pending.order, timeIsKnown() ? std::optional(nowMs()) : std::nullopt,
+                                problems)) {
+        problems.insert(problems.end(), report.mismatches.begin(), report.mismatches.end());
+        eng::Log::errorf("pending order unreadable, dropped: {}{}", report.error, fmt::join(problems, "; "));
         eng::Prefs::DeleteKey(op::keys::PendingOrder.name);
         return;
     }
+    for (const std::string& p : problems) eng::Log::errorf("pending order: {}", p);
     if (!orderCount) orderCount = OrderCount60{};
     // Orders are only ever appended: a list longer than the pending index already holds it.
     if (orderCount->orderItems.size() <= static_cast<std::size_t>(pending.index)) {
@@ -122,7 +130,8 @@ void OrderManager60::keepAside() {
 void OrderManager60::Read() {
     orderCount.reset();
     try {
-        orderCount = jsonManager.Read<OrderCount60>();
+        orderCount =
+            op::orders::ReadOrders(jsonManager, timeIsKnown() ? std::optional(nowMs()) : std::nullopt);
     } catch (const op::DataFileError& e) {
         // The player's orders are in there: keep the file for recovery instead of letting the
         // next save overwrite it.

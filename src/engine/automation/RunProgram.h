@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/automation/LaunchOptions.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/App.h"
 
 namespace eng {
@@ -32,9 +33,10 @@ struct Program {
     // A run that holds the data folder alone (one instance per folder), and what it says when
     // another process holds it: the exit code. Unset: no lock is taken.
     std::function<int(const LaunchOptions&, const std::string& why)> secondInstance;
-    bool crashReports = false;                 // crash reports into the data folder
-    bool quitOnSignal = false;                 // SIGTERM/SIGINT/SIGHUP quit the normal way, saves included
-    std::vector<std::string> prefsCompanions;  // files the preference store keeps with its own
+    bool crashReports = false;  // crash reports into the data folder
+    bool quitOnSignal = false;  // SIGTERM/SIGINT/SIGHUP quit the normal way, saves included
+    // The files the preference store keeps with its own, and the row each proves.
+    std::vector<PrefCompanion> prefsCompanions;
 
     // Hooks, in the order they run; each may be left unset.
     // Options read, folders settled; nothing has touched the data folder yet.
