@@ -34,6 +34,7 @@ int runApp(const Program& program, const LaunchOptions& opts) {
     ao.width = opts.windowWidth;
     ao.height = opts.windowHeight;
     ao.rememberSize = program.window.rememberSize && !opts.windowGiven;
+    ao.fullscreen = program.window.fullscreen || opts.fullscreen;
     if (opts.headless && !opts.windowGiven) {
         // Headless screens default to the reference layout the scenes are made for.
         ao.width = 750;
@@ -70,6 +71,8 @@ int runApp(const Program& program, const LaunchOptions& opts) {
             } else {
                 app.run();
             }
+            // The error screen was seen; the game still did not start.
+            if (instead && code == 0) code = 1;
         }
     }
     noteQuitSignal();
@@ -79,9 +82,14 @@ int runApp(const Program& program, const LaunchOptions& opts) {
 
 }  // namespace
 
+std::string versionLine(const Program& program) {
+    if (program.commit.empty()) return program.version;
+    return program.version + " (commit " + program.commit + ")";
+}
+
 int runProgram(int argc, const char* const* argv, const Program& program) {
     LaunchOptions opts;
-    const auto parsed = parseLaunchOptions(argc, argv, opts, program.version.c_str());
+    const auto parsed = parseLaunchOptions(argc, argv, opts, versionLine(program).c_str());
     if (parsed.action == ParseResult::Action::Exit) {
         std::fprintf(parsed.exitCode ? stderr : stdout, "%s\n", parsed.output.c_str());
         return parsed.exitCode;
@@ -103,7 +111,7 @@ int runProgram(int argc, const char* const* argv, const Program& program) {
     if (lock == InstanceLock::Result::Unavailable)
         Log::warningf("running without the one-instance lock: {}", lockWhy);
     if (program.quitOnSignal) QuitSignals::Install(opts.automation && opts.headless);
-    Log::infof("{} {} starting ({}, data in {})", program.label, program.version,
+    Log::infof("{} {} starting ({}, data in {})", program.label, versionLine(program),
                opts.headless ? "headless" : "window", data.string());
     if (program.crashReports) CrashReporter::start();
     if (program.beforePrefs) program.beforePrefs(data);
