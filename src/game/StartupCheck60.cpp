@@ -21,8 +21,9 @@ const std::vector<std::string>& CoreTemplates() {
 std::optional<Problem> CheckCoreTemplates() {
     for (const std::string& path : CoreTemplates()) {
         const std::string file = "Resources/" + path + ".json";
+        if (!eng::Resources::locate(path, {".json"})) return Problem{file, "the file is not there", true};
         auto t = eng::Resources::tryLoad<eng::Template>(path);
-        if (!t) return Problem{file, "missing or not a JSON object"};
+        if (!t) return Problem{file, "not a JSON object"};
         if (!t->ok()) return Problem{file, t->errors().front()};
     }
     return std::nullopt;
@@ -90,11 +91,11 @@ eng::Node* ShowErrorScreen(std::string_view title, std::string_view detail) {
 }
 
 eng::Node* ShowBrokenFile(const Problem& p) {
-    eng::Log::errorf("core file {} is damaged: {}", p.file, p.why);
-    return ShowErrorScreen(
-        text("GameFileDamaged", "The game cannot start"),
-        text("GameFileDamagedDetail", "A game file is damaged. Please reinstall the game.") + "\n\n" +
-            p.file);
+    eng::Log::errorf("core file {} is {}: {}", p.file, p.missing ? "missing" : "damaged", p.why);
+    const std::string detail =
+        p.missing ? text("GameFileMissingDetail", "A game file is missing. Please reinstall the game.")
+                  : text("GameFileDamagedDetail", "A game file is damaged. Please reinstall the game.");
+    return ShowErrorScreen(text("GameFileDamaged", "The game cannot start"), detail + "\n\n" + p.file);
 }
 
 eng::Node* ShowCannotSave() {
