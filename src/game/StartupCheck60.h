@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/localization/LocalizationData.h"
+
 namespace eng {
 class Node;
 }
@@ -26,6 +28,10 @@ struct Problem {
 
 // The first core template that is missing, unreadable or does not bind cleanly.
 std::optional<Problem> CheckCoreTemplates();
+
+// The texts of the missing and damaged file screens in the served languages, built in: the file
+// that is missing may be the translation table itself (a game copied without its files).
+const std::vector<LocalizationData>& BuiltInTexts();
 
 // Replaces the current scene with the error screen: `title` and `detail` (already localized),
 // with an error line. Returns the screen's root (named "StartupError").
