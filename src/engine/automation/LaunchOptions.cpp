@@ -233,7 +233,7 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
         out.clockMs = v;
     }
 
-    if (std::string why = readExtraOptions(slots, out); !why.empty()) return fail(std::move(why));
+    if (std::string why = readExtraOptions(slots, out); !why.empty()) return fail(why);
     return r;
 }
 

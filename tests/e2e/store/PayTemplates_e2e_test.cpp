@@ -15,7 +15,7 @@ using namespace e2e;
 // `text` is null.
 fs::path assetsWith(const fs::path& root, const std::string& name, const std::optional<std::string>& text) {
     const fs::path shipped = fs::path(ONEPATH_SOURCE_DIR) / "assets";
-    const fs::path copy = root / "assets";
+    fs::path copy = root / "assets";
     fs::create_directories(copy / "Resources");
     fs::create_directory_symlink(shipped / "StreamingAssets", copy / "StreamingAssets");
     for (const auto& e : fs::directory_iterator(shipped / "Resources"))

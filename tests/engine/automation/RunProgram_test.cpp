@@ -31,7 +31,7 @@ struct QuitWriter : Component {
 };
 
 fs::path freshFolder(const std::string& name) {
-    const fs::path dir = fs::path(ONEPATH_BINARY_DIR) / "run-program" / name;
+    fs::path dir = fs::path(ONEPATH_BINARY_DIR) / "run-program" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -40,6 +40,7 @@ fs::path freshFolder(const std::string& name) {
 int run(std::vector<std::string> args, const Program& program) {
     args.insert(args.begin(), "prog");
     std::vector<const char*> argv;
+    argv.reserve(args.size());
     for (auto& a : args) argv.push_back(a.c_str());
     return runProgram(static_cast<int>(argv.size()), argv.data(), program);
 }
