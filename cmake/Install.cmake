@@ -63,3 +63,16 @@ if(ONEPATH_E2E)
   gtest_discover_tests(test_install DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ONEPATH_TEST=1" LABELS op_install)
 endif()
+
+# The commit written into the game (cmake/write_build_info.cmake), tried in scratch folders under
+# the system's temporary folder, which no repository holds.
+find_program(GIT_FOR_TESTS git)
+if(GIT_FOR_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  string(MD5 tree_id ${PROJECT_BINARY_DIR})
+  add_test(NAME install_build_commit
+           COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR}
+                   -DSCRIPT=${PROJECT_SOURCE_DIR}/cmake/write_build_info.cmake
+                   -DWORK=/tmp/onepath-build-commit-${tree_id}
+                   -P ${PROJECT_SOURCE_DIR}/tests/install/build_commit_test.cmake)
+  set_tests_properties(install_build_commit PROPERTIES LABELS op_install)
+endif()

@@ -115,6 +115,10 @@ TEST(Install, TheInstalledGamePlaysFromAnotherFolderWithoutBeingToldWhereItsFile
                               quoted(ONEPATH_BINARY_DIR) + " --prefix " + quoted(prefix));
     ASSERT_EQ(installed.status, 0) << installed.out;
     desktopFilesUnder(prefix, "onepath.6");
+    const Ran version = run(quoted(prefix / "bin/onepath") + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("onepath ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find(" (commit "), std::string::npos) << version.out;
     fs::create_directories(s.dir / "home");
     playsFrom(prefix, s.dir / "home");
 }
