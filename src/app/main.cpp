@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/BuildInfo.h"
 #include "app/DesktopKeys.h"
 #include "app/GameAutomation.h"
 #include "app/GameComponents.h"
@@ -117,10 +118,12 @@ int main(int argc, char** argv) {
     program.name = "onepath";
     program.label = "One Path";
     program.version = ONEPATH_VERSION;
+    program.commit = BuildCommit();
     program.folderName = "onepath";
     program.window.title = "One Path";
     program.window.backdrop = {0.16f, 0.05f, 0.33f, 1};  // the deep purple under the board's gradient
     program.window.rememberSize = true;
+    program.window.iconSvg = WindowIconSvg();
     program.noWindowHelp =
         "onepath: no window could be opened (no display?). Run it under a virtual display (xvfb-run) or "
         "headless: onepath --headless --automation";

@@ -47,13 +47,14 @@ bool GameClient::start() {
     // The game under test: this build's, or the one ONEPATH_GAME names (the sanitized build's game,
     // driven by these same suites).
     const char* game = std::getenv("ONEPATH_GAME");
-    const std::string exe =
+    std::string exe =
         game && *game ? std::string(game) : (fs::path(ONEPATH_BINARY_DIR) / "src/app/onepath").string();
+    if (!program.empty()) exe = program.string();
     err_ = root_ / ("err" + std::to_string(++runs_) + ".txt");
     const std::string err = err_.string();
-    std::vector<std::string> words{
-        exe,        "--headless",    "--automation", "--seed", "1", "--data-dir", (root_ / "data").string(),
-        "--assets", assets_.string()};
+    std::vector<std::string> words{exe, "--headless", "--automation",           "--seed",
+                                   "1", "--data-dir", (root_ / "data").string()};
+    if (!assets_.empty()) words.insert(words.end(), {"--assets", assets_.string()});
     // English unless a test asks otherwise: the machine's locale must not change what the
     // suites read.
     if (!lang.empty()) words.insert(words.end(), {"--lang", lang});
@@ -73,6 +74,7 @@ bool GameClient::start() {
         ::dup2(fromGame[1], STDOUT_FILENO);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (e >= 0) ::dup2(e, STDERR_FILENO);
+        if (!workDir.empty() && ::chdir(workDir.c_str()) != 0) ::_exit(126);
         ::closefrom(3);
         ::execv(exe.c_str(), argv.data());
         ::_exit(127);

@@ -87,8 +87,13 @@ public:
     GameClient& operator=(const GameClient&) = delete;
 
     const fs::path& root() const { return root_; }
-    // Runs from now on read this assets folder (e.g. a copy with a damaged file).
+    // Runs from now on read this assets folder (e.g. a copy with a damaged file); empty: no
+    // --assets, the game finds its own.
     void setAssets(const fs::path& folder) { assets_ = folder; }
+    // The game to start instead of this build's (e.g. an installed copy) and the folder it is
+    // started in (empty: the test program's own).
+    fs::path program;
+    fs::path workDir;
 
     // Extra command-line arguments of every run, e.g. {"--ab", "game_gold_switch=0"}.
     std::vector<std::string> args;

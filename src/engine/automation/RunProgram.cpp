@@ -59,6 +59,7 @@ void runApp(const Program& program, const LaunchOptions& opts, std::function<voi
     ao.width = opts.windowWidth;
     ao.height = opts.windowHeight;
     ao.rememberSize = program.window.rememberSize && !opts.windowGiven;
+    ao.fullscreen = program.window.fullscreen || opts.fullscreen;
     if (opts.headless && !opts.windowGiven) {
         // Headless screens default to the reference layout the scenes are made for.
         ao.width = 750;
@@ -86,14 +87,17 @@ void runApp(const Program& program, const LaunchOptions& opts, std::function<voi
     const auto scene = instead || !program.startScene ? nullptr : program.startScene(opts);
     if (!instead && !scene) return session->end(1);
     if (scene) app.engine().scene().load(scene->instantiateDetached());
+    // An error screen instead of the start scene: the game did not start, whatever it showed.
+    const int done = instead ? 1 : 0;
     if (opts.automation && (opts.headless || !mainLoopReturnsEarly())) {
         Automation driver(app);
-        return session->end(driver.run(std::cin, std::cout));
+        const int code = driver.run(std::cin, std::cout);
+        return session->end(code == 0 ? done : code);
     }
     if (opts.headless) {
         // Nothing drives a headless run without the driver: show one frame and stop.
         app.frame();
-        return session->end(0);
+        return session->end(done);
     }
     if (opts.automation) {
         // In the page the driver's lines come from the page's script, between frames.
@@ -104,7 +108,7 @@ void runApp(const Program& program, const LaunchOptions& opts, std::function<voi
                 s->app->frame();
                 return !s->driver->driver().stopped() && !s->app->quitRequested();
             },
-            [session] { session->end(0); });
+            [session, done] { session->end(done); });
         return;
     }
     runMainLoop(
@@ -112,7 +116,7 @@ void runApp(const Program& program, const LaunchOptions& opts, std::function<voi
             s->app->frame();
             return !s->app->quitRequested();
         },
-        [session] { session->end(0); });
+        [session, done] { session->end(done); });
 }
 
 // --log-level, else ONEPATH_LOG_LEVEL, sets both sinks; without either the file takes everything
@@ -134,9 +138,14 @@ void applyLogLevel(const LaunchOptions& opts) {
 
 }  // namespace
 
+std::string versionLine(const Program& program) {
+    if (program.commit.empty()) return program.version;
+    return program.version + " (commit " + program.commit + ")";
+}
+
 int runProgram(int argc, const char* const* argv, const Program& program) {
     LaunchOptions opts;
-    const auto parsed = parseLaunchOptions(argc, argv, opts, program.version.c_str());
+    const auto parsed = parseLaunchOptions(argc, argv, opts, versionLine(program).c_str());
     if (parsed.action == ParseResult::Action::Exit) {
         std::fprintf(parsed.exitCode ? stderr : stdout, "%s\n", parsed.output.c_str());
         return parsed.exitCode;
@@ -160,7 +169,7 @@ int runProgram(int argc, const char* const* argv, const Program& program) {
         Log::warningf("running without the one-instance lock: {}", lockWhy);
     if (program.quitOnSignal) QuitSignals::Install(opts.automation && opts.headless);
     const std::string commit = program.commit.empty() ? "unknown" : program.commit;
-    Log::infof("{} {} starting ({}, data in {})", program.label, program.version,
+    Log::infof("{} {} starting ({}, data in {})", program.label, versionLine(program),
                opts.headless ? "headless" : "window", data.string());
     Log::infof("build: version {}, commit {}, platform {}", program.version, commit, SDL_GetPlatform());
     if (program.crashReports) {

@@ -23,7 +23,7 @@ struct Program {
     std::string name;        // log file "logs/<name>.log"
     std::string label;       // the start line: "<label> <version> starting (...)"
     std::string version;     // --version and the start line
-    std::string commit;      // the source commit it was built from, for the log and crash reports
+    std::string commit;      // the source commit it was built from ("unknown" outside git); --version
     std::string folderName;  // the default data folder's name; empty: the executable's
     // Title and backdrop of the window; rememberSize holds unless --window gives a size.
     App::Options window;
@@ -48,15 +48,19 @@ struct Program {
     // The App is open, the clock set; no scene yet.
     std::function<void(App&)> appReady;
     // Before the start scene: true when the hook has put a screen of its own up instead (an error
-    // screen), which then runs as the scene would.
+    // screen), which then runs as the scene would; the run then ends with code 1 (it did not start).
     std::function<bool(const LaunchOptions&)> screenInstead;
     // The start scene's template; null (the hook says why) ends the run with code 1.
     std::function<std::shared_ptr<Template>(const LaunchOptions&)> startScene;
 };
 
 // Runs the program to its end and gives the exit code: 0, the parser's code for --help,
-// --version and bad options (2), 1 when no window or start scene could be had, the driver's
-// code under --automation, secondInstance's when the folder is taken.
+// --version and bad options (2), 1 when no window or start scene could be had or an error screen
+// stood in for the start scene, else the driver's code under --automation, secondInstance's
+// when the folder is taken.
+// "1.2.3 (commit abc1234)", or the bare version when no commit is known.
+std::string versionLine(const Program& program);
+
 int runProgram(int argc, const char* const* argv, const Program& program);
 
 }  // namespace eng

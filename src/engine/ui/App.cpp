@@ -1,6 +1,7 @@
 #include "engine/ui/App.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <chrono>
 #include <cmath>
@@ -43,6 +44,20 @@ bool storedWindowSize(int& w, int& h) {
     w = sw;
     h = sh;
     return true;
+}
+// Puts the icon on the window's title bar and task switcher entry; a bad icon only costs the icon.
+void setWindowIcon(SDL_Window* window, const std::string& svg) {
+    if (svg.empty()) return;
+    constexpr int kIconSide = 256;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, kIconSide, kIconSide) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) {
+        Log::warningf("the window icon cannot be drawn: {}", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 }  // namespace
 
@@ -89,7 +104,9 @@ App::App(const Options& options) : options_(options) {
             SDL_StopTextInput();
             SDL_SetWindowMinimumSize(window_->window(), kMinWindowSide, kMinWindowSide);
             SDL_GetWindowSize(window_->window(), &windowedW_, &windowedH_);
+            setWindowIcon(window_->window(), options.iconSvg);
             syncScreen();
+            if (options.fullscreen) toggleFullscreen();
         }
     }
     inputHook_ = engine_->addHook(Phase::Input, [this] { pumpEvents(); });

@@ -29,6 +29,9 @@ public:
         // Open the window at the size it had when the player last closed it (stored with the
         // preferences), instead of width x height.
         bool rememberSize = false;
+        bool fullscreen = false;  // start covering the screen (toggleFullscreen() leaves it)
+        // SVG text of the window's icon (drawn at 256 px); empty: the desktop's default icon.
+        std::string iconSvg{};
     };
 
     explicit App(const Options& options);
