@@ -14,6 +14,9 @@ namespace {
 // Exact cell counts of the first ten levels: small, never shrinking.
 constexpr int kFirstTen[10] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 
+// How far a level's effort may lie from the curve, either way.
+constexpr double kEffortSpread = 2.0;
+
 int lerp(int from, int to, int n, int n0, int n1) {
     return from + (to - from) * (n - n0) / (n1 - n0);
 }
@@ -47,7 +50,7 @@ int decisionCurve(int n) {
     if (n <= 30) return 1;
     if (n <= 100) return lerp(2, 3, n, 31, 100);
     if (n <= 300) return lerp(3, 4, n, 100, 300);
-    return lerp(4, 5, n, 300, 650);
+    return lerp(4, 6, n, 300, 750);
 }
 
 std::uint64_t solutionCap(int n) {
@@ -58,7 +61,7 @@ std::uint64_t solutionCap(int n) {
 
 double effortCurve(int n) {
     static constexpr std::pair<int, double> kPoints[] = {
-        {11, 30}, {30, 110}, {100, 450}, {300, 2400}, {650, 5500},
+        {11, 30}, {30, 110}, {100, 450}, {300, 2400}, {650, 7500},
     };
     return logCurve(kPoints, static_cast<int>(std::size(kPoints)), n);
 }
@@ -90,8 +93,8 @@ Band bandFor(int n) {
     b.maxCells = cells + 1;
     b.maxSolutions = solutionCap(n);
     b.minDecisions = decisionCurve(n);
-    b.minEffort = static_cast<std::uint64_t>(std::ceil(effort / 2));
-    b.maxEffort = static_cast<std::uint64_t>(std::floor(effort * 2));
+    b.minEffort = static_cast<std::uint64_t>(std::ceil(effort / kEffortSpread));
+    b.maxEffort = static_cast<std::uint64_t>(std::floor(effort * kEffortSpread));
     if (n >= kLateFrom) b.start = static_cast<StartPlace>((n % 3 + 1) % 3);  // edge, inside, any
     if (isBreather(n)) {
         // Below every level of the nine before it: less effort than the least they may ask,

@@ -24,13 +24,14 @@ struct Band {
 };
 
 // Levels 1-5 teach on tiny boards where any path is fine. From level 6 every level has a real
-// choice and the search effort a level asks for rises steadily to the last level: gently to 10,
-// quickly to 100 (dead ends from about level 15), then steadily, while boards grow from 9 to
-// about 30 cells and the real choices from one to six. Each level's effort stays within a factor
-// of two of the curve, so neighbours never differ by more than four times. Every tenth level
-// from 20 on is a breather: a few cells fewer, less effort and no more choices than any of the
-// nine levels before it. From 301 on every board has one solution, and the start takes turns
-// between inside the board, its edge and anywhere.
+// choice and the search effort a level asks for rises to the last level: gently to 10, quickly to
+// 100 (dead ends from about level 15), then steadily, while boards grow from 9 to about 30 cells
+// and the real choices from one to five. Each level's effort stays within a factor of two of the
+// curve, so neighbours never differ by more than four times; the curve climbs fast enough that
+// the chance spread of fifty levels never lets a run fall below the one before it. Every tenth
+// level from 20 on is a breather: a few cells fewer, less effort and no more choices than any of
+// the nine levels before it. From 301 on every board but the breathers has one solution, and the
+// start takes turns between the board's edge, its inside and anywhere.
 Band bandFor(int fileNumber);
 
 // True for the breathers among the file numbers.

@@ -93,7 +93,9 @@ std::uint64_t carve(std::uint64_t cells, int start, int side, const Band& band, 
     const std::uint64_t pinned = square & ~cells;
     std::uint64_t current = countOf(cells, start, kClimbCap);
 
-    constexpr int kSteps = 60;
+    // A climb that is not there after a few steps is mostly wandering a plateau: a fresh board
+    // costs less.
+    constexpr int kSteps = 15;
     for (int step = 0; step < kSteps; ++step) {
         const int n = std::popcount(cells);
         if (n >= band.minCells && current <= band.maxSolutions) return cells;
