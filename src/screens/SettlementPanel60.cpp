@@ -265,8 +265,10 @@ void SettlementPanel60::Mode2() {
             eng::tween::scale(mn, s, 0.5f).setEase(eng::Ease::OutBounce);
             mn->setActive(true);
         }
+        std::string label = screens::Localized("GetMultiplier");  // "Get x{0}"
+        if (const auto at = label.find("{0}"); at != std::string::npos) label.replace(at, 3, m);
         for (eng::Node* b : {screens::NodeOf(p.doubleBtn2), screens::NodeOf(p.doubleNoADBtn2)})
-            if (eng::Text* t = screens::LabelOf(b ? b->child(0) : nullptr)) t->setText("Get x" + m);
+            if (eng::Text* t = screens::LabelOf(b ? b->child(0) : nullptr)) t->setText(label);
         SDKManager::OnUIShow(RewardAdsType::doubleDollar);
         const bool late = level() > 3;
         eng::Node* grow = late ? screens::NodeOf(p.doubleBtn2) : screens::NodeOf(p.doubleNoADBtn2);
