@@ -27,6 +27,7 @@
 #include "sdk/bridge/Sdk.h"
 #include "sdk/bridge/SdkLaunch.h"
 #include "sdk/bridge/SystemLanguage.h"
+#include "ui/Accessibility60.h"
 
 namespace {
 
@@ -147,7 +148,11 @@ int main(int argc, char** argv) {
         RegisterGameAutomation();
         if (eng::Prefs::store().readOnly()) warnReadOnlyFolder(opts);
     };
-    program.appReady = [](eng::App& app) { InstallDesktopKeys(app.engine()); };
+    program.appReady = [](eng::App& app) {
+        InstallDesktopKeys(app.engine());
+        // Every frame, so the stored choice is what shows however it was changed.
+        app.engine().addHook(eng::Phase::Update, [] { a11y::ApplyTextSize(); });
+    };
     // Playing on without a working settlement or title bar would cost the player rewards.
     program.screenInstead = [](const eng::LaunchOptions& opts) {
         if (!opts.scene.empty()) return false;
