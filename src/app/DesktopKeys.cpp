@@ -80,7 +80,10 @@ void HandleDesktopKeys() {
     const bool board = !top || isBoard(top);
     auto& focus = focus::PanelFocus60::Instance();
     // The focus acts first: a Confirm that closes the pop-up must not reach what lies below.
-    focus.Update(board ? nullptr : top);
+    if (board)
+        focus.Update(openPanel(PUITYPE60::TitlePanel60), focus::PanelFocus60::Scope::Bar);
+    else
+        focus.Update(top);
     if (board) boardKeys();
     if (Navigation::pressed(NavAction::Back)) back(top);
 }

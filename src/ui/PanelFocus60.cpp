@@ -6,10 +6,10 @@
 #include "engine/core/Node.h"
 #include "engine/input/EventSystem.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UISystem.h"
 #include "ui/PUIBase60.h"
 #include "ui/PUIManager60.h"
 
@@ -21,32 +21,27 @@ eng::Vec2 centre(const eng::Rect& r) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
+bool movesFocus() {
+    using eng::NavAction;
+    using eng::Navigation;
+    return Navigation::pressed(NavAction::Next) || Navigation::pressed(NavAction::Previous);
+}
+
 bool hasButtons(const PUIBase60& p) {
     return p.node() && !p.node()->GetComponentsInChildren<eng::Button>(true).empty();
 }
 
-// How much of the node shows: its graphic's alpha under every canvas group above it.
-float shownAlpha(const eng::Node& n) {
-    float a = 1;
-    if (const eng::Graphic* g = n.GetComponent<eng::Graphic>()) a = g->drawColor().a;
-    for (const eng::Node* p = &n; p; p = p->parent()) {
-        if (const auto* cg = p->GetComponent<eng::CanvasGroup>(); cg && cg->enabled()) {
-            a *= cg->alpha;
-            if (cg->ignoreParentGroups) break;
-        }
-    }
-    return a;
-}
-
+// Shown, pressable and not covered: the press of a finger at its centre would reach it (a
+// first-run mask, say, leaves only the button it points at).
 bool pressable(eng::Button& b) {
     eng::Node* n = b.node();
-    if (!n || !n->activeInHierarchy() || !b.enabled() || !b.IsInteractable()) return false;
-    if (shownAlpha(*n) < 0.05f) return false;
-    // Still growing in from nothing, or scrolled off the screen.
-    const eng::Rect r = eng::Screen::screenRect(*n);
-    if (r.width < 4 || r.height < 4) return false;
-    const eng::Vec2 c = centre(r);
-    return c.x >= 0 && c.y >= 0 && c.x <= eng::Screen::width() && c.y <= eng::Screen::height();
+    if (!n || !b.enabled() || !b.IsInteractable() || !eng::UISystem::isVisible(*n)) return false;
+    const eng::Rect w = eng::Screen::worldBounds(*n);
+    if (w.width < 4 || w.height < 4) return false;  // still growing in from nothing
+    eng::Scene* scene = eng::EventSystem::current().scene();
+    if (!scene) return true;
+    const eng::Node* hit = eng::UISystem::raycast(*scene, {w.x + w.width / 2, w.y + w.height / 2});
+    return hit && (hit == n || hit->isChildOf(n));
 }
 
 eng::Button* closeButtonOf(PUIBase60& panel) {
@@ -104,7 +99,7 @@ int Nearest(const std::vector<eng::Rect>& rects, int from, eng::NavAction move) 
                 return -1;
         }
         if (along <= 1) continue;
-        const float score = along + 2 * std::fabs(across);
+        const float score = along + std::fabs(across);
         if (best < 0 || score < bestScore) best = static_cast<int>(i), bestScore = score;
     }
     return best;
@@ -183,7 +178,7 @@ void PanelFocus60::showRing(bool on) {
     ring_->setActive(true);
 }
 
-bool PanelFocus60::Update(PUIBase60* panel) {
+bool PanelFocus60::Update(PUIBase60* panel, Scope scope) {
     using eng::NavAction;
     using eng::Navigation;
     const int presses = eng::EventSystem::current().pressCount();
@@ -193,40 +188,55 @@ bool PanelFocus60::Update(PUIBase60* panel) {
         Reset();
         return false;
     }
+    const bool popup = scope == Scope::Popup;
+    const bool arrows =
+        popup && (Navigation::pressed(NavAction::Up) || Navigation::pressed(NavAction::Down) ||
+                  Navigation::pressed(NavAction::Left) || Navigation::pressed(NavAction::Right));
+    const bool confirm = Navigation::pressed(NavAction::Confirm);
+    // Looking for the buttons costs a hit test each: only when keys are in use.
+    if (!arrows && !confirm && !movesFocus() && !RingShown() && panel_.get() == panel) return false;
+
     const std::vector<eng::Button*> buttons = Buttons(*panel);
-    const bool samePanel = panel_.get() == panel;
-    if (!samePanel || !focused_ ||
-        std::find(buttons.begin(), buttons.end(), focused_.get()) == buttons.end()) {
+    const auto listed = [&](const eng::Button* b) {
+        return std::find(buttons.begin(), buttons.end(), b) != buttons.end();
+    };
+    if (panel_.get() != panel || !listed(focused_.get())) {
         panel_ = eng::Ref<PUIBase60>(panel);
-        focused_ = eng::Ref<eng::Button>(DefaultButton(*panel, buttons));
+        // A bar keeps the focus off until Tab puts it there, unless only one button can be
+        // pressed (what a first-run mask points at).
+        eng::Button* start = popup                 ? DefaultButton(*panel, buttons)
+                             : buttons.size() == 1 ? buttons[0]
+                                                   : nullptr;
+        focused_ = eng::Ref<eng::Button>(start);
     }
+    if (buttons.empty()) {
+        showRing(false);
+        return false;
+    }
+    const auto n = static_cast<std::ptrdiff_t>(buttons.size());
+    std::ptrdiff_t at =
+        focused_ ? std::find(buttons.begin(), buttons.end(), focused_.get()) - buttons.begin() : -1;
     bool used = false;
-    if (!buttons.empty() && focused_) {
-        const auto at = std::find(buttons.begin(), buttons.end(), focused_.get()) - buttons.begin();
-        const auto n = static_cast<std::ptrdiff_t>(buttons.size());
-        std::ptrdiff_t to = at;
-        if (Navigation::pressed(NavAction::Next)) to = (at + 1) % n;
-        if (Navigation::pressed(NavAction::Previous)) to = (at + n - 1) % n;
-        for (NavAction move : {NavAction::Up, NavAction::Down, NavAction::Left, NavAction::Right}) {
-            if (!Navigation::pressed(move)) continue;
-            used = true;
-            std::vector<eng::Rect> rects;
-            rects.reserve(buttons.size());
-            for (eng::Button* b : buttons) rects.push_back(eng::Screen::screenRect(*b->node()));
-            if (const int next = Nearest(rects, static_cast<int>(to), move); next >= 0) to = next;
-        }
-        used = used || Navigation::pressed(NavAction::Next) || Navigation::pressed(NavAction::Previous);
-        focused_ = eng::Ref<eng::Button>(buttons[static_cast<std::size_t>(to)]);
-        if (Navigation::pressed(NavAction::Confirm)) {
-            used = true;
-            keys_ = true;
-            showRing(true);
-            eng::Ref<eng::Button> pressed = focused_;
-            pressed->Press();  // may close the panel
-            return true;
-        }
+    if (Navigation::pressed(NavAction::Next)) at = at < 0 ? 0 : (at + 1) % n, used = true;
+    if (Navigation::pressed(NavAction::Previous)) at = at < 0 ? n - 1 : (at + n - 1) % n, used = true;
+    if (arrows && at >= 0) {
+        std::vector<eng::Rect> rects;
+        rects.reserve(buttons.size());
+        for (eng::Button* b : buttons) rects.push_back(eng::Screen::screenRect(*b->node()));
+        for (NavAction move : {NavAction::Up, NavAction::Down, NavAction::Left, NavAction::Right})
+            if (Navigation::pressed(move))
+                if (const int next = Nearest(rects, static_cast<int>(at), move); next >= 0) at = next;
+        used = true;
     }
+    focused_ = eng::Ref<eng::Button>(at >= 0 ? buttons[static_cast<std::size_t>(at)] : nullptr);
     if (used) keys_ = true;
+    if (confirm && focused_) {
+        keys_ = true;
+        showRing(true);
+        eng::Ref<eng::Button> pressed = focused_;
+        pressed->Press();  // may close the panel
+        return true;
+    }
     showRing(keys_ && focused_);
     return used;
 }

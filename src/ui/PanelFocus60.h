@@ -24,14 +24,14 @@ namespace focus {
 // apart.
 std::vector<int> ReadingOrder(const std::vector<eng::Rect>& rects);
 // The rect nearest to rects[from] in the direction of `move` (Up/Down/Left/Right), weighing
-// distance across that direction double; -1 when there is none that way.
+// distance across that direction as much as along it; -1 when there is none that way.
 int Nearest(const std::vector<eng::Rect>& rects, int from, eng::NavAction move);
 
 // The panel keys act on: the top visible panel that has buttons. Panels without any (the level-1
 // finger, the reaction to a solved level) are overlays the keys look through. Null when none.
 PUIBase60* KeyPanel();
-// The buttons of the panel a player could press now (shown, interactable, on screen), in
-// reading order.
+// The buttons of the panel a player could press now (shown, interactable, a press at their
+// centre would reach them), in reading order.
 std::vector<eng::Button*> Buttons(PUIBase60& panel);
 // The button Confirm presses when the focus was not moved: the panel's own choice
 // (PUIBase60::DefaultButton), else the largest of `buttons`, a close button only when it is the
@@ -42,9 +42,14 @@ class PanelFocus60 {
 public:
     static PanelFocus60& Instance();
 
-    // One frame for the pop-up `panel` (null: none, the ring goes): keeps the focus on a
-    // pressable button of it and acts on this frame's keys. Returns true when a key was used.
-    bool Update(PUIBase60* panel);
+    // Popup: the arrows move the focus too, and Confirm presses the default button until the
+    // focus is moved. Bar (the title bar over the board, whose arrows draw the path): only Tab
+    // moves the focus and Confirm presses nothing until it has.
+    enum class Scope { Popup, Bar };
+
+    // One frame for `panel` (null: none, the ring goes): keeps the focus on a pressable button
+    // of it and acts on this frame's keys. Returns true when a key was used on it.
+    bool Update(PUIBase60* panel, Scope scope = Scope::Popup);
     eng::Button* Focused() const { return focused_.get(); }
     bool RingShown() const;
     void Reset();
