@@ -53,9 +53,9 @@ bool Navigation::pressed(NavAction action) {
         case NavAction::Back:
             return anyDown({KeyCode::Escape, KeyCode::Back, KeyCode::GamepadB});
         case NavAction::Next:
-            return Keyboard::GetKeyDown(KeyCode::Tab) && !shift();
+            return !typing && Keyboard::GetKeyDown(KeyCode::Tab) && !shift();
         case NavAction::Previous:
-            return Keyboard::GetKeyDown(KeyCode::Tab) && shift();
+            return !typing && Keyboard::GetKeyDown(KeyCode::Tab) && shift();
     }
     return false;
 }
