@@ -13,8 +13,8 @@ namespace {
 using namespace e2e;
 
 std::vector<Json> press(const char* key) {
-    return {cmd("key", {{"name", key}, {"down", true}}), advance(0.1), cmd("key", {{"name", key}, {"down", false}}),
-            advance(0.1)};
+    return {cmd("key", {{"name", key}, {"down", true}}), advance(0.1),
+            cmd("key", {{"name", key}, {"down", false}}), advance(0.1)};
 }
 
 struct Script {
@@ -40,7 +40,8 @@ TEST(KeysE2E, ANewPlayerGetsFromTheGiftToASolvedLevelOneWithKeysAlone) {
     const std::size_t visit = k.add({waitPanel("DiamondPanel60", 5), advance(1.5)});
     for (int step = 0; step < 4; ++step) k.add(press("Return")), k.add({advance(0.3)});
     const std::size_t back = k.add({waitGone("**/DiamondPanel60", 5), advance(1.0), cmd("state")});
-    for (const char* arrow : {"RightArrow", "UpArrow", "DownArrow", "UpArrow", "LeftArrow"}) k.add(press(arrow));
+    for (const char* arrow : {"RightArrow", "UpArrow", "DownArrow", "UpArrow", "LeftArrow"})
+        k.add(press(arrow));
     const std::size_t solved = k.add({cmd("state")});
     const std::size_t settled = k.add({waitPanel("SettlementPanel60", 10)});
     auto a = s.runFromStart(k.commands);
