@@ -30,6 +30,7 @@
 #include "sdk/SdkLaunch.h"
 #include "sdk/bridge/SystemLanguage.h"
 #include "state/SaveSetShape.h"
+#include "ui/Accessibility60.h"
 
 namespace {
 
@@ -148,7 +149,11 @@ int main(int argc, char** argv) {
         RegisterGameAutomation();
         if (eng::Prefs::store().readOnly()) warnReadOnlyFolder(opts);
     };
-    program.appReady = [](eng::App& app) { InstallDesktopKeys(app.engine()); };
+    program.appReady = [](eng::App& app) {
+        InstallDesktopKeys(app.engine());
+        // Every frame, so the stored choice is what shows however it was changed.
+        app.engine().addHook(eng::Phase::Update, [] { a11y::ApplyTextSize(); });
+    };
     // Playing on without a working settlement or title bar would cost the player rewards.
     program.screenInstead = [](const eng::LaunchOptions& opts) {
         if (!opts.scene.empty()) return false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/BlockInfo60.h"
+#include "board/KeyPath60.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Node.h"
 #include "game/GameManager60.h"
@@ -75,19 +76,6 @@ eng::automation::Json stateOf(const GameManager60& gm) {
     return a;
 }
 
-// The block of a cell id on the current board, or null.
-eng::Node* blockOfCell(const GameManager60& gm, int id) {
-    if (gm.blockOrigin) {
-        if (auto* b = gm.blockOrigin->GetComponent<BlockInfo60>(); b && b->blockId == id)
-            return gm.blockOrigin.get();
-    }
-    for (const auto& n : gm.blocks) {
-        if (!n) continue;
-        if (auto* b = n->GetComponent<BlockInfo60>(); b && b->blockId == id) return n.get();
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void RegisterBoardAutomation() {
@@ -108,7 +96,8 @@ void RegisterBoardAutomation() {
         std::vector<eng::Node*> nodes;
         for (const auto& v : req["ids"]) {
             if (!v.is_number_integer()) throw CommandError("ids: expected integers");
-            eng::Node* n = blockOfCell(*gm, v.get<int>());
+            BlockInfo60* b = keypath::BlockOfCell(*gm, v.get<int>());
+            eng::Node* n = b ? b->node() : nullptr;
             if (!n) throw CommandError("no block for cell " + std::to_string(v.get<int>()));
             nodes.push_back(n);
         }

@@ -15,6 +15,7 @@
 #include "game/LevelEndFlow.h"
 #include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 
 void GameManager60::CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockInfo60* originObj,
                                  BlockInfo60* destinationObj, int dir, bool isReal) {
@@ -98,8 +99,10 @@ void GameManager60::DerminusRotate(BlockInfo60* obj, eng::Vec3 origin, eng::Vec3
         const float nx = len > 0 ? d.x / len : 0, ny = len > 0 ? d.y / len : 0;
         eng::Ref<eng::Node> f(face);
         eng::Ref<GameManager60> self(this);
-        eng::tween::localRotateZ(face, 360.f * (nx + ny), 1.f, eng::RotateMode::FastBeyond360)
-            .setEase(eng::Ease::OutElastic)
+        // Reduced motion: a quick turn without the elastic overshoot.
+        const bool calm = a11y::ReducedMotion();
+        eng::tween::localRotateZ(face, 360.f * (nx + ny), calm ? 0.3f : 1.f, eng::RotateMode::FastBeyond360)
+            .setEase(calm ? eng::Ease::OutQuad : eng::Ease::OutElastic)
             .onComplete([f, self] {
                 if (f) f->setLocalRotationZ(0);
                 if (self) self->titlePlan();

@@ -27,6 +27,7 @@
 #include "sdk/BuryPoint60.h"
 #include "sdk/SDKManager.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -134,11 +135,7 @@ void SettlementPanel60::DataDeal() {
     if (eng::Text* t = screens::LabelOf(text.get()))
         t->setText("+" + op::FormatNumber(static_cast<double>(m_addBill), op::Get(op::keys::DecimalSwitchJ)));
 
-    if (rotateLight)
-        eng::tween::localRotateZ(rotateLight.get(), -360.f, 5.f, eng::RotateMode::FastBeyond360)
-            .setRelative()
-            .setEase(eng::Ease::Linear)
-            .setLoops(-1, eng::LoopType::Incremental);
+    a11y::SpinRays(rotateLight.get(), 5.f);
     BoxPlan();
     // A full box bounces and glows so the player sees that this level opens it.
     if (m_plan == 0 && ABSwitch60::BoxSwitch() && ABSwitch60::GameCurrencySwitch() && boxAni) {
@@ -357,7 +354,8 @@ void SettlementPanel60::DoubleEvent(int _ran, std::function<void()> callBack) {
         [r](eng::Color c) {
             if (r) r->uvRect = {c.r, c.g, c.b, c.a};
         },
-        eng::Color{StripTarget(_ran), 0, 1, 1}, 4.3f, eng::Ref<eng::Object>(rollBar.get()))
+        eng::Color{StripTarget(_ran), 0, 1, 1}, a11y::SpinSeconds(4.3f, 1.2f),
+        eng::Ref<eng::Object>(rollBar.get()))
         .onUpdate([] {
             if (GameManager60::Instance) GameManager60::Instance->TriggerShake(false);
         })

@@ -26,6 +26,7 @@
 #include "sdk/ads/AdsManager.h"
 #include "state/KeyManager60.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIManager60.h"
 
 void TitlePanel60::describe(eng::Fields<TitlePanel60>& f) {
@@ -531,12 +532,7 @@ void TitlePanel60::decorativeLoops() {
             .setLoops(-1)
             .setTarget(eng::Ref<eng::Object>(pra));
     }
-    for (eng::Node* n : {diamondLight.get(), skinLight.get()})
-        if (n)
-            eng::tween::localRotateZ(n, -360.f, 5.f, eng::RotateMode::FastBeyond360)
-                .setRelative()
-                .setEase(eng::Ease::Linear)
-                .setLoops(-1, eng::LoopType::Incremental);
+    for (eng::Node* n : {diamondLight.get(), skinLight.get()}) a11y::SpinRays(n, 5.f);
     if (startTextTra)
         eng::tween::sequence()
             .append(eng::tween::scale(startTextTra.get(), 1.2f, 0.3f).setEase(eng::Ease::OutBack))

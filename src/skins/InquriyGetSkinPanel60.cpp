@@ -18,6 +18,7 @@
 #include "game/data/DataManager60.h"
 #include "sdk/BuryPoint60.h"
 #include "sdk/Sdk.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -94,11 +95,7 @@ void InquriyGetSkinPanel60::DataDeal() {
 }
 
 void InquriyGetSkinPanel60::RotateLight() {
-    if (eng::Node* light = rotateLight.get())
-        eng::tween::localRotateZ(light, -360.f, 5.f, eng::RotateMode::FastBeyond360)
-            .setRelative()
-            .setEase(eng::Ease::Linear)
-            .setLoops(-1, eng::LoopType::Incremental);
+    a11y::SpinRays(rotateLight.get(), 5.f);
 }
 
 void InquriyGetSkinPanel60::OpenAni() {

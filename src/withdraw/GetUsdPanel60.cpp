@@ -10,6 +10,7 @@
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 #include "ui/PanelAni60.h"
@@ -71,11 +72,7 @@ void GetUsdPanel60::prepare() {
 }
 
 void GetUsdPanel60::RotateLight() {
-    if (rotateLight)
-        eng::tween::localRotateZ(rotateLight.get(), -360.f, 5.f, eng::RotateMode::FastBeyond360)
-            .setRelative()
-            .setEase(eng::Ease::Linear)
-            .setLoops(-1, eng::LoopType::Incremental);
+    a11y::SpinRays(rotateLight.get(), 5.f);
 }
 
 void GetUsdPanel60::Confirm() {

@@ -8,7 +8,6 @@
 #include "economy/Wallet.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/time/Random.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
@@ -16,6 +15,7 @@
 #include "game/data/DataManager60.h"
 #include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -55,11 +55,7 @@ void FirstGuidancePanel60::DataDeal() {
     screens::Click("diamond_show");
     if (eng::Text* t = screens::LabelOf(diamondText.get()))
         t->setText("+" + op::FormatNumber(static_cast<double>(StartingBalance()), "0.##"));
-    if (rotateLight)
-        eng::tween::localRotateZ(rotateLight.get(), -360.f, 5.f, eng::RotateMode::FastBeyond360)
-            .setRelative()
-            .setEase(eng::Ease::Linear)
-            .setLoops(-1, eng::LoopType::Incremental);
+    a11y::SpinRays(rotateLight.get(), 5.f);
 }
 
 void FirstGuidancePanel60::OpenAni() {

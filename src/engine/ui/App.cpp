@@ -10,6 +10,7 @@
 
 #include "engine/input/Device.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -101,6 +102,7 @@ App::App(const Options& options) : options_(options) {
             Log::error("no window: the game needs a display (run headless with --headless)");
         } else {
             SDL_InitSubSystem(SDL_INIT_HAPTIC);
+            gamepad::open();
             SDL_StopTextInput();
             SDL_SetWindowMinimumSize(window_->window(), kMinWindowSide, kMinWindowSide);
             SDL_GetWindowSize(window_->window(), &windowedW_, &windowedH_);
@@ -115,6 +117,7 @@ App::App(const Options& options) : options_(options) {
 }
 
 App::~App() {
+    if (window_) gamepad::close();
     EventSystem::current().reset();
     if (engine_) {
         engine_->removeHook(inputHook_);
@@ -320,6 +323,7 @@ void App::pumpEvents() {
                 es.textInput(ev.text.text);
                 break;
             default:
+                gamepad::handleEvent(ev);
                 break;
         }
     }
