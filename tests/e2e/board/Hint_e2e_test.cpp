@@ -148,6 +148,9 @@ TEST(HintE2E, OfferReportsFailedAdsAndTheNextLevel) {
     ASSERT_EQ(s.send(tap(kTip))["ok"], true);
     Json st = s.send(cmd("state"));
     const Json refused = s.send(cmd("native", {{"since", field(refusedFrom, "next")}}));
+    const Json notice = s.send(find("**/AdNotice60/Label"));
+    EXPECT_TRUE(shown(notice)) << "the player is told why nothing happened";
+    EXPECT_EQ(field(firstNode(notice), "text"), "No video available right now. Try again later.");
     EXPECT_EQ(nativeCalls(refused, "Load2ShowRewardAd", kHintAd), 1);
     EXPECT_EQ(firstCall(refused, 0, "Track", {"512", "use_props"}), -1);
     EXPECT_EQ(st["tipType"], "None");
