@@ -245,6 +245,7 @@ void GamePanel60::TipCutBack(const op::level::PathStep& step) {
         }
         gm->RemoveLine(p, b ? b->m_dir : 0);
         if (b && b->point) b->point->setActive(false);
+        if (b && b->objImg) b->objImg->setActive(true);
         path.pop_back();
     }
     if (!path.empty() && path.front()) hub::setAllFree(path.front()->point.get());
