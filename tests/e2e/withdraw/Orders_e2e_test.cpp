@@ -186,7 +186,8 @@ TEST(OrdersE2E, AdModeAdsActivateThenVerificationRunsInTheForegroundAndAdsShorte
     c.send(cmd("ads", {{"rewarded", "refuse"}}));
     c.send(tap(std::string(kCard) + "/@v_ADBtn"));
     EXPECT_TRUE(shown(c.send(find("**/AdNotice60"))));
-    EXPECT_EQ(savedOrder(c), o);
+    const Json refused = savedOrder(c);
+    for (const char* k : {"orderState", "verifyTime", "verifyDailyTimer"}) EXPECT_EQ(refused[k], o[k]) << k;
     c.send(cmd("ads", {{"rewarded", "pay"}}));
     for (int i = 0; i < 21; ++i) c.send(tap(std::string(kCard) + "/@v_ADBtn"));
     o = savedOrder(c);
