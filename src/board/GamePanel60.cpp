@@ -228,8 +228,7 @@ void GamePanel60::TipCutBack(const op::level::PathStep& step) {
     GameManager60* gm = GameManager60::Instance;
     if (!gm) return;
     auto& path = gm->selectBlock;
-    eng::Color faint = gm->blockColor;
-    faint.a = gm->tipDiaphaneity;
+    const eng::Color faint = hub::hintColor(gm->blockColor);
     for (std::size_t k = 0; k < step.removed.size() && path.size() > 1; ++k) {
         const int p = static_cast<int>(path.size()) - 1;
         BlockInfo60* b = path.back().get();

@@ -43,6 +43,7 @@ void TitlePanel60::describe(eng::Fields<TitlePanel60>& f) {
     f.field("startPanel", &TitlePanel60::startPanel);
     f.field("gamePanel", &TitlePanel60::gamePanel);
     f.field("tipBtn", &TitlePanel60::tipBtn);
+    f.field("tipDone", &TitlePanel60::tipDone);
     f.field("returnObj", &TitlePanel60::returnObj);
     f.field("gameObj", &TitlePanel60::gameObj);
     f.field("returnBtn", &TitlePanel60::returnBtn);
@@ -194,6 +195,7 @@ void TitlePanel60::SetMode() {
             }
             // The hint is offered until the whole solution is shown.
             if (tipBtn) tipBtn->node()->setActive(gm->tipType != TipType::All);
+            if (tipDone) tipDone->setActive(gm->tipType == TipType::All);
             if (!tipWasShown && TipShown()) SDKManager::OnUIShow(RewardAdsType::employProp);
             break;
         }
@@ -508,6 +510,7 @@ void TitlePanel60::OnTipReward(int level) {
     if (!g.granted) return;
     gm->tipType = g.shown;
     if (g.hideButton && tipBtn) tipBtn->node()->setActive(false);
+    if (g.hideButton && tipDone) tipDone->setActive(true);
     TipBlock(g.range);
     if (g.offerAgain && TipShown()) AdsManager::OnUIShow(RewardAdsType::employProp);
     BuryPoint60::Instance().use_props(g.useProps, gm->levelIndex);

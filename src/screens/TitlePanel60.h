@@ -39,6 +39,9 @@ public:
     eng::Ref<eng::Node> moneyAmazonReturnPar, debrisReturnPar;
     eng::Ref<eng::Node> bg, moneyEffect, amazonEffect, skinLight, diamondLight, skinPra, startTextTra;
     eng::Ref<eng::Node> firstGuidance, guidanceFinger;
+    // Takes the hint button's place once the whole solution is shown, so the player sees why
+    // the button went.
+    eng::Ref<eng::Node> tipDone;
     eng::Ref<eng::Node> boxPlanRect, boxPlanText, boxBarEntirety, boxTra;
     std::vector<eng::Ref<eng::Node>> keys;
     eng::Ref<eng::Node> keysBoard, layout;
