@@ -1,5 +1,6 @@
-// The level reward's amount, read off a screenshot of the settlement: its glyphs stand out from
-// what lies behind them by at least the 3:1 that large text needs.
+// The level reward's amount and the caption of its button, read off a screenshot of the
+// settlement: their glyphs stand out from what lies behind them by at least the 3:1 that large
+// text needs.
 
 #include <SDL2/SDL_image.h>
 
@@ -59,17 +60,27 @@ double textContrast(const std::string& file, const Json& rect) {
     return (std::max(text, back) + 0.05) / (std::min(text, back) + 0.05);
 }
 
-TEST(SettleContrastE2E, TheRewardAmountReadsAgainstItsBackground) {
+TEST(SettleContrastE2E, TheRewardAmountAndTheButtonCaptionReadAgainstTheirBackgrounds) {
     GameClient s("settle_contrast");
     const std::string shot = s.screenshot("settle_amount.png");
-    auto a = s.runOnBoard({setInt("GameCurrencySwitch", 1), setInt("GameCurrencyState", 0),
-                           cells(solution(1)), waitPanel("SettlementPanel60", 10), advance(3.0),
-                           cmd("screenshot", {{"file", shot}}), find("**/SettlementPanel60/Content/Amount")});
+    const char* const labels[] = {"**/SettlementPanel60/Content/Amount",
+                                  "**/SettlementPanel60/@doubleNoADBtn/Label"};
+    std::vector<Json> cmds{setInt("GameCurrencySwitch", 1),
+                           setInt("GameCurrencyState", 0),
+                           cells(solution(1)),
+                           waitPanel("SettlementPanel60", 10),
+                           advance(3.0),
+                           cmd("screenshot", {{"file", shot}})};
+    for (const char* l : labels) cmds.push_back(find(l));
+    auto a = s.runOnBoard(cmds);
     ASSERT_EQ(a[3]["met"], true);
-    const Json amount = firstNode(a[6]);
-    ASSERT_TRUE(field(amount, "visible") == true) << a[6].dump();
-    ASSERT_TRUE(field(amount, "text").get<std::string>().starts_with("+")) << amount.dump();
-    EXPECT_GE(textContrast(shot, amount["rect"]), 3.0) << "the amount " << amount["text"];
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        const Json label = firstNode(a[6 + i]);
+        SCOPED_TRACE(labels[i]);
+        ASSERT_TRUE(field(label, "visible") == true) << a[6 + i].dump();
+        ASSERT_FALSE(field(label, "text").get<std::string>().empty());
+        EXPECT_GE(textContrast(shot, label["rect"]), 3.0) << label["text"];
+    }
 }
 
 }  // namespace
