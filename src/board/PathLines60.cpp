@@ -36,7 +36,8 @@ void GameManager60::CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockI
     piece->setActive(true);
     piece->setAsLastSibling();
     eng::Color color = blockColor;
-    color.a = isReal ? diaphaneity : tipDiaphaneity;
+    color.a = diaphaneity;
+    if (!isReal) color = hub::hintColor(blockColor);
 
     piece->setLocalPosition(origin);
     piece->setLocalScale({1, 1, 1});

@@ -15,6 +15,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager60.h"
@@ -44,6 +45,7 @@ void TitlePanel60::describe(eng::Fields<TitlePanel60>& f) {
     f.field("startPanel", &TitlePanel60::startPanel);
     f.field("gamePanel", &TitlePanel60::gamePanel);
     f.field("tipBtn", &TitlePanel60::tipBtn);
+    f.field("tipDone", &TitlePanel60::tipDone);
     f.field("returnObj", &TitlePanel60::returnObj);
     f.field("gameObj", &TitlePanel60::gameObj);
     f.field("returnBtn", &TitlePanel60::returnBtn);
@@ -195,6 +197,7 @@ void TitlePanel60::SetMode() {
             }
             // The hint is offered until the whole solution is shown.
             if (tipBtn) tipBtn->node()->setActive(gm->tipType != TipType::All);
+            if (tipDone) tipDone->setActive(gm->tipType == TipType::All);
             if (!tipWasShown && TipShown()) SDKManager::OnUIShow(RewardAdsType::employProp);
             break;
         }
@@ -249,6 +252,35 @@ void TitlePanel60::Adaptive() {
           prizeCenterBtn ? prizeCenterBtn->node() : nullptr, guidanceFinger.get(), boxBarEntirety.get(),
           layout.get()})
         if (n) n->setPosition(n->position() - down);
+}
+
+namespace {
+// The caption pulses up to this scale; it must clear the board at its largest.
+constexpr float kCaptionPulse = 1.2f;
+// Space between the board's plate and the caption at its largest.
+constexpr float kCaptionGap = 26.f;
+}  // namespace
+
+float screens::StartCaptionY(float boardBottom, float boardTop, float captionHeight) {
+    const float half = captionHeight * 0.5f;
+    const float below = boardBottom - kCaptionGap - half;
+    if (below - half >= kCaptionGap) return below;
+    return boardTop + kCaptionGap + half;
+}
+
+void TitlePanel60::PlaceStartCaption() {
+    const GameManager60* gm = GameManager60::Instance;
+    eng::Node* caption = startTextTra.get();
+    const eng::Node* board = gm ? gm->moveParent.get() : nullptr;
+    if (!caption || !board || !caption->activeInHierarchy()) return;
+    const eng::Rect b = eng::Screen::worldBounds(*board);
+    eng::Vec3 p = caption->position();
+    p.y = screens::StartCaptionY(b.y, b.y + b.height, caption->height() * kCaptionPulse);
+    caption->setPosition(p);
+}
+
+void TitlePanel60::LateUpdate() {
+    PlaceStartCaption();
 }
 
 void TitlePanel60::KeysInit() {
@@ -480,6 +512,7 @@ void TitlePanel60::OnTipReward(int level) {
     if (!g.granted) return;
     gm->tipType = g.shown;
     if (g.hideButton && tipBtn) tipBtn->node()->setActive(false);
+    if (g.hideButton && tipDone) tipDone->setActive(true);
     TipBlock(g.range);
     if (g.offerAgain && TipShown()) AdsManager::OnUIShow(RewardAdsType::employProp);
     BuryPoint60::Instance().use_props(g.useProps, gm->levelIndex);

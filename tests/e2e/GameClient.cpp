@@ -59,6 +59,22 @@ bool GameClient::start() {
     // suites read.
     if (!lang.empty()) words.insert(words.end(), {"--lang", lang});
     words.insert(words.end(), args.begin(), args.end());
+    // Links open through xdg-open: a recording one comes first on PATH, so no run opens a
+    // browser and tests read what was opened.
+    const fs::path bin = root_ / "bin";
+    if (!fs::exists(bin / "xdg-open")) {
+        fs::create_directories(bin);
+        std::ofstream(bin / "xdg-open")
+            << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << openedFile().string() << "\"\n";
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all, fs::perm_options::add);
+    }
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> env{"PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")};
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("PATH=", 0) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
     for (auto& w : words) argv.push_back(w.data());
@@ -76,7 +92,7 @@ bool GameClient::start() {
         if (e >= 0) ::dup2(e, STDERR_FILENO);
         if (!workDir.empty() && ::chdir(workDir.c_str()) != 0) ::_exit(126);
         ::closefrom(3);
-        ::execv(exe.c_str(), argv.data());
+        ::execve(exe.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(toGame[0]);
@@ -87,6 +103,13 @@ bool GameClient::start() {
     buffer_.clear();
     lost_ = hung_ = false;
     return true;
+}
+
+std::vector<std::string> GameClient::opened() const {
+    std::vector<std::string> lines;
+    std::ifstream in(openedFile());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
 }
 
 Json GameClient::send(const Json& command) {

@@ -106,6 +106,11 @@ public:
         return dir ? std::string(dir) + "/" + name : (root_ / name).string();
     }
 
+    // The addresses the game opened (its links), one a line, in order, as the recording
+    // xdg-open every run finds first on PATH wrote them down.
+    fs::path openedFile() const { return root_ / "opened.txt"; }
+    std::vector<std::string> opened() const;
+
     // --- One command at a time -----------------------------------------------------------------
 
     // Starts the game from its first frame on the client's data folder; started again after a
