@@ -12,11 +12,10 @@
 namespace {
 
 // Every payment is one group synced at its commit: once it is reported saved, a power loss
-// cannot take it back (while an unsynced commit could roll back under a synced private file).
-using SyncedCommit = eng::Prefs::Transaction;
-
-bool synced(auto&& writes) {
-    SyncedCommit t(eng::Prefs::store(), /*toDisk*/ true);
+// cannot take it back (an unsynced commit could roll back under a private file that was synced).
+template <class Writes>
+bool synced(Writes&& writes) {
+    eng::Prefs::Transaction t(eng::Prefs::store(), /*toDisk*/ true);
     writes();
     return t.Commit();
 }
@@ -72,10 +71,11 @@ bool Wallet::PayBox(const BoxPrize& prize, PiecesSkin60* skins) {
     return true;
 }
 
-bool Wallet::GrantSkinClaim(PiecesSkin60& skins, int gameType, int index, float pieces, std::int64_t nowMs) {
+bool Wallet::GrantSkinClaim(PiecesSkin60& skins, int index, float pieces, std::int64_t nowMs) {
+    constexpr int kTheme = static_cast<int>(SkinGameType60::ml);
     PiecesSkin60 next = skins;
-    next.SetSkinCount(gameType, index, pieces);
-    next.SetDownTime(gameType, index, nowMs);
+    next.SetSkinCount(kTheme, index, pieces);
+    next.SetDownTime(kTheme, index, nowMs);
     if (!SaveSkins(next)) return false;
     skins = std::move(next);
     return true;

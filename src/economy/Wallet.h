@@ -46,9 +46,9 @@ public:
     static bool PayBox(const BoxPrize& prize, PiecesSkin60* skins);
 
     // A watched-ad skin claim: `pieces` more for skin `index`, one ad claim used and its
-    // cooldown started at `nowMs`, written to "Skin.json" before `skins` takes them.
-    static bool GrantSkinClaim(PiecesSkin60& skins, int gameType, int index, float pieces,
-                               std::int64_t nowMs);
+    // cooldown started at `nowMs` (all in the one theme entry every skin card keeps its record
+    // in), written to "Skin.json" before `skins` takes them.
+    static bool GrantSkinClaim(PiecesSkin60& skins, int index, float pieces, std::int64_t nowMs);
     // Writes `skins` whole to "Skin.json"; false (logged) when it could not.
     static bool SaveSkins(const PiecesSkin60& skins);
 

@@ -165,13 +165,12 @@ void InquriyGetSkinPanel60::Grant() {
     if (!asking_ || isCofirm) return;
     asking_ = false;
     GameManager60* g = gm();
-    const int type = g ? g->inquiryType : 0, index = g ? g->inquiryIndex : 0;
+    const int index = g ? g->inquiryIndex : 0;
     if (DataManager60* dm = DataManager60::Instance) {
         // The pieces and the started cooldown are the player's once they are on disk; until
         // then the card shows nothing new and the dialog stays.
         if (auto& daily = GameServices::get().refreshDaily) daily();
-        const bool saved =
-            Wallet::GrantSkinClaim(dm->piecesSkin, type, index, m_getNum, Sdk::GetCurrentNtpTime());
+        const bool saved = Wallet::GrantSkinClaim(dm->piecesSkin, index, m_getNum, Sdk::GetCurrentNtpTime());
         owed_ = !saved;
         screens::SetActive(saveFailed.get(), !saved);
         if (!saved) return;

@@ -131,7 +131,7 @@ inline std::vector<Action> payingActions() {
              h.points += 20.f;
              h.pieces += 10.f;
          }},
-        {"skin claim", [](Game& g) { return Wallet::GrantSkinClaim(g.skins, 0, 0, 10.f, kNow); },
+        {"skin claim", [](Game& g) { return Wallet::GrantSkinClaim(g.skins, 0, 10.f, kNow); },
          [](Holdings& h) {
              h.pieces += 10.f;
              h.claims -= 1;

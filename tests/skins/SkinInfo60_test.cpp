@@ -66,13 +66,13 @@ protected:
         skins = &DataManager60::Instance->piecesSkin;
     }
 
-    // The skin screen's card `index` of the middle page, started.
-    SkinInfo60* card(int index) {
+    // The skin screen's card `index` of a page (the middle one unless told), started.
+    SkinInfo60* card(int index, int pageIndex = SkinPanel60::kFirstPage) {
         auto t = eng::Resources::load<eng::Template>("UIPrefabs/SkinPanel60");
         EXPECT_TRUE(t && t->ok()) << (t && !t->errors().empty() ? t->errors().front() : "");
         screen = t->instantiate(nullptr);
         engine->runFrames(1);
-        auto* page = screen->GetComponent<SkinPanel60>()->Page(SkinPanel60::kFirstPage);
+        auto* page = screen->GetComponent<SkinPanel60>()->Page(pageIndex);
         return page->GetComponentsInChildren<SkinInfo60>()[static_cast<std::size_t>(index)];
     }
     // The claim dialog as the card opens it, its ad answered by `adPays`.
@@ -217,6 +217,23 @@ TEST_F(SkinClaimTest, AClaimThatCannotBeSavedShowsNothingAndItsRetryNeedsNoSecon
     EXPECT_FALSE(p->saveFailed->activeSelf());
     engine->runFrames(1);
     EXPECT_EQ(label(c), "4m59s");
+}
+
+// Every theme page shows the same skins, kept in one record: a claim from any page stores its
+// pieces and starts the cooldown there.
+TEST_F(SkinClaimTest, AClaimFromAnyThemePageUsesTheOneRecord) {
+    for (int page = 0; page < SkinPanel60::kPages; ++page) {
+        SCOPED_TRACE(page);
+        *skins = PiecesSkin60{};
+        SkinInfo60* c = card(2, page);
+        InquriyGetSkinPanel60* p = dialog(c);
+        p->confirmBtn->onClick.Invoke();
+        EXPECT_EQ(skins->mlPiecesSkin[2], p->m_getNum);
+        EXPECT_EQ(skins->ClaimsLeft(0, 2), 4);
+        EXPECT_EQ(onDisk(2), p->m_getNum);
+        engine->runFrames(1);
+        EXPECT_FALSE(c->claimBtn->interactable) << "cooling down";
+    }
 }
 
 }  // namespace
