@@ -431,7 +431,11 @@ struct PrefStore::Impl {
         };
         if (!brokenStore.empty()) move(brokenStore);
         move(backupFile());
-        for (const auto& c : companions) move(folder() / c.file);
+        // A companion's last good version ("<name>.bak") belongs to the same set.
+        for (const auto& c : companions) {
+            move(folder() / c.file);
+            move(folder() / (c.file + ".bak"));
+        }
         Log::errorf(
             "Prefs: preference database {} is unusable ({}) and has no usable backup; the save set ({}) is "
             "moved to {}, starting afresh",
