@@ -13,8 +13,8 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "orders/StoredOrders.h"
+#include "sdk/Sdk.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/bridge/Sdk.h"
 #include "state/PrefKey.h"
 
 OrderManager60* OrderManager60::Instance = nullptr;

@@ -10,7 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "orders/OrderManager60.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 #include "state/PrefKey.h"
 #include "state/StoredValues.h"
 
