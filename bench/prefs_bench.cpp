@@ -112,11 +112,19 @@ BENCHMARK(BM_PrefTransactionOfThree)->UseRealTime();
 
 // A payout as the settlement stores it: the balance and the stage in one commit synced to disk
 // (what a power cut cannot take back), beside the plain commit above.
+// The log at its working size, as in a game that has been played a while: a fresh store's log
+// grows until its first checkpoint, after that its space is reused.
+void growLog(eng::PrefStore& store) {
+    for (int i = 0; i < 250; ++i) store.SetInt("Warm", i);
+    store.Save();
+}
+
 void BM_PrefPayoutToDisk(benchmark::State& state) {
     fs::path dir = benchDir("payout");
     {
         eng::PrefStore store(dir / "prefs.db");
         for (int i = 0; i < 40; ++i) store.SetInt("Key" + std::to_string(i), i);
+        growLog(store);
         float money = 0;
         for (auto _ : state) {
             eng::PrefStore::Transaction t(store, true);
@@ -136,6 +144,7 @@ void BM_PrefPayoutToDiskAfterCheckpoint(benchmark::State& state) {
     {
         eng::PrefStore store(dir / "prefs.db");
         for (int i = 0; i < 40; ++i) store.SetInt("Key" + std::to_string(i), i);
+        growLog(store);
         float money = 0;
         for (auto _ : state) {
             state.PauseTiming();

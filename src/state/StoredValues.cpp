@@ -237,6 +237,8 @@ std::vector<Rule> switchRules() {
         {k::DiamondProgress.name, PrefType::Int, between(-1, kMaxLevelIndex), value(-1)},
         {k::Arg0.name, PrefType::String, [](const Stored& s, const Clock&) { return s.text.size() <= 4096; },
          text("")},
+        // The box prizes' sequence (the economy's own key; its pending record is checked there).
+        {"PrizeSeq", PrefType::Int, between(0, 2147483647), value(0)},
         // Families of keys, by prefix.
         {"Daily_Count_", PrefType::Int, between(0, kMaxLevelIndex), value(0), true},
         {"AdFilter_Count__", PrefType::Int, between(-1, kMaxLevelIndex), value(keys::AdFilterCountDefault),

@@ -53,6 +53,10 @@ TEST(SkinCardState, CountFillFullAndTimersFromTheStoredRecord) {
         EXPECT_EQ(s.outOfClaims, c.out);
         EXPECT_EQ(s.claimable(), !c.full && !c.cooling && !c.out);
     }
+    // The clock set back a day after a claim: the card waits one whole cooldown, no longer.
+    PiecesSkin60 skins;
+    skins.targetTimeArry[0].array[2] = 1000 + PiecesSkin60::kClaimCooldownMs + 86400000;
+    EXPECT_EQ(SkinInfo60::State(skins, 2, 1000).remainingMs, PiecesSkin60::kClaimCooldownMs);
 }
 
 class SkinClaimTest : public GameFixture {

@@ -41,9 +41,12 @@ struct Stmt {
 
 using Rows = std::map<std::string, Value, std::less<>>;
 
-// The log's file is cut back to this after a checkpoint that found it larger; below it, its space
-// is reused from the start, so a synced commit never also has to sync a file that grew.
-constexpr int kJournalSizeLimit = 256 * 1024;
+// The log is folded into the database every this many pages (SQLite's default is 1000), and
+// its file is cut back to the limit after a checkpoint only when it grew past it. The log
+// therefore stops growing at its working size and is written from its start again after each
+// checkpoint: a synced commit flushes its data, never also the size of a file that grew.
+constexpr int kAutoCheckpointPages = 200;
+constexpr int kJournalSizeLimit = 1024 * 1024;  // above 200 pages and their frame headers
 
 bool present(const fs::path& p) {
     std::error_code ec;
@@ -244,7 +247,8 @@ struct PrefStore::Impl {
             return fail("not a usable database");
         if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail("not a usable database");
-        const std::string limit = fmt::format("PRAGMA journal_size_limit={}", kJournalSizeLimit);
+        const std::string limit = fmt::format("PRAGMA journal_size_limit={}; PRAGMA wal_autocheckpoint={}",
+                                              kJournalSizeLimit, kAutoCheckpointPages);
         if (sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail("not a usable database");
         if (sqlite3_exec(db,
@@ -431,7 +435,11 @@ struct PrefStore::Impl {
         };
         if (!brokenStore.empty()) move(brokenStore);
         move(backupFile());
-        for (const auto& c : companions) move(folder() / c.file);
+        // A companion's last good version ("<name>.bak") belongs to the same set.
+        for (const auto& c : companions) {
+            move(folder() / c.file);
+            move(folder() / (c.file + ".bak"));
+        }
         Log::errorf(
             "Prefs: preference database {} is unusable ({}) and has no usable backup; the save set ({}) is "
             "moved to {}, starting afresh",

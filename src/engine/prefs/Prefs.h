@@ -8,13 +8,14 @@
 // last-good copy of the store (<file>.backup, SQLite's online backup) is taken at quiet points
 // (Backup()). A store that cannot be used (not a database, corrupt, empty, someone else's
 // schema, a directory) is moved aside (<file>.broken-<stamp>) and the backup takes its place;
-// with no usable backup the whole set is moved into one folder "unusable-<stamp>" and a fresh
-// store starts, so fresh values never overwrite the player's files. A missing store beside
-// existing companions is treated the same way. A store that opens but lacks a row its companion
-// proves existed (the companion's key) is damaged too: the backup takes its place when it holds
-// those rows; else the store stays as it is (MissingRows() names what is gone) and no backup is
-// taken from it until the rows are back. A read-only folder gives a store that holds the
-// saved values but keeps changes in memory (SavesAllowed() false). One process owns the file
+// with no usable backup the whole set (the companions with their "<name>.bak" copies) is moved
+// into one folder "unusable-<stamp>" and a fresh store starts, so fresh values never overwrite
+// the player's files. A missing store beside existing companions is treated the same way. A
+// store that opens but lacks a row its companion proves existed (the companion's key) is damaged
+// too: the backup takes its place when it holds those rows; else the store stays as it is
+// (MissingRows() names what is gone) and no backup is taken from it until the rows are back. A
+// read-only folder gives a store that holds the saved values but keeps changes in memory
+// (SavesAllowed() false). One process owns the file
 // while a store has it open: a second store on the same file keeps its values in memory only,
 // with an error line, and leaves the file alone. No file of the set is ever written through a
 // symbolic link. Main thread only.

@@ -338,6 +338,7 @@ TEST_F(PrefsTest, AnUnusableStoreComesBackFromItsBackupOrLeavesWithItsWholeSet) 
             t.Commit();
         }
         std::ofstream(dir / "Skin.json") << "pieces";
+        std::ofstream(dir / "Skin.json.bak") << "older pieces";
         if (!c.backup) fs::remove(file.string() + ".backup");
         fs::remove(file.string() + "-wal");
         if (c.storeMissing)
@@ -359,6 +360,7 @@ TEST_F(PrefsTest, AnUnusableStoreComesBackFromItsBackupOrLeavesWithItsWholeSet) 
             if (e.path().filename().string().rfind("unusable-", 0) == 0) aside.push_back(e.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(fs::exists(aside[0] / "Skin.json"));
+        EXPECT_TRUE(fs::exists(aside[0] / "Skin.json.bak")) << "its last good version goes with it";
         EXPECT_EQ(asideFiles().size(), c.storeMissing ? 0u : 1u);
     }
 }
