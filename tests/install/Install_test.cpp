@@ -64,10 +64,10 @@ std::string desktopValue(const std::string& entry, const std::string& key) {
     return {};
 }
 
-// Starts the program under `prefix` from `cwd` on its own assets and waits for a playable board.
-void playsFrom(const fs::path& prefix, const fs::path& cwd) {
+// Starts the installed `program` from `cwd` on its own assets and waits for a playable board.
+void plays(const fs::path& program, const fs::path& cwd) {
     GameClient g("installed");
-    g.program = prefix / "bin/onepath";
+    g.program = program;
     g.setAssets({});
     g.workDir = cwd;
     ASSERT_TRUE(g.start());
@@ -120,7 +120,7 @@ TEST(Install, TheInstalledGamePlaysFromAnotherFolderWithoutBeingToldWhereItsFile
     EXPECT_EQ(version.out.rfind("onepath ", 0), 0u) << version.out;
     EXPECT_NE(version.out.find(" (commit "), std::string::npos) << version.out;
     fs::create_directories(s.dir / "home");
-    playsFrom(prefix, s.dir / "home");
+    plays(prefix / "bin/onepath", s.dir / "home");
 }
 
 TEST(Install, TheDebHoldsTheGameDependsOnItsLibrariesAndPlaysUnpacked) {
@@ -146,8 +146,8 @@ TEST(Install, TheDebHoldsTheGameDependsOnItsLibrariesAndPlaysUnpacked) {
 
     const Ran contents = run("dpkg-deb --contents " + quoted(deb));
     for (const char* f :
-         {"./usr/bin/onepath", "./usr/share/doc/onepath/copyright", "./usr/share/man/man6/onepath.6.gz",
-          "./usr/share/onepath/Resources/Scenes/Start.json"})
+         {"./usr/games/onepath", "./usr/share/doc/onepath/copyright", "./usr/share/doc/onepath/changelog.gz",
+          "./usr/share/man/man6/onepath.6.gz", "./usr/share/onepath/Resources/Scenes/Start.json"})
         EXPECT_NE(contents.out.find(f), std::string::npos) << f;
 
     const fs::path unpacked = s.dir / "root";
@@ -155,7 +155,7 @@ TEST(Install, TheDebHoldsTheGameDependsOnItsLibrariesAndPlaysUnpacked) {
     ASSERT_EQ(x.status, 0) << x.out;
     desktopFilesUnder(unpacked / "usr", "onepath.6.gz");
     fs::create_directories(s.dir / "home");
-    playsFrom(unpacked / "usr", s.dir / "home");
+    plays(unpacked / "usr/games/onepath", s.dir / "home");
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ int runProgram(int argc, const char* const* argv, const Program& program) {
         Log::warningf("running without the one-instance lock: {}", lockWhy);
     if (program.quitOnSignal) QuitSignals::Install(opts.automation && opts.headless);
     const std::string commit = program.commit.empty() ? "unknown" : program.commit;
-    Log::infof("{} {} starting ({}, data in {})", program.label, versionLine(program),
+    Log::infof("{} {} starting ({}, data in {})", program.label, program.version,
                opts.headless ? "headless" : "window", data.string());
     Log::infof("build: version {}, commit {}, platform {}", program.version, commit, SDL_GetPlatform());
     if (program.crashReports) {
