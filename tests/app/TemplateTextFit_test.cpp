@@ -90,7 +90,8 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 std::string pathIn(const eng::Node& n, const eng::Node& root) {
     std::string p = n.name();
-    for (const eng::Node* a = n.parent(); a && a != &root; a = a->parent()) p = a->name() + "/" + p;
+    for (const eng::Node* a = n.parent(); a && a != &root; a = a->parent())
+        p.insert(0, "/").insert(0, a->name());
     return p;
 }
 

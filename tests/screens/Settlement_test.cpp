@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/NumberFormat.h"
+#include "common/localization/Localization.h"
 #include "economy/ABManager60.h"
 #include "economy/ABSwitch60.h"
 #include "engine/fx/SkeletonAnimation.h"
@@ -166,6 +167,12 @@ TEST_F(SettlementTest, PayoutIsTheShownProductNotTheExactOne) {
 }
 
 TEST_F(SettlementTest, LayoutTwoDrawLeavesTheStoredStageAlone) {
+    // The doubling labels are translated texts: the shipped table, in English.
+    namespace fs = std::filesystem;
+    fs::create_directories(root / "assets/StreamingAssets/Localization");
+    fs::copy_file(fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Localization/Localization.json",
+                  root / "assets/StreamingAssets/Localization/Localization.json");
+    Localization::Reset();
     SettlementPanel60* p = open(2, 0);
     p->claimBtn->onClick.Invoke();
     EXPECT_FALSE(p->claimBtn->node()->activeSelf());
@@ -175,6 +182,7 @@ TEST_F(SettlementTest, LayoutTwoDrawLeavesTheStoredStageAlone) {
     EXPECT_TRUE(p->multi->activeSelf());
     EXPECT_EQ(label(p->doubleNoADBtn2->node()->child(0)), "Get x" + op::FormatNumber(p->m_mult, "0.##"));
     EXPECT_TRUE(p->m_isAccounts) << "the choice is still open after the draw";
+    Localization::Reset();
 }
 
 TEST_F(SettlementTest, OnlyAFullBoxLoopsItsAnimation) {

@@ -84,7 +84,7 @@ Band bandFor(int n) {
         b.maxSolutions = 12;
         b.minDecisions = 1;
         b.minEffort = static_cast<std::uint64_t>(b.minCells);
-        b.maxEffort = static_cast<std::uint64_t>(2 * b.minCells);
+        b.maxEffort = 2 * b.minEffort;
         return b;
     }
     const double effort = effortCurve(n);

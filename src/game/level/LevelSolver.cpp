@@ -136,14 +136,16 @@ bool Solver::open(int head, std::uint64_t freeCells) const {
     if (several(ends)) return false;
     // An end reachable only from the head would finish the path now, too early.
     if (ends && several(freeCells) && !(ends & spread(freeCells))) return false;
-    // Every free cell must still be reachable from the head.
+    // Every free cell must still be reachable from the head. Two steps of the flood per check,
+    // and done as soon as it covers everything.
     std::uint64_t reach = bit(head);
     for (;;) {
-        const std::uint64_t next = (reach | spread(reach)) & all;
-        if (next == reach) break;
+        std::uint64_t next = (reach | spread(reach)) & all;
+        next = (next | spread(next)) & all;
+        if (next == all) return true;
+        if (next == reach) return false;
         reach = next;
     }
-    return reach == all;
 }
 
 bool Solver::viable(int head, std::uint64_t freeCells) const {

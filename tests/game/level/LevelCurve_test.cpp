@@ -91,6 +91,7 @@ std::vector<int> shapeOf(const std::vector<int>& ids) {
         int minX = 99, minY = 99;
         for (auto [x, y] : cs) minX = std::min(minX, x), minY = std::min(minY, y);
         std::vector<int> key;
+        key.reserve(cs.size());
         for (auto [x, y] : cs) key.push_back((y - minY) * 8 + (x - minX));
         std::sort(key.begin(), key.end());
         if (best.empty() || key < best) best = key;
