@@ -19,13 +19,14 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/StoreFaults.h"
+#include "engine/render/Utf8.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/App.h"
 #include "game/GameManager60.h"
 #include "game/StartupCheck60.h"
-#include "sdk/bridge/Sdk.h"
-#include "sdk/bridge/SdkLaunch.h"
+#include "sdk/Sdk.h"
+#include "sdk/SdkLaunch.h"
 #include "sdk/bridge/SystemLanguage.h"
 #include "ui/Accessibility60.h"
 
@@ -54,11 +55,7 @@ bool hasDisplay(const eng::LaunchOptions& opts) {
 
 // Plain message boxes do not wrap: lines are broken at spaces once they reach `width` characters.
 std::string wrapped(const std::string& text, std::size_t width) {
-    auto length = [](std::string_view w) {
-        std::size_t n = 0;
-        for (unsigned char c : w) n += (c & 0xC0) != 0x80;  // characters, not bytes
-        return n;
-    };
+    auto length = [](std::string_view w) { return eng::utf8::decode(w).size(); };  // characters, not bytes
     std::string out;
     std::size_t column = 0, start = 0;
     while (start <= text.size()) {

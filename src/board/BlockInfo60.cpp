@@ -13,7 +13,7 @@
 #include "game/AudioManager60.h"
 #include "game/GameManager60.h"
 #include "game/level/PathState.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 
 void BlockInfo60::describe(eng::Fields<BlockInfo60>& f) {
     f.field("blockTip", &BlockInfo60::blockTip);

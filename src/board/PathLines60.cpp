@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "game/GameManager60.h"
 #include "game/LevelEndFlow.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
 #include "ui/Accessibility60.h"
 

@@ -17,7 +17,7 @@
 #include "game/StartupCheck60.h"
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelNumber.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
 #include "state/StoredValues.h"
 #include "ui/PUIAni60.h"

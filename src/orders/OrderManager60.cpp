@@ -10,8 +10,8 @@
 #include "economy/Data60.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "sdk/Sdk.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/bridge/Sdk.h"
 #include "state/PrefKey.h"
 
 OrderManager60* OrderManager60::Instance = nullptr;

@@ -11,7 +11,7 @@
 #include "game/GameServices.h"
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 #include "ui/PUIManager60.h"
 
 void SkinInfo60::describe(eng::Fields<SkinInfo60>& f) {

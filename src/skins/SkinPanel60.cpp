@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameServices.h"
 #include "game/ScreenFlow.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "skins/SkinInfo60.h"
 #include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"

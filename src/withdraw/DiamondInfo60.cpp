@@ -10,7 +10,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
 

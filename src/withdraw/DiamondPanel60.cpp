@@ -16,7 +16,7 @@
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
 #include "orders/OrderManager60.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"

@@ -8,7 +8,7 @@
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
 #include "orders/OrderMath.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/KeyManager60.h"
 #include "state/PrefKey.h"
 #include "ui/PUIManager60.h"

@@ -13,7 +13,7 @@
 #include "game/GameFixture.h"
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 #include "skins/InquriyGetSkinPanel60.h"
 #include "skins/SkinPanel60.h"
 

@@ -6,7 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 
 void GuidancePanel60::describe(eng::Fields<GuidancePanel60>& f) {
     f.base<PUIBase60>();

@@ -1,5 +1,7 @@
 #include "engine/automation/LaunchOptions.h"
 
+#include "engine/log/Log.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -180,6 +182,10 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     app.add_option("--clock", ms, "Device clock at start, milliseconds since 1970 UTC");
     app.add_option("--window", window, "Window size WxH (default 450x800)");
     app.add_option("--scene", out.scene, "Start scene template");
+    app.add_option("--log-level", out.logLevel,
+                   "Lowest level written to the log file and standard error: debug, info, warning or "
+                   "error (default: the ONEPATH_LOG_LEVEL variable, else debug in the file, info on "
+                   "standard error)");
 
     std::deque<Slot> slots;
     addExtraOptions(app, reg.options, slots);
@@ -225,6 +231,9 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
             return fail("--clock: expected milliseconds since 1970, got '" + ms + "'");
         out.clockMs = v;
     }
+
+    if (!out.logLevel.empty() && !parseLogLevel(out.logLevel))
+        return fail("--log-level: expected debug, info, warning or error, got '" + out.logLevel + "'");
 
     if (std::string why = readExtraOptions(slots, out); !why.empty()) return fail(std::move(why));
     return r;

@@ -45,6 +45,7 @@ struct LaunchOptions {
     int windowWidth = 450, windowHeight = 800;
     bool windowGiven = false;  // --window was on the command line
     std::string scene;         // start scene template; empty: the program's default
+    std::string logLevel;      // --log-level as given; empty: ONEPATH_LOG_LEVEL or the defaults
 
     // Values of the registered options by name, as given (a Value not given holds its fallback).
     std::map<std::string, std::vector<std::string>, std::less<>> extra;

@@ -1,6 +1,10 @@
 #include "engine/automation/RunProgram.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include <SDL.h>
 #include <iostream>
 
 #include "engine/audio/Audio.h"
@@ -77,6 +81,23 @@ int runApp(const Program& program, const LaunchOptions& opts) {
     return code;
 }
 
+// --log-level, else ONEPATH_LOG_LEVEL, sets both sinks; without either the file takes everything
+// and standard error from info up.
+void applyLogLevel(const LaunchOptions& opts) {
+    std::optional<LogLevel> level = parseLogLevel(opts.logLevel);
+    if (!level) {
+        const char* env = std::getenv("ONEPATH_LOG_LEVEL");
+        if (env && *env) {
+            level = parseLogLevel(env);
+            if (!level)
+                Log::warningf("ONEPATH_LOG_LEVEL '{}' is not debug, info, warning or error: ignored", env);
+        }
+    }
+    if (!level) return;
+    Log::setFileLevel(*level);
+    Log::setStderrLevel(*level);
+}
+
 }  // namespace
 
 int runProgram(int argc, const char* const* argv, const Program& program) {
@@ -99,13 +120,19 @@ int runProgram(int argc, const char* const* argv, const Program& program) {
         lock = InstanceLock::Acquire(data, &lockWhy);
         if (lock == InstanceLock::Result::HeldByOther) return program.secondInstance(opts, lockWhy);
     }
+    applyLogLevel(opts);
     Log::openFile(data / "logs" / (program.name + ".log"));
     if (lock == InstanceLock::Result::Unavailable)
         Log::warningf("running without the one-instance lock: {}", lockWhy);
     if (program.quitOnSignal) QuitSignals::Install(opts.automation && opts.headless);
+    const std::string commit = program.commit.empty() ? "unknown" : program.commit;
     Log::infof("{} {} starting ({}, data in {})", program.label, program.version,
                opts.headless ? "headless" : "window", data.string());
-    if (program.crashReports) CrashReporter::start();
+    Log::infof("build: version {}, commit {}, platform {}", program.version, commit, SDL_GetPlatform());
+    if (program.crashReports) {
+        CrashReporter::setBuild(program.version, commit);
+        CrashReporter::start();
+    }
     if (program.beforePrefs) program.beforePrefs(data);
     Prefs::open(data / "prefs.db", program.prefsCompanions);
     if (opts.seed) Random::seed(*opts.seed);

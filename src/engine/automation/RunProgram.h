@@ -22,6 +22,7 @@ struct Program {
     std::string name;        // log file "logs/<name>.log"
     std::string label;       // the start line: "<label> <version> starting (...)"
     std::string version;     // --version and the start line
+    std::string commit;      // the source commit it was built from, for the log and crash reports
     std::string folderName;  // the default data folder's name; empty: the executable's
     // Title and backdrop of the window; rememberSize holds unless --window gives a size.
     App::Options window;

@@ -7,7 +7,7 @@
 #include "common/localization/Localization.h"
 #include "engine/log/Log.h"
 #include "orders/OrderManager60.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 #include "state/PrefKey.h"
 
 DataManager60* DataManager60::Instance = nullptr;

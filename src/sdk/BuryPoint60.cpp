@@ -1,4 +1,4 @@
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 
 #include <optional>
 
@@ -6,7 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "sdk/SDKManager.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "sdk/SDKManager.h"
+#include "sdk/Sdk.h"
 #include "sdk/SdkFixture.h"
-#include "sdk/bridge/Sdk.h"
-#include "sdk/bridge/SdkLaunch.h"
+#include "sdk/SdkLaunch.h"
 
 namespace {
 

@@ -1,13 +1,17 @@
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 
 #include "sdk/ab/SdkAb.h"
 #include "sdk/bridge/Loom.h"
 #include "sdk/bridge/Mgr.h"
+#include "sdk/bridge/ProxyChoice.h"
 #include "sdk/bridge/TestMgr.h"
+#include "sdk/device/NativeDevice.h"
 
 void Sdk::OnGameInit() {
     Loom::Initialize();  // the queue must exist before the first native callback can arrive
     Mgr::Instance().OnGameInit();
+    // Over the Java bridge the device calls (vibration, orientation) go to the activity too.
+    NativeDevice::Attach(Mgr::Instance().OverJava() ? BridgeSettings::GetJavaEnv() : nullptr);
     SdkAb::OnGameInit();
     Sdk::Log("OnGameInit():SDK:SDK_12.0.0");
 }

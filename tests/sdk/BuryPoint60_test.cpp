@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "sdk/BuryPoint60.h"
+#include "sdk/Sdk.h"
 #include "sdk/SdkFixture.h"
-#include "sdk/bridge/Sdk.h"
-#include "sdk/track/BuryPoint60.h"
 
 namespace {
 

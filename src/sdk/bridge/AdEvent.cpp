@@ -1,4 +1,4 @@
-#include "sdk/ads/AdEvent.h"
+#include "sdk/bridge/AdEvent.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "sdk/bridge/SdkLaunch.h"
+#include "sdk/SdkLaunch.h"
 
 #include <map>
 #include <optional>
