@@ -7,8 +7,10 @@
 #include "board/KeyPath60.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Selectable.h"
 #include "game/GameManager60.h"
 #include "ui/PUIManager60.h"
+#include "ui/PanelFocus60.h"
 
 namespace {
 
@@ -73,6 +75,8 @@ eng::automation::Json stateOf(const GameManager60& gm) {
     }
     a["panels"] = panels;
     a["currentPanel"] = current;
+    const eng::Button* focused = focus::PanelFocus60::Instance().Focused();
+    a["focus"] = focused && focused->node() ? Json(focused->node()->path()) : Json();
     return a;
 }
 

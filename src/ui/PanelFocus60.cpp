@@ -193,8 +193,11 @@ bool PanelFocus60::Update(PUIBase60* panel, Scope scope) {
         popup && (Navigation::pressed(NavAction::Up) || Navigation::pressed(NavAction::Down) ||
                   Navigation::pressed(NavAction::Left) || Navigation::pressed(NavAction::Right));
     const bool confirm = Navigation::pressed(NavAction::Confirm);
-    // Looking for the buttons costs a hit test each: only when keys are in use.
-    if (!arrows && !confirm && !movesFocus() && !RingShown() && panel_.get() == panel) return false;
+    // Looking for the buttons costs a hit test each: only while keys are in use.
+    if (!arrows && !confirm && !movesFocus() && !keys_ && panel_.get() == panel) {
+        showRing(false);
+        return false;
+    }
 
     const std::vector<eng::Button*> buttons = Buttons(*panel);
     const auto listed = [&](const eng::Button* b) {

@@ -120,6 +120,24 @@ TEST_F(SettlementTest, EarlyDoublingDrawsStoresThenPaysOnceWhenTheStripStops) {
                     before + SettlementPanel60::RoundForDisplay(base * p->m_mult));
 }
 
+// The strip's spin with reduced motion on or off, from a fresh settlement: whether the payout is
+// stored 1.3 s after the tap (the long spin takes 4.3 s, the short one 1.2 s).
+class StripSpin : public SettlementTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StripSpin, ReducedMotionShortensIt) {
+    const int reduced = GetParam();
+    op::Set(op::keys::ReducedMotion, reduced);
+    SettlementPanel60* p = open(1);
+    const float before = op::Get(op::keys::MoneyCount);
+    p->doubleNoADBtn->onClick.Invoke();
+    engine->runFrames(80);
+    EXPECT_EQ(op::Get(op::keys::MoneyCount) > before, reduced == 1);
+    engine->runFrames(200);
+    EXPECT_GT(op::Get(op::keys::MoneyCount), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, StripSpin, ::testing::Values(0, 1));
+
 // Without an ad network the ads grant at once, so each choice pays on the tap; later taps on any
 // button of the panel pay nothing more.
 TEST_F(SettlementTest, DecliningPaysTheBaseAndEveryClaimPaysOnce) {

@@ -50,7 +50,7 @@ std::vector<gfx::Vec2> FocusRing::outline(const gfx::Quad& q, float grow, float 
     const float cx[4] = {hw - r, hw - r, -(hw - r), -(hw - r)};
     const float cy[4] = {-(hh - r), hh - r, hh - r, -(hh - r)};
     std::vector<gfx::Vec2> pts;
-    pts.reserve(static_cast<std::size_t>(4 * (steps + 1)));
+    pts.reserve(4 * (static_cast<std::size_t>(steps) + 1));
     for (int k = 0; k < 4; ++k) {
         for (int s = 0; s <= steps; ++s) {
             const float a = (static_cast<float>(k) - 1 + static_cast<float>(s) / static_cast<float>(steps)) *

@@ -65,6 +65,7 @@ TEST(KeysE2E, BackKeysLeaveTheMenuWhoseSwitchesTheArrowsReach) {
     // From the first toggle (Music) down past Vibration onto the larger-text switch.
     k.add(press("DownArrow"));
     k.add(press("DownArrow"));
+    const std::size_t focused = k.add({cmd("state")});
     k.add(press("Return"));
     const std::size_t large = k.add({cmd("prefs")});
     const std::string shot = s.screenshot("menu-focus.png");
@@ -79,6 +80,10 @@ TEST(KeysE2E, BackKeysLeaveTheMenuWhoseSwitchesTheArrowsReach) {
     const std::size_t drawn = k.add({cmd("state")});
     auto a = s.runOnBoard(k.commands);
     EXPECT_EQ(a[opened]["met"], true) << "Back over the board opens the settings";
+    const Json focus = field(a[focused], "focus");
+    EXPECT_TRUE(focus.is_string() &&
+                focus.get<std::string>().ends_with("MenuPanel60/Content/Access/LargeText/Switch"))
+        << "down from the first toggle, past Vibration: " << a[focused].dump();
     EXPECT_EQ(pref(a[large], "LargeText"), 1) << a[large].dump();
     EXPECT_EQ(pref(a[large], "Music"), Json()) << "the toggles passed on the way are untouched";
     EXPECT_EQ(a[pic]["ok"], true);
