@@ -43,7 +43,8 @@ double textContrast(const std::string& file, const Json& rect) {
     const int x1 = std::min(s->w - 1, static_cast<int>(rect[0].get<double>() + rect[2].get<double>())),
               y1 = std::min(s->h - 1, static_cast<int>(rect[1].get<double>() + rect[3].get<double>()));
     auto at = [s](int x, int y) {
-        return luminance(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+        return luminance(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
+                         static_cast<std::ptrdiff_t>(x) * 4);
     };
     std::vector<double> border, inside;
     for (int x = x0; x <= x1; ++x) border.insert(border.end(), {at(x, y0), at(x, y1)});
