@@ -36,14 +36,13 @@ eng::Node* noticeLayer() {
 
 }  // namespace
 
-NoticePlace PlaceAdNotice(float x, float y, float w, float h, float width, float height, float screenWidth,
-                          float screenHeight) {
-    const float halfW = width * 0.5f, halfH = height * 0.5f;
-    const float cx =
-        std::clamp(x + w * 0.5f, halfW + kMargin, std::max(halfW + kMargin, screenWidth - halfW - kMargin));
-    float cy = y + h + kGap + halfH;
-    if (cy + halfH > screenHeight - kMargin) cy = y - kGap - halfH;
-    cy = std::clamp(cy, halfH + kMargin, std::max(halfH + kMargin, screenHeight - halfH - kMargin));
+eng::Vec2 PlaceAdNotice(eng::Rect button, eng::Vec2 notice, eng::Vec2 screen) {
+    const float halfW = notice.x * 0.5f, halfH = notice.y * 0.5f;
+    const float cx = std::clamp(button.x + button.width * 0.5f, halfW + kMargin,
+                                std::max(halfW + kMargin, screen.x - halfW - kMargin));
+    float cy = button.y + button.height + kGap + halfH;
+    if (cy + halfH > screen.y - kMargin) cy = button.y - kGap - halfH;
+    cy = std::clamp(cy, halfH + kMargin, std::max(halfH + kMargin, screen.y - halfH - kMargin));
     return {cx, cy};
 }
 
@@ -68,8 +67,7 @@ void ShowAdNotice(const eng::Node* near) {
     const eng::Rect b = near && near->activeInHierarchy()
                             ? eng::Screen::worldBounds(*near)
                             : eng::Rect{screen.x * 0.5f, screen.y * 0.25f, 0, 0};
-    const NoticePlace at =
-        PlaceAdNotice(b.x, b.y, b.width, b.height, n->width(), n->height(), screen.x, screen.y);
+    const eng::Vec2 at = PlaceAdNotice(b, {n->width(), n->height()}, screen);
     const eng::Vec3 p = n->position();
     n->setPosition({at.x, at.y, p.z});
 

@@ -3,6 +3,8 @@
 // now. Try again later."): shown for a moment near the pressed button, over every panel, then
 // gone. One at a time: a second refusal replaces the first notice. It takes no input.
 
+#include "engine/core/Math.h"
+
 namespace eng {
 class Node;
 }
@@ -13,13 +15,9 @@ namespace ui {
 // middle of the screen when there is no such node.
 void ShowAdNotice(const eng::Node* near);
 
-// Where a notice of `width` x `height` goes for a button whose rect (UI world, y up) spans
-// x..x+w, y..y+h on a screen of `screenWidth` x `screenHeight`: its centre, kept on screen.
-struct NoticePlace {
-    float x, y;
-};
-NoticePlace PlaceAdNotice(float x, float y, float w, float h, float width, float height, float screenWidth,
-                          float screenHeight);
+// The centre of a notice of size `notice` for a button at `button` (UI world, y up) on a screen
+// of size `screen`: above the button, or under it when there is no room above, kept on screen.
+eng::Vec2 PlaceAdNotice(eng::Rect button, eng::Vec2 notice, eng::Vec2 screen);
 
 // Makes every failed rewarded ad show the notice near the node last pressed (the panel manager
 // does this when it starts; `false` undoes it).

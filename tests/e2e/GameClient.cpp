@@ -73,6 +73,7 @@ bool GameClient::start() {
     for (char** e = environ; *e; ++e)
         if (std::string_view(*e).rfind("PATH=", 0) != 0) env.emplace_back(*e);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::vector<char*> argv;

@@ -217,6 +217,9 @@ void App::toggleFullscreen() {
         Log::warningf("fullscreen could not be {}: {}", fullscreen_ ? "entered" : "left", SDL_GetError());
         fullscreen_ = !fullscreen_;
     }
+    // Without a window manager nothing gives the window its size back: set it ourselves.
+    if (!fullscreen_ && windowedW_ >= kMinWindowSide && windowedH_ >= kMinWindowSide)
+        SDL_SetWindowSize(window_->window(), windowedW_, windowedH_);
     syncScreen();
 }
 
@@ -310,10 +313,6 @@ void App::pumpEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                if (ev.key.keysym.sym == SDLK_F11) {
-                    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) toggleFullscreen();
-                    break;
-                }
                 const KeyCode k = keyFromSdl(ev.key.keysym.sym);
                 Keyboard::setKey(k, ev.type == SDL_KEYDOWN);
                 if (ev.type == SDL_KEYDOWN) es.editKey(k);
@@ -328,6 +327,8 @@ void App::pumpEvents() {
         }
     }
     syncTextInput();
+    // F11 from the keyboard or from the driver's `key` command alike.
+    if (Keyboard::GetKeyDown(KeyCode::F11)) toggleFullscreen();
 }
 
 void App::onWindowEvent(std::uint8_t event) {

@@ -75,15 +75,19 @@ TEST(AdNoticeE2E, AnInterstitialStaysSilent) {
     prep.push_back(setInt("LevelIndex", 4));
     prep.push_back(setInt("AdFilter_First__fl_abandon_double", 2));  // past the warm-up: asked for
     s.runOnBoard(prep);
-    ASSERT_TRUE(s.start());
-    const std::vector<Json> a = s.send(
-        std::vector<Json>{cells(solution(4)), waitPanel("SettlementPanel60", 10), advance(4.0),
-                          cmd("ads", {{"rewarded", "refuse"}}), tap("**/SettlementPanel60/@noThanksBtn"),
-                          find(kNotice), advance(0.5), find(kNotice)});
-    ASSERT_EQ(a[6]["ok"], true) << a[6].dump();
-    EXPECT_FALSE(shown(a[7]));
-    EXPECT_FALSE(shown(a[9]));
-    ASSERT_EQ(s.quit(), 0);
+    const std::vector<Json> a =
+        s.runOnBoard({cells(solution(4)), waitPanel("SettlementPanel60", 10), advance(4.0),
+                      cmd("ads", {{"rewarded", "refuse"}}), cmd("native", {{"since", 0}}),
+                      tap("**/SettlementPanel60/@noThanksBtn"), find(kNotice), advance(0.5), find(kNotice),
+                      cmd("native", {{"since", 0}})});
+    ASSERT_EQ(a.size(), 10u);
+    ASSERT_EQ(a[1]["met"], true);
+    ASSERT_EQ(a[5]["ok"], true) << a[5].dump();
+    const std::string full = adPosition("fullAds", "abandonDouble");
+    EXPECT_EQ(nativeCalls(a[9], "Load2ShowAd", full) - nativeCalls(a[4], "Load2ShowAd", full), 1)
+        << "the interstitial was asked for";
+    EXPECT_FALSE(shown(a[6]));
+    EXPECT_FALSE(shown(a[8]));
 }
 
 }  // namespace

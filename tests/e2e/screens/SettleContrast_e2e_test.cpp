@@ -43,7 +43,8 @@ double textContrast(const std::string& file, const Json& rect) {
     const int x1 = std::min(s->w - 1, static_cast<int>(rect[0].get<double>() + rect[2].get<double>())),
               y1 = std::min(s->h - 1, static_cast<int>(rect[1].get<double>() + rect[3].get<double>()));
     auto at = [s](int x, int y) {
-        return luminance(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+        return luminance(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
+                         static_cast<std::ptrdiff_t>(x) * 4);
     };
     std::vector<double> border, inside;
     for (int x = x0; x <= x1; ++x) border.insert(border.end(), {at(x, y0), at(x, y1)});
@@ -81,6 +82,49 @@ TEST(SettleContrastE2E, TheRewardAmountAndTheButtonCaptionReadAgainstTheirBackgr
         ASSERT_FALSE(field(label, "text").get<std::string>().empty());
         EXPECT_GE(textContrast(shot, label["rect"]), 3.0) << label["text"];
     }
+}
+
+}  // namespace
+
+namespace {
+
+bool overlaps(const Json& a, const Json& b) {
+    auto v = [](const Json& r, int i) { return r[i].get<float>(); };
+    return v(a, 0) < v(b, 0) + v(b, 2) && v(b, 0) < v(a, 0) + v(a, 2) && v(a, 1) < v(b, 1) + v(b, 3) &&
+           v(b, 1) < v(a, 1) + v(a, 3);
+}
+
+// While the amount counts up to its multiplied figure the bills burst from the pile above it and
+// fly off to the title bar: none of them passes over the figure.
+TEST(SettleContrastE2E, NoBillCoversTheAmountWhileItCountsUp) {
+    GameClient s("settle_countup");
+    std::vector<Json> cmds{setInt("GameCurrencySwitch", 1),
+                           setInt("GameCurrencyState", 0),
+                           cells(solution(1)),
+                           waitPanel("SettlementPanel60", 10),
+                           advance(3.0),
+                           tap("**/SettlementPanel60/@doubleNoADBtn"),
+                           advance(4.3)};
+    const std::size_t first = cmds.size();
+    for (int i = 0; i < 12; ++i) {
+        cmds.push_back(advance(0.1));
+        cmds.push_back(find("**/SettlementPanel60/Content/Amount"));
+        cmds.push_back(find("**/SettlementPanel60/FlyEffect/*/*"));
+    }
+    auto a = s.runOnBoard(cmds);
+    ASSERT_EQ(a[3]["met"], true);
+    int billsSeen = 0;
+    for (std::size_t at = first; at + 2 < a.size(); at += 3) {
+        const Json amount = firstNode(a[at + 1]);
+        ASSERT_TRUE(field(amount, "visible") == true) << a[at + 1].dump();
+        for (const Json& bill : field(a[at + 2], "nodes")) {
+            if (bill["visible"] != true) continue;
+            ++billsSeen;
+            EXPECT_FALSE(overlaps(bill["rect"], amount["rect"]))
+                << bill["path"] << " over the amount " << amount["text"] << " at step " << (at - first) / 3;
+        }
+    }
+    EXPECT_GT(billsSeen, 0) << "the bills flew in the frames looked at";
 }
 
 }  // namespace
