@@ -566,7 +566,9 @@ void TitlePanel60::decorativeLoops() {
             .setTarget(eng::Ref<eng::Object>(pra));
     }
     for (eng::Node* n : {diamondLight.get(), skinLight.get()}) a11y::SpinRays(n, 5.f);
-    if (startTextTra)
+    // The start text's pulse is decoration: with reduced motion it stands still, so a board
+    // nobody touches stops changing (and a window stops drawing it).
+    if (startTextTra && !a11y::ReducedMotion())
         eng::tween::sequence()
             .append(eng::tween::scale(startTextTra.get(), 1.2f, 0.3f).setEase(eng::Ease::OutBack))
             .append(eng::tween::scale(startTextTra.get(), 1.0f, 0.3f).setEase(eng::Ease::InBack))

@@ -1,7 +1,8 @@
 #pragma once
 // The two accessibility settings of the settings menu, read where they matter:
 //   larger text      every text a quarter larger (the engine's text size scale), still fitting
-//   reduced motion   spins kept short, the light rays behind rewards stand still
+//   reduced motion   spins kept short, the light rays behind rewards and the start text's
+//                    pulse stand still
 // Both are stored preferences; ApplyTextSize puts the stored one into effect (at start and
 // whenever the switch changes).
 

@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UISystem.h"
@@ -144,10 +145,18 @@ void App::frame() {
     engine_->tick();
 #if !defined(__EMSCRIPTEN__)
     // Without vsync (software renderer) keep to about 60 frames a second; in the browser the
-    // page's animation frames set the pace.
+    // page's animation frames set the pace. A screen that has looked the same for half a second
+    // ticks about 20 times a second, woken at once by any input.
     const auto spent = std::chrono::steady_clock::now() - start;
-    const auto budget = std::chrono::microseconds(16667);
-    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    constexpr auto kBudget = std::chrono::microseconds(16667);
+    constexpr auto kIdleBudget = std::chrono::milliseconds(50);
+    constexpr int kIdleAfterFrames = 30;
+    if (stillFrames_ >= kIdleAfterFrames && spent < kIdleBudget) {
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kIdleBudget - spent);
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
+    } else if (spent < kBudget) {
+        std::this_thread::sleep_for(kBudget - spent);
+    }
 #else
     (void)start;
 #endif
@@ -193,12 +202,29 @@ void App::quit() {
     Prefs::Save();
 }
 
+// A window draws only frames that differ from the one it shows (their prints differ), when it
+// asked to be drawn again, and once a second whatever happens, so an idle screen costs little.
 void App::draw() {
     if (!window_) return;
     syncScreen();
     UISystem::applyLayout(engine_->scene());
+    window_->beginPrint();
+    drawScene(*window_);
+    // A raster finished since (a sprite that stood in at another size) changes what is drawn.
+    const std::uint64_t print = window_->endPrint() ^ (Sprite::rasterizations() * 0x9E3779B97F4A7C15ull);
+    const auto now = std::chrono::steady_clock::now();
+    constexpr auto kRedrawAtLeastEvery = std::chrono::seconds(1);
+    if (!redrawAsked_ && print == shownPrint_ && now - shownAt_ < kRedrawAtLeastEvery) {
+        ++stillFrames_;
+        return;
+    }
     drawScene(*window_);
     window_->endFrame();
+    ++framesDrawn_;
+    stillFrames_ = print == shownPrint_ ? stillFrames_ + 1 : 0;
+    shownPrint_ = print;
+    shownAt_ = now;
+    redrawAsked_ = false;
 }
 
 // The bars in the backdrop colour, then the scene clipped to the canvas between them.
@@ -332,6 +358,7 @@ void App::pumpEvents() {
 }
 
 void App::onWindowEvent(std::uint8_t event) {
+    redrawAsked_ = true;  // shown, exposed, resized, focused: whatever the window shows is stale
     switch (event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
