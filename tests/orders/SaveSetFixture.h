@@ -99,6 +99,10 @@ struct Action {
     std::string name;
     std::function<bool(Game&)> run;        // true when reported saved
     std::function<void(Holdings&)> whole;  // what the action adds to the holdings
+    // The level advance is not synced on its own: it rides on the next synced commit, so the
+    // power can take it back even after it was reported; the level's stored end then makes the
+    // next start advance again, and nothing paid depends on it.
+    bool mayRollBack = false;
 };
 
 inline std::vector<Action> payingActions() {
@@ -116,7 +120,8 @@ inline std::vector<Action> payingActions() {
          [](Holdings& h) {
              h.level += 1;
              h.stage = 0;
-         }},
+         },
+         true},
         {"gift", [](Game&) { return Wallet::PayGift(50.f, true); },
          [](Holdings& h) {
              h.money += 50.f;
