@@ -8,7 +8,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,8 +21,10 @@ class GameChild {
 public:
     using Json = nlohmann::json;
 
-    // `extra` follows the options every run gets (driver, shipped assets, seed, English, data).
-    GameChild(const std::string& dataDir, const std::vector<std::string>& extra) {
+    // `extra` follows the options every run gets (driver, shipped assets, seed, English, data);
+    // `env` is set in the child before it starts.
+    GameChild(const std::string& dataDir, const std::vector<std::string>& extra,
+              const std::vector<std::pair<std::string, std::string>>& env = {}) {
         int toGame[2], fromGame[2];
         if (pipe(toGame) != 0 || pipe(fromGame) != 0) return;
         const std::string assets = std::string(ONEPATH_SOURCE_DIR) + "/assets";
@@ -33,6 +39,7 @@ public:
             if (devnull >= 0) dup2(devnull, 2);
             close(toGame[1]);
             close(fromGame[0]);
+            for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
             std::vector<char*> argv;
             for (std::string& w : words) argv.push_back(w.data());
             argv.push_back(nullptr);
@@ -70,6 +77,14 @@ public:
         args["cmd"] = name;
         return args;
     }
+    // Ends the game the normal way (its quit saves everything) and waits for it.
+    void quit() {
+        send(cmd("lifecycle", {{"event", "quit"}}));
+        if (in_ >= 0) close(in_);
+        in_ = -1;
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
 
     // Processor time the child has used so far (user + system, all threads), in seconds.
     double cpuSeconds() const {
@@ -94,3 +109,16 @@ private:
     int in_ = -1;
     FILE* out_ = nullptr;
 };
+
+// The stored solution of a shipped level: start cell first, through "blockIndex" back to "destIndex".
+inline std::vector<int> shippedSolution(int level) {
+    const auto file = std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" /
+                      ("level" + std::to_string(level) + ".json");
+    const auto j = nlohmann::json::parse(std::ifstream(file), nullptr, false);
+    std::vector<int> path;
+    if (j.is_discarded()) return path;
+    for (auto it = j["blockIndex"].rbegin(); it != j["blockIndex"].rend(); ++it)
+        path.push_back(it->get<int>());
+    path.push_back(j["destIndex"].get<int>());
+    return path;
+}

@@ -38,7 +38,7 @@ std::string preparedPlayer(bool reducedMotion) {
     g.send(GameChild::cmd("setpref", {{"key", "LevelIndex"}, {"type", "int"}, {"value", 3}}));
     g.send(GameChild::cmd("setpref",
                           {{"key", "ReducedMotion"}, {"type", "int"}, {"value", reducedMotion ? 1 : 0}}));
-    g.send(GameChild::cmd("lifecycle", {{"event", "quit"}}));
+    g.quit();
     return dir.string();
 }
 

@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameChild.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,80 +57,26 @@ private:
 // The game, headless, on `dataDir`, with the counter preloaded.
 class Game {
 public:
-    Game(const fs::path& dataDir, const fs::path& counts) {
-        int toGame[2], fromGame[2];
-        if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(toGame[0], 0);
-            ::dup2(fromGame[1], 1);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            if (devnull >= 0) ::dup2(devnull, 2);
-            ::close(toGame[1]);
-            ::close(fromGame[0]);
-            ::setenv("LD_PRELOAD", ONEPATH_SYNC_COUNTER, 1);
-            ::setenv("ONEPATH_SYNC_COUNTS", counts.c_str(), 1);
-            const std::string assets = std::string(ONEPATH_SOURCE_DIR) + "/assets";
-            const std::string data = dataDir.string();
-            const char* argv[] = {ONEPATH_GAME, "--headless", "--automation", "--assets", assets.c_str(),
-                                  "--seed",     "1",          "--lang",       "en",       "--data-dir",
-                                  data.c_str(), nullptr};
-            ::execv(ONEPATH_GAME, const_cast<char* const*>(argv));
-            ::_exit(127);
-        }
-        ::close(toGame[0]);
-        ::close(fromGame[1]);
-        in_ = toGame[1];
-        out_ = ::fdopen(fromGame[0], "r");
-    }
-    ~Game() {
-        if (in_ >= 0) ::close(in_);
-        if (out_) ::fclose(out_);
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool alive() const { return pid_ > 0 && out_; }
+    Game(const fs::path& dataDir, const fs::path& counts)
+        : child_(dataDir.string(), {"--headless"},
+                 {{"LD_PRELOAD", ONEPATH_SYNC_COUNTER}, {"ONEPATH_SYNC_COUNTS", counts.string()}}) {}
+    bool alive() const { return child_.alive(); }
     Json send(Json command, const char* name) {
-        command["cmd"] = name;
-        const std::string line = command.dump() + "\n";
-        if (!alive() || ::write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-            return {};
-        std::string answer;
-        for (int ch; (ch = std::fgetc(out_)) != EOF && ch != '\n';) answer.push_back(static_cast<char>(ch));
-        return Json::parse(answer, nullptr, false);
+        return child_.send(GameChild::cmd(name, std::move(command)));
     }
     bool met(Json until, double timeout) {
         return send({{"until", std::move(until)}, {"timeout", timeout}}, "wait").value("met", false);
     }
     void advance(double seconds) { send({{"seconds", seconds}}, "advance"); }
     bool tap(const std::string& path) { return send({{"path", path}}, "tap").value("ok", false); }
-    // Ends the game the normal way (its quit saves everything).
-    void quit() {
-        send(Json::object(), "quit");
-        if (in_ >= 0) ::close(in_);
-        in_ = -1;
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    void quit() { child_.quit(); }
 
 private:
-    pid_t pid_ = -1;
-    int in_ = -1;
-    FILE* out_ = nullptr;
+    GameChild child_;
 };
 
 std::vector<int> solution(int level) {
-    const auto file = fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" /
-                      ("level" + std::to_string(level) + ".json");
-    const Json j = Json::parse(std::ifstream(file), nullptr, false);
-    std::vector<int> path;
-    if (j.is_discarded()) return path;
-    for (auto it = j["blockIndex"].rbegin(); it != j["blockIndex"].rend(); ++it)
-        path.push_back(it->get<int>());
-    path.push_back(j["destIndex"].get<int>());
-    return path;
+    return shippedSolution(level);
 }
 
 bool panelOpen(Game& g, const char* kind) {
