@@ -27,6 +27,7 @@ void FirstGuidancePanel60::describe(eng::Fields<FirstGuidancePanel60>& f) {
     f.field("diamondText", &FirstGuidancePanel60::diamondText).required();
     f.field("flyMoney", &FirstGuidancePanel60::flyMoney).required();
     f.field("rotateLight", &FirstGuidancePanel60::rotateLight);
+    f.field("saveFailed", &FirstGuidancePanel60::saveFailed);
 }
 
 float FirstGuidancePanel60::StartingBalance() {
@@ -94,6 +95,11 @@ void FirstGuidancePanel60::RemoveMonitor() {
 void FirstGuidancePanel60::Close() {
     // The gift is paid once, however often the button is pressed before the screen is gone.
     if (claimed_) return;
+    // Shown as taken only once it is on disk: a failed save keeps the screen, says why, and the
+    // next press tries again.
+    const bool saved = Wallet::PayWelcomeGift(StartingBalance());  // replaces whatever was there
+    screens::SetActive(saveFailed.get(), !saved);
+    if (!saved) return;
     claimed_ = true;
     RemoveMonitor();
     startRoutine(CloseRoutine());
@@ -103,7 +109,6 @@ eng::Routine FirstGuidancePanel60::CloseRoutine() {
     screens::Click("claim");
     BuryPoint60::Instance().get_NewbieGift();
     const float start = StartingBalance();
-    Wallet::PayWelcomeGift(start);  // the starting balance replaces whatever was there
 
     // The money counter shows above this screen's mask while the coins land on it.
     GameManager60* gm = GameManager60::Instance;

@@ -173,6 +173,37 @@ TEST(PayFaultsE2E, AFailingWriteAtAPayingTapShowsNothingAsDoneAndKeepsNothingOfI
     }
 }
 
+// A new player's welcome gift on a full disk: the gift stays offered with the save message, no
+// balance appears, and once the disk has room the next press pays it, once, for good.
+TEST(PayFaultsE2E, AWelcomeGiftThatCannotBeSavedStaysOfferedAndIsPaidOnceItCan) {
+    GameClient g("welcome_fault");
+    g.walkFirstVisit = false;
+    const fs::path flag = g.root() / "failing";
+    ::setenv("ONEPATH_DISK_FULL_FLAG", flag.c_str(), 1);
+    ASSERT_TRUE(g.start());
+    ASSERT_EQ(field(g.send(waitNode("**/BlockParent/*", 30)), "met"), true);
+    g.send(advance(2.0));
+    std::ofstream(flag) << "";
+    const std::string claim = "**/FirstGuidancePanel60/@closeBtn";
+    ASSERT_EQ(field(g.send(tap(claim)), "ok"), true);
+    g.send(advance(1.0));
+    EXPECT_TRUE(saysNotSaved(g.send(find("**/FirstGuidancePanel60/@saveFailed/Label"))));
+    EXPECT_TRUE(panelOpen(g.send(cmd("state")), "FirstGuidancePanel60")) << "the gift is still offered";
+    EXPECT_EQ(money(g.send(cmd("prefs"))), 0.f);
+
+    fs::remove(flag);
+    ASSERT_EQ(field(g.send(tap(claim)), "ok"), true);
+    EXPECT_EQ(field(g.send(waitGone("**/FirstGuidancePanel60", 5)), "met"), true);
+    const float paid = money(g.send(cmd("prefs")));
+    EXPECT_GT(paid, 0.f);
+    ASSERT_TRUE(g.kill9());
+    ::unsetenv("ONEPATH_DISK_FULL_FLAG");
+    ASSERT_TRUE(g.start());
+    ASSERT_TRUE(g.toBoard());
+    EXPECT_EQ(money(g.send(cmd("prefs"))), paid) << "paid once, and kept";
+    ASSERT_EQ(g.quit(), 0);
+}
+
 // The power goes at each sync of the game in turn, from its start through one paying tap of a
 // screen: every start after that finds the action whole or absent.
 TEST(PayFaultsE2E, APowerLossAtAnySyncOfAPayingTapLeavesTheActionWholeOrAbsent) {
