@@ -13,13 +13,13 @@
 
 #include <unistd.h>
 
-#include "app/GameComponents.h"
 #include "economy/Data60.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "game/FixtureComponents.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
 #include "ui/PUIManager60.h"
@@ -29,7 +29,7 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        RegisterGameComponents();
+        RegisterFixtureComponents();
         root = fs::temp_directory_path() / ("opgame_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
