@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "board/EditManager60.h"
 #include "board/Hub.h"
+#include "board/PathLines60.h"
 #include "common/events/CommonEvent60.h"
 #include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
@@ -30,6 +30,8 @@ void DestinationBlock60::describe(eng::Fields<DestinationBlock60>& f) {
     f.field("destinationType", &DestinationBlock60::destinationType);
 }
 
+std::function<void(int)> BlockInfo60::editorPathStart;
+
 namespace {
 void show(const eng::Ref<eng::Node>& n, bool on) {
     if (n) n->setActive(on);
@@ -42,8 +44,7 @@ void BlockInfo60::OnPointerEnter(eng::PointerEventData&) {
     const bool game = gm->mode == Mode::Game;
     if (game ? !gm->isStart : !eng::Keyboard::GetKey(eng::KeyCode::LeftAlt)) return;
     // On the editor's empty grid the first block drawn over becomes the start.
-    if (!game && gm->pathState.empty())
-        if (EditManager60* editor = EditManager60::Instance) editor->StartPathAt(blockId);
+    if (!game && gm->pathState.empty() && editorPathStart) editorPathStart(blockId);
 
     const op::level::PathStep step = gm->pathState.enter(blockId);
     if (step.event == op::level::PathEvent::Refused) {
@@ -128,7 +129,7 @@ void BlockInfo60::PlayExtend(const op::level::PathStep& step) {
     blockIndex = step.position;
     ZoomAni();
     const eng::Vec3 from = last ? last->node()->localPosition() : node()->localPosition();
-    gm->CreationLine(node()->localPosition(), from, this, last, m_dir, true);
+    CreationLine(*gm, node()->localPosition(), from, this, last, m_dir, true);
     gm->TriggerShake(true);
     if (m_isSlide) {
         PlaySound("Slide");
@@ -144,7 +145,7 @@ void BlockInfo60::PlayExtend(const op::level::PathStep& step) {
     eng::Ref<BlockInfo60> self(this);
     // The editor has no loaded level to complete.
     if (game && step.completed) {
-        gm->DerminusRotate(this, node()->localPosition(), from);
+        DerminusRotate(*gm, this, node()->localPosition(), from);
         gm->TriggerShake(true);
         PlaySound("win");
     }
@@ -169,7 +170,7 @@ void BlockInfo60::PlayCutBack(const op::level::PathStep& step) {
             r->isSelect = false;
             r->ZoomAni();
         }
-        gm->RemoveLine(step.position + 1, m_dir);
+        RemoveLine(*gm, step.position + 1, m_dir);
         path.erase(path.begin() + static_cast<std::ptrdiff_t>(at));
     }
     if (step.position == 0) hub::setAllFree(point.get());
@@ -190,7 +191,7 @@ void BlockInfo60::PlayClear(const op::level::PathStep& step) {
             b->ZoomAni();
         }
         if (pos > 0) {
-            gm->RemoveLine(pos, m_dir);
+            RemoveLine(*gm, pos, m_dir);
         } else if (b) {
             if (eng::Node* marker = b->StartMarker()) marker->setActive(false);
         }

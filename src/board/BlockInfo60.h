@@ -3,6 +3,7 @@
 // block does (grow, cut back, refuse) and play the answer: hubs, line pieces, sounds, vibration,
 // tracking, the key and the completion spin. The block keeps selectBlock in step with the rules.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -35,6 +36,10 @@ public:
     eng::Ref<eng::Node> KeyObj;
     bool m_isSlide = true;
     int m_dir = 0;
+
+    // Filled by the level editor while it is open: on its empty grid the first block drawn over
+    // becomes the start of the path (the game's blocks know nothing else of the editor).
+    static std::function<void(int cell)> editorPathStart;
 
     void OnPointerEnter(eng::PointerEventData& e) override;
     void OnPointerDown(eng::PointerEventData& e) override;

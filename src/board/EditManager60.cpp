@@ -119,6 +119,9 @@ std::string EditManager60::ReadLevelText(int level) {
 
 void EditManager60::Awake() {
     Instance = this;
+    BlockInfo60::editorPathStart = [](int cell) {
+        if (Instance) Instance->StartPathAt(cell);
+    };
     handlers_.on(levelBtn, this, &EditManager60::SetLevel);
     handlers_.on(saveBtn, this, &EditManager60::SaveLevel);
     handlers_.on(upBtn, this, &EditManager60::UpMove);
@@ -136,7 +139,9 @@ void EditManager60::Start() {
 }
 
 void EditManager60::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    BlockInfo60::editorPathStart = nullptr;
 }
 
 void EditManager60::Update() {

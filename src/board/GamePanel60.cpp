@@ -2,6 +2,7 @@
 
 #include "board/BlockInfo60.h"
 #include "board/Hub.h"
+#include "board/PathLines60.h"
 #include "economy/RewardTypes.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -242,7 +243,7 @@ void GamePanel60::TipCutBack(const op::level::PathStep& step) {
             b->isSelect = false;
             b->ZoomAni();
         }
-        gm->RemoveLine(p, b ? b->m_dir : 0);
+        RemoveLine(*gm, p, b ? b->m_dir : 0);
         if (b && b->point) b->point->setActive(false);
         if (b && b->objImg) b->objImg->setActive(true);
         path.pop_back();
@@ -274,5 +275,5 @@ void GamePanel60::TipStep(int k) {
         dir = 3;
     else if (dx > 0)
         dir = 4;
-    gm->CreationLine(pb, pa, a, b, dir, false);
+    CreationLine(*gm, pb, pa, a, b, dir, false);
 }

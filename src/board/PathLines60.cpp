@@ -1,6 +1,5 @@
-// The board's half of the game manager: the line pieces that join two blocks, unjoining, and
-// the completion step. They work on the manager's shared lists but need the blocks' insides,
-// so they are defined here, with the board, and the manager holds blocks only by name.
+#include "board/PathLines60.h"
+
 #include <cmath>
 
 #include "board/BlockInfo60.h"
@@ -17,14 +16,14 @@
 #include "state/PrefKey.h"
 #include "ui/Accessibility60.h"
 
-void GameManager60::CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockInfo60* originObj,
-                                 BlockInfo60* destinationObj, int dir, bool isReal) {
+void CreationLine(GameManager60& gm, eng::Vec3 origin, eng::Vec3 destination, BlockInfo60* originObj,
+                  BlockInfo60* destinationObj, int dir, bool isReal) {
     eng::Node* piece = nullptr;
-    while (!piece && !cycleLine.empty()) {
-        piece = cycleLine.front().get();
-        cycleLine.erase(cycleLine.begin());
+    while (!piece && !gm.cycleLine.empty()) {
+        piece = gm.cycleLine.front().get();
+        gm.cycleLine.erase(gm.cycleLine.begin());
     }
-    eng::Node* parent = isReal ? lineParent.get() : tipLineParent.get();
+    eng::Node* parent = isReal ? gm.lineParent.get() : gm.tipLineParent.get();
     if (piece) {
         piece->setParent(parent, false);
     } else {
@@ -35,9 +34,9 @@ void GameManager60::CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockI
     }
     piece->setActive(true);
     piece->setAsLastSibling();
-    eng::Color color = blockColor;
-    color.a = diaphaneity;
-    if (!isReal) color = hub::hintColor(blockColor);
+    eng::Color color = gm.blockColor;
+    color.a = gm.diaphaneity;
+    if (!isReal) color = hub::hintColor(gm.blockColor);
 
     piece->setLocalPosition(origin);
     piece->setLocalScale({1, 1, 1});
@@ -61,19 +60,19 @@ void GameManager60::CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockI
         hub::setSide(hn, hub::sideFacingPrevious(dir), true);
         hub::setSide(hp, hub::sideFacingNext(dir), true);
     }
-    (isReal ? selectLine : tipSelectLine).emplace_back(piece);
+    (isReal ? gm.selectLine : gm.tipSelectLine).emplace_back(piece);
     if (!isReal)
-        tipSelectCells.emplace_back(originObj ? originObj->blockId : -1,
-                                    destinationObj ? destinationObj->blockId : -1);
+        gm.tipSelectCells.emplace_back(originObj ? originObj->blockId : -1,
+                                       destinationObj ? destinationObj->blockId : -1);
 }
 
-void GameManager60::RemoveLine(int removeBlockIndex, int m_dir) {
+void RemoveLine(GameManager60& gm, int removeBlockIndex, int m_dir) {
     const int r = removeBlockIndex;
-    if (r < 1 || r > static_cast<int>(selectLine.size())) return;
-    eng::Ref<eng::Node> piece = selectLine[static_cast<std::size_t>(r - 1)];
-    if (piece && cycleLineParent) piece->setParent(cycleLineParent.get(), false);
-    if (m_dir >= 1 && m_dir <= 4 && r - 1 < static_cast<int>(selectBlock.size())) {
-        BlockInfo60* b = selectBlock[static_cast<std::size_t>(r - 1)].get();
+    if (r < 1 || r > static_cast<int>(gm.selectLine.size())) return;
+    eng::Ref<eng::Node> piece = gm.selectLine[static_cast<std::size_t>(r - 1)];
+    if (piece && gm.cycleLineParent) piece->setParent(gm.cycleLineParent.get(), false);
+    if (m_dir >= 1 && m_dir <= 4 && r - 1 < static_cast<int>(gm.selectBlock.size())) {
+        BlockInfo60* b = gm.selectBlock[static_cast<std::size_t>(r - 1)].get();
         eng::Node* h = b ? b->point.get() : nullptr;
         const int kept = hub::sideFacingPrevious(m_dir);
         // Free every corner off the kept side; on the start block the kept side stays as it is.
@@ -86,20 +85,20 @@ void GameManager60::RemoveLine(int removeBlockIndex, int m_dir) {
                 hub::setCorner(h, c, true);
         }
     }
-    if (piece) cycleLine.push_back(piece);
-    selectLine.erase(selectLine.begin() + (r - 1));
+    if (piece) gm.cycleLine.push_back(piece);
+    gm.selectLine.erase(gm.selectLine.begin() + (r - 1));
 }
 
-void GameManager60::DerminusRotate(BlockInfo60* obj, eng::Vec3 origin, eng::Vec3 destination) {
-    if (m_gift) m_gift->setActive(false);
-    isStart = false;
-    tipType = TipType::None;
+void DerminusRotate(GameManager60& gm, BlockInfo60* obj, eng::Vec3 origin, eng::Vec3 destination) {
+    if (gm.m_gift) gm.m_gift->setActive(false);
+    gm.isStart = false;
+    gm.tipType = TipType::None;
     if (eng::Node* face = obj ? obj->Face() : nullptr) {
         eng::Vec2 d{destination.x - origin.x, destination.y - origin.y};
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         const float nx = len > 0 ? d.x / len : 0, ny = len > 0 ? d.y / len : 0;
         eng::Ref<eng::Node> f(face);
-        eng::Ref<GameManager60> self(this);
+        eng::Ref<GameManager60> self(&gm);
         // Reduced motion: a quick turn without the elastic overshoot.
         const bool calm = a11y::ReducedMotion();
         eng::tween::localRotateZ(face, 360.f * (nx + ny), calm ? 0.3f : 1.f, eng::RotateMode::FastBeyond360)
@@ -109,8 +108,8 @@ void GameManager60::DerminusRotate(BlockInfo60* obj, eng::Vec3 origin, eng::Vec3
                 if (self) self->titlePlan();
             });
     }
-    emojiType = EmojiType::Happy;
+    gm.emojiType = EmojiType::Happy;
     screens::OpenLevelEndStep(levelend::Step::Emoji);
     Wallet::LevelSolved();
-    if (levelIndex == 1) BuryPoint60::Instance().Introduction_End(1, "FirstLevel");
+    if (gm.levelIndex == 1) BuryPoint60::Instance().Introduction_End(1, "FirstLevel");
 }

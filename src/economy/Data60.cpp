@@ -113,23 +113,23 @@ float Data60::OutputBoxAmazon(float _addExtra, bool) {
     return reward::boxPoints(op::Get(op::keys::AmazonCount), _addExtra);
 }
 
-bool Data60::PayAndRecordStage(float amount, int stage) {
+bool Data60::PayAndRecordStage(float amount, levelend::Stage stage) {
     eng::Prefs::Transaction t(eng::Prefs::store(), true);
     op::Set(op::keys::MoneyCount, op::Get(op::keys::MoneyCount) + amount);
     if (payoutProbe) payoutProbe();
-    op::Set(op::keys::Stage, stage);
+    op::Set(op::keys::Stage, levelend::stored(stage));
     return t.Commit();
 }
 
 std::optional<float> Data60::PaySettlement(float base, float multiplier) {
     const float amount = reward::settlementPayout(base, multiplier, op::Get(op::keys::DecimalSwitchJ));
-    if (!PayAndRecordStage(amount, 6)) return std::nullopt;
+    if (!PayAndRecordStage(amount, levelend::Stage::Paid)) return std::nullopt;
     return amount;
 }
 
 bool Data60::RecordDrawnMultiplier(float multiplier) {
     eng::Prefs::Transaction t(eng::Prefs::store(), true);
-    op::Set(op::keys::Stage, 4);
+    op::Set(op::keys::Stage, levelend::stored(levelend::Stage::MultiplierDrawn));
     if (payoutProbe) payoutProbe();
     op::Set(op::keys::BillMult, multiplier);
     return t.Commit();
@@ -137,42 +137,24 @@ bool Data60::RecordDrawnMultiplier(float multiplier) {
 
 std::optional<int> Data60::AdvanceLevel(int currentLevel) {
     const int next = op::state::nextLevel(currentLevel);
-    // Not synced on its own: the payout before it is ("Stage" 6), so an advance a power cut takes
+    // Not synced on its own: the payout before it is ("Stage" Paid), so an advance a power cut takes
     // back is made again at the next start, and the next synced commit carries it to disk.
     eng::Prefs::Transaction t(eng::Prefs::store());
     op::Set(op::keys::LevelIndex, next);
     if (payoutProbe) payoutProbe();
-    op::Set(op::keys::Stage, 0);
+    op::Set(op::keys::Stage, levelend::stored(levelend::Stage::Idle));
     if (!t.Commit()) return std::nullopt;
     return next;
 }
 
 std::optional<int> Data60::RecoverInterruptedLevel(bool gameCurrencyOn) {
-    const int stage = op::Get(op::keys::Stage);
-    bool pay = false;
-    bool advance = false;
-    float multiplier = 1.f;
-    switch (stage) {
-        case 1:
-        case 3:
-        case 5:
-            pay = advance = true;
-            break;
-        case 4:
-            pay = advance = true;
-            // Validated at start-up: one of the strip's values, or 1.
-            multiplier = op::Get(op::keys::BillMult);
-            break;
-        case 2:
-        case 6:
-            advance = true;
-            break;
-        default:
-            break;
-    }
+    const levelend::Recovery r = levelend::recoveryFor(op::Get(op::keys::Stage));
+    // Validated at start-up: one of the strip's values, or 1.
+    const float multiplier = r.withDrawnMultiplier ? op::Get(op::keys::BillMult) : 1.f;
     // The reward is evaluated afresh for the test and again for the payment.
-    if (pay && gameCurrencyOn && OutputDollars(true, false) >= aBManager.GetABState(abname::MinOutput))
-        if (!PayAndRecordStage(OutputDollars(true, false) * multiplier, 6)) return std::nullopt;
-    if (advance) return AdvanceLevel(op::Get(op::keys::LevelIndex));
+    if (r.pay && gameCurrencyOn && OutputDollars(true, false) >= aBManager.GetABState(abname::MinOutput))
+        if (!PayAndRecordStage(OutputDollars(true, false) * multiplier, levelend::Stage::Paid))
+            return std::nullopt;
+    if (r.advance) return AdvanceLevel(op::Get(op::keys::LevelIndex));
     return op::Get(op::keys::LevelIndex);
 }

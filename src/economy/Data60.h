@@ -18,6 +18,7 @@
 
 #include "economy/ABManager60.h"
 #include "economy/EconomyRandom.h"
+#include "economy/LevelEnd.h"
 #include "economy/RewardMath.h"
 #include "engine/core/Component.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -84,21 +85,21 @@ public:
 
     // "MoneyCount" += amount and "Stage" := stage in one commit: every level-end payout, at the
     // settlement and at start-up recovery, goes through here.
-    static bool PayAndRecordStage(float amount, int stage);
+    static bool PayAndRecordStage(float amount, levelend::Stage stage);
     // The settlement's payout: `base` × `multiplier` rounded the way the balance shows it (the
-    // stored "DecimalSwitchJ"), credited with "Stage" := 6. Returns the amount paid, or nothing
+    // stored "DecimalSwitchJ"), credited with "Stage" := Paid. Returns the amount paid, or nothing
     // when it could not be stored.
     static std::optional<float> PaySettlement(float base, float multiplier);
-    // The settlement drew `multiplier` before paying: "BillMult" := multiplier and "Stage" := 4 in
-    // one commit, so that a start-up after a kill pays the base × exactly that multiplier.
+    // The settlement drew `multiplier` before paying: "BillMult" := multiplier and "Stage" := MultiplierDrawn
+    // in one commit, so that a start-up after a kill pays the base × exactly that multiplier.
     static bool RecordDrawnMultiplier(float multiplier);
-    // "LevelIndex" := currentLevel + 1 (held at the last playable level) and "Stage" := 0 in one
+    // "LevelIndex" := currentLevel + 1 (held at the last playable level) and "Stage" := Idle in one
     // commit; returns the new level, or nothing when it could not be stored.
     std::optional<int> AdvanceLevel(int currentLevel);
-    // Finishes a level ending interrupted by closing the app, from the stored "Stage": pays what
-    // the settlement had not yet paid (only with the cash economy shown and a reward of at least
-    // the floor) and advances the stored level. Returns the level number to play, or nothing when
-    // the payout or the advance could not be stored (then the stored state is as it was, and the
+    // Finishes a level ending interrupted by closing the app, from the stored "Stage"
+    // (levelend::recoveryFor): pays what the settlement had not yet paid (only with the cash economy shown
+    // and a reward of at least the floor) and advances the stored level. Returns the level number to play, or
+    // nothing when the payout or the advance could not be stored (then the stored state is as it was, and the
     // next start tries again).
     std::optional<int> RecoverInterruptedLevel(bool gameCurrencyOn);
 

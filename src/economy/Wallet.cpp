@@ -5,6 +5,7 @@
 
 #include "common/Util.h"
 #include "common/crypto/PrivateFileCodec.h"
+#include "economy/LevelEnd.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "state/PrefKey.h"
@@ -23,15 +24,22 @@ bool synced(Writes&& writes) {
 }  // namespace
 
 void Wallet::LevelSolved() {
-    op::Set(op::keys::Stage, 1);
+    op::Set(op::keys::Stage, levelend::stored(levelend::Stage::Solved));
 }
 
 void Wallet::SettlementOpened() {
-    op::Set(op::keys::Stage, 3);
+    op::Set(op::keys::Stage, levelend::stored(levelend::Stage::SettlementShown));
 }
 
 void Wallet::SettlementDeclined() {
-    op::Set(op::keys::Stage, 5);
+    op::Set(op::keys::Stage, levelend::stored(levelend::Stage::Declined));
+}
+
+void Wallet::CountLevelEnd() {
+    // Counted from 0 here (the level start reads an absent key as 1); the daily refresh writes
+    // the key before any level ends, so the two defaults only matter for a damaged store.
+    op::Set(op::keys::TodayReels, eng::Prefs::GetInt(op::keys::TodayReels.name, 0) + 1);
+    op::Set(op::keys::Reels, op::Get(op::keys::Reels) + 1);
 }
 
 bool Wallet::PayGift(float dollars, bool free) {

@@ -1,6 +1,6 @@
 #pragma once
 // The player's wallet: every change of the dollar balance ("MoneyCount"), the points
-// ("AmazonCount"), the skin pieces and the level-end record ("Stage") is one of these
+// ("AmazonCount"), the skin pieces and the level-end record ("Stage", levelend::Stage) is one of these
 // operations, one per player action. Each writes all of its keys and files as one step whose
 // commit is synced to disk, and says whether it is saved:
 //
@@ -22,9 +22,11 @@ public:
     static constexpr const char* kSkinFile = "Skin.json";
 
     // --- How far a level end got ("Stage"); a start-up after a kill finishes it from there ---
-    static void LevelSolved();         // 1: the board is solved, the reward not yet shown
-    static void SettlementOpened();    // 3: the settlement shows its base reward
-    static void SettlementDeclined();  // 5: the player took the base reward without the strip
+    static void LevelSolved();         // Stage::Solved
+    static void SettlementOpened();    // Stage::SettlementShown
+    static void SettlementDeclined();  // Stage::Declined
+    // One more level ended with a settlement screen, today ("TodayReels") and in all ("Reels").
+    static void CountLevelEnd();
 
     // A gift: the dollars, and one free gift counted when it was free.
     static bool PayGift(float dollars, bool free);

@@ -141,12 +141,6 @@ public:
     void TriggerShake(bool boo);
     void ScreenState();
 
-    // ---- board (joining, unjoining, completion); defined with the board (board/PathLines60.cpp)
-    void CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockInfo60* originObj,
-                      BlockInfo60* destinationObj, int dir, bool isReal);
-    void RemoveLine(int removeBlockIndex, int m_dir);
-    void DerminusRotate(BlockInfo60* obj, eng::Vec3 origin, eng::Vec3 destination);
-
     std::string typeName() const override { return "GameManager60"; }
 
     // The start-up templates, in creation order.

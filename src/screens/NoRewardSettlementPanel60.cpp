@@ -1,6 +1,6 @@
 #include "screens/NoRewardSettlementPanel60.h"
 
-#include "engine/prefs/Prefs.h"
+#include "economy/Wallet.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/time/Random.h"
@@ -11,7 +11,6 @@
 #include "game/LevelEndFlow.h"
 #include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
-#include "state/PrefKey.h"
 #include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
@@ -73,8 +72,7 @@ void NoRewardSettlementPanel60::DataDeal() {
     if (emojiImg)
         if (auto face = DrawFace(emojiSprites)) emojiImg->sprite = face;
     screens::Click("get");
-    eng::Prefs::SetInt(op::keys::TodayReels.name, eng::Prefs::GetInt(op::keys::TodayReels.name, 0) + 1);
-    eng::Prefs::SetInt(op::keys::Reels.name, eng::Prefs::GetInt(op::keys::Reels.name, 1) + 1);
+    Wallet::CountLevelEnd();
     m_isAccounts = true;
     if (GameManager60* gm = GameManager60::Instance) {
         gm->panelType = PanelType::None;

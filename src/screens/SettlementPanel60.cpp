@@ -7,11 +7,11 @@
 #include "economy/ABManager60.h"
 #include "economy/ABSwitch60.h"
 #include "economy/Data60.h"
+#include "economy/LevelEnd.h"
 #include "economy/RewardMath.h"
 #include "economy/Wallet.h"
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
@@ -26,6 +26,7 @@
 #include "game/ScreenFlow.h"
 #include "sdk/BuryPoint60.h"
 #include "sdk/SDKManager.h"
+#include "state/AdLevels.h"
 #include "state/PrefKey.h"
 #include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
@@ -59,6 +60,8 @@ void SettlementPanel60::describe(eng::Fields<SettlementPanel60>& f) {
 }
 
 namespace {
+using Step = levelend::SettlementProgress::Step;
+
 int level() {
     return GameManager60::Instance ? GameManager60::Instance->levelIndex : 1;
 }
@@ -106,7 +109,7 @@ void SettlementPanel60::DataDeal() {
     }
     screens::SetActive(multi.get(), false);
     Wallet::SettlementOpened();
-    if (level() < 4) {
+    if (!op::state::adsOffered(level())) {
         screens::SetActive(screens::NodeOf(doubleBtn), false);
         screens::SetActive(screens::NodeOf(doubleNoADBtn), true);
         screens::SetActive(screens::NodeOf(doubleBtn2), false);
@@ -117,16 +120,13 @@ void SettlementPanel60::DataDeal() {
     }
     BuryPoint60::Instance().show_success(level(), money());
     screens::Click("get");
-    // Counted from 0 here (the level start reads an absent key as 1); the daily refresh writes
-    // the key before any level ends, so the two defaults only matter for a damaged store.
-    op::Set(op::keys::TodayReels, eng::Prefs::GetInt(op::keys::TodayReels.name, 0) + 1);
-    op::Set(op::keys::Reels, op::Get(op::keys::Reels) + 1);
+    Wallet::CountLevelEnd();
+    m_isAccounts = progress_.choosing();
 
     m_addBill = RoundForDisplay(data ? data->OutputDollars(false, false) : 0.f);
     op::Set(op::keys::BillBasic, m_addBill);
     op::Set(op::keys::BillMult, 1.f);
 
-    m_isAccounts = true;
     if (gm) {
         gm->panelType = PanelType::None;
         gm->SetTopAct();
@@ -138,7 +138,7 @@ void SettlementPanel60::DataDeal() {
     a11y::SpinRays(rotateLight.get(), 5.f);
     BoxPlan();
     // A full box bounces and glows so the player sees that this level opens it.
-    if (m_plan == 0 && ABSwitch60::BoxSwitch() && ABSwitch60::GameCurrencySwitch() && boxAni) {
+    if (box_.complete && ABSwitch60::BoxSwitch() && ABSwitch60::GameCurrencySwitch() && boxAni) {
         // Parts kept out of sight on a box still filling (its glow) come with the animation.
         eng::Node* box = boxAni->node();
         for (std::size_t i = 0; i < box->childCount(); ++i) box->child(i)->setActive(true);
@@ -151,7 +151,7 @@ void SettlementPanel60::OpenAni() {
     AddMonitor();
     PUIAni60* ani = PUIAni60::Instance;
     if (!ani) return;
-    const bool late = level() > 3;
+    const bool late = op::state::adsOffered(level());
     if (m_mode) {
         ani->OpenAni3(contentTra.get(), maskImg.get(), boxBarEntirety.get(), screens::NodeOf(doubleBtn),
                       screens::NodeOf(noThanksBtn), [late] {
@@ -162,6 +162,12 @@ void SettlementPanel60::OpenAni() {
                         late ? screens::NodeOf(doubleBtn2) : screens::NodeOf(doubleNoADBtn2),
                         screens::NodeOf(getBtn2), screens::NodeOf(claimBtn), [] {});
     }
+}
+
+bool SettlementPanel60::step(levelend::SettlementProgress::Step s) {
+    const bool taken = progress_.take(s);
+    m_isAccounts = progress_.choosing();
+    return taken;
 }
 
 void SettlementPanel60::AddMonitor() {
@@ -191,21 +197,19 @@ void SettlementPanel60::hideLayout1Buttons() {
 // --- Layout 1: doubling offered first ---
 
 void SettlementPanel60::Double() {
-    if (!m_isAccounts) return;
+    if (!progress_.allows(Step::Choose)) return;
     BuryPoint60::Instance().Diamonds_up(1, money());
     screens::Click();
     eng::Ref<SettlementPanel60> self(this);
     SDKManager::OnAdClick(RewardAdsType::doubleDollar, [self] {
         // A second grant (or a tap that raced the ad) must not pay twice.
-        if (!self || !self->m_isAccounts) return;
-        self->m_isAccounts = false;
+        if (!self || !self->step(Step::Choose)) return;
         self->Mode1();
     });
 }
 
 void SettlementPanel60::DoubleNoAD() {
-    if (!m_isAccounts) return;
-    m_isAccounts = false;
+    if (!step(Step::Choose)) return;
     BuryPoint60::Instance().Diamonds_up(1, money());
     screens::Click();
     Mode1();
@@ -236,14 +240,13 @@ void SettlementPanel60::Mode1() {
 
 void SettlementPanel60::Claim() {
     // One draw per settlement: a second tap before the button is gone must not spin again.
-    if (drawStarted_) return;
+    if (!progress_.allows(Step::Draw)) return;
     screens::Click();
     Mode2();
 }
 
 void SettlementPanel60::Mode2() {
-    if (drawStarted_) return;
-    drawStarted_ = true;
+    if (!step(Step::Draw)) return;
     screens::SetActive(screens::NodeOf(claimBtn), false);
     Data60* data = Data60::Instance;
     int i = data ? data->MutiIndex() : 0;
@@ -253,7 +256,7 @@ void SettlementPanel60::Mode2() {
     DoubleEvent(i, [self] {
         if (!self) return;
         SettlementPanel60& p = *self;
-        p.drawn_ = true;
+        p.step(Step::Stop);
         const std::string m = op::FormatNumber(static_cast<double>(p.m_mult), "0.##");
         if (eng::Text* t = screens::LabelOf(p.multi.get())) t->setText("<size=35>x</size>" + m);
         if (eng::Node* mn = p.multi.get()) {
@@ -267,7 +270,7 @@ void SettlementPanel60::Mode2() {
         for (eng::Node* b : {screens::NodeOf(p.doubleBtn2), screens::NodeOf(p.doubleNoADBtn2)})
             if (eng::Text* t = screens::LabelOf(b ? b->child(0) : nullptr)) t->setText(label);
         SDKManager::OnUIShow(RewardAdsType::doubleDollar);
-        const bool late = level() > 3;
+        const bool late = op::state::adsOffered(level());
         eng::Node* grow = late ? screens::NodeOf(p.doubleBtn2) : screens::NodeOf(p.doubleNoADBtn2);
         eng::Ref<eng::Node> get(screens::NodeOf(p.getBtn2));
         auto after = [get, late] {
@@ -284,13 +287,12 @@ void SettlementPanel60::Mode2() {
 
 void SettlementPanel60::Double2() {
     // Its offer names the drawn multiplier, so it means nothing until the strip has stopped.
-    if (!m_isAccounts || !drawn_) return;
+    if (!progress_.allows(Step::ChooseDrawn)) return;
     BuryPoint60::Instance().Diamonds_up(1, money());
     screens::Click();
     eng::Ref<SettlementPanel60> self(this);
     SDKManager::OnAdClick(RewardAdsType::doubleDollar, [self] {
-        if (!self || !self->m_isAccounts) return;
-        self->m_isAccounts = false;
+        if (!self || !self->step(Step::ChooseDrawn)) return;
         self->GetMoney(false, [self] {
             if (self) self->FlyMoney();
         });
@@ -298,8 +300,7 @@ void SettlementPanel60::Double2() {
 }
 
 void SettlementPanel60::DoubleNoAD2() {
-    if (!m_isAccounts || !drawn_) return;
-    m_isAccounts = false;
+    if (!step(Step::ChooseDrawn)) return;
     BuryPoint60::Instance().Diamonds_up(1, money());
     screens::Click();
     GetMoney(false, [this] { FlyMoney(); });
@@ -309,16 +310,16 @@ void SettlementPanel60::DoubleNoAD2() {
 
 void SettlementPanel60::NoThanks() {
     // In layout 2 declining is offered only next to the drawn multiplier.
-    if (!m_isAccounts || (!m_mode && !drawn_)) return;
+    const Step choice = m_mode ? Step::Choose : Step::ChooseDrawn;
+    if (!progress_.allows(choice)) return;
     m_mult = 1;
     Wallet::SettlementDeclined();
     BuryPoint60::Instance().Diamonds_up(2, money());
     screens::Click();
     eng::Ref<SettlementPanel60> self(this);
     // Shown or failed, the decline pays the base once.
-    auto pay = [self] {
-        if (!self || !self->m_isAccounts) return;
-        self->m_isAccounts = false;
+    auto pay = [self, choice] {
+        if (!self || !self->step(choice)) return;
         self->hideLayout1Buttons();
         self->GetMoney(false, [self] {
             if (self) self->FlyMoney();
@@ -431,8 +432,7 @@ void SettlementPanel60::retrySave() {
 }
 
 void SettlementPanel60::FlyMoney() {
-    if (flown_) return;
-    flown_ = true;
+    if (!step(Step::Fly)) return;
     GameManager60* gm = GameManager60::Instance;
     eng::Node* target = gm ? gm->targetMoney.get() : nullptr;
     if (eng::Node* btn = target ? target->parent() : nullptr; btn && btn->parent() && flyEffect) {
@@ -487,7 +487,7 @@ void SettlementPanel60::FlyMoney() {
 
 void SettlementPanel60::afterFlight() {
     levelend::Facts facts = screens::LevelEndFacts();
-    facts.boxIntervalComplete = m_plan == 0;
+    facts.boxIntervalComplete = box_.complete;
     screens::LevelEndStepDone(levelend::Step::Settlement, facts);
     CloseAni();
 }
@@ -505,19 +505,14 @@ void SettlementPanel60::placeFill(eng::Node* fill, float x, float w) {
 }
 
 void SettlementPanel60::BoxPlan() {
-    const int I = ABSwitch60::BoxInterval();
-    const int L = level();
     screens::SetActive(boxBarEntirety.get(), ABSwitch60::BoxSwitch());
-    m_plan = I == 0 ? L : L % I;
-    if (I <= 0 || !boxPlanRect) return;
+    box_ = levelend::boxProgress(level(), ABSwitch60::BoxInterval());
+    m_plan = box_.plan;
+    if (!box_.shown || !boxPlanRect) return;
     const float w = boxPlanRect->sizeDelta().x;
-    const float fi = static_cast<float>(I);
-    const float d = m_plan == 0 ? 0.f : w * (-static_cast<float>(I - m_plan) / fi);
-    const float x0 = d - w / fi;
+    const float x0 = w * box_.fromOffset, d = w * box_.toOffset;
+    const int p0 = box_.fromPercent, p1 = box_.toPercent;
     placeFill(boxPlanRect.get(), x0, w);
-    const int k = m_plan == 0 ? I : m_plan;
-    const int p0 = (k * 100 - 100) / I;
-    const int p1 = m_plan == 0 ? 100 : m_plan * 100 / I;
     eng::Ref<eng::Text> pt(screens::LabelOf(boxPlanText.get()));
     if (pt) pt->setText(std::to_string(p0) + "%");
     eng::Ref<eng::Node> rect = boxPlanRect;
@@ -551,8 +546,7 @@ void SettlementPanel60::returnMoneyButton() {
 }
 
 void SettlementPanel60::CloseAni() {
-    if (closing_) return;
-    closing_ = true;
+    if (!step(Step::Leave)) return;
     RemoveMonitor();
     eng::Ref<SettlementPanel60> self(this);
     auto close = [self] {

@@ -2,7 +2,7 @@
 // The reward screen after a solved level: the base money reward, a spinning multiplier strip
 // (with or without a rewarded ad), the decline behind an interstitial, the payout with a coin
 // flight into the title bar, the treasure-box progress, then the next screen. Each step writes
-// "Stage" so that a settlement cut short is finished at the next start.
+// "Stage" (through the wallet) so that a settlement cut short is finished at the next start.
 
 #include <array>
 #include <functional>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/LevelEnd.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/fx/SkeletonAnimation.h"
@@ -46,6 +47,8 @@ public:
     static constexpr float kSaveRetrySeconds = 2.f;
 
     float m_addBill = 0;
+    // Read-outs: the payout is still to be chosen, and the levels into the box interval. What
+    // the screen does follows its progress below; these only report it.
     bool m_isAccounts = false;
     int m_plan = 0;
     bool m_mode = true;
@@ -94,15 +97,15 @@ private:
     // Runs `write` until it is stored, showing the save message meanwhile; then `then` once.
     void untilSaved(std::function<bool()> write, std::function<void()> then);
     void retrySave();
+    // Takes `s` of the settlement's progress when it is allowed now.
+    bool step(levelend::SettlementProgress::Step s);
     void afterFlight();
     void hideLayout1Buttons();
     void returnMoneyButton();
 
     ButtonHandlers handlers_;
-    bool closing_ = false;
-    bool flown_ = false;
-    bool drawStarted_ = false;  // layout 2: the one draw of this settlement has begun
-    bool drawn_ = false;        // layout 2: the strip has stopped and the choice is on offer
+    levelend::SettlementProgress progress_;  // pays once, leaves once
+    levelend::BoxProgress box_;
     // Where the title bar's money button sat before the flight lifted it above this panel.
     eng::Ref<eng::Node> liftedBtn_, liftedFrom_;
     int liftedIndex_ = -1;

@@ -4,6 +4,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "state/AdLevels.h"
 #include "ui/PUIManager60.h"
 
 PUIAni60* PUIAni60::Instance = nullptr;
@@ -120,7 +121,7 @@ eng::Routine open3(NodeRef content, NodeRef mask, NodeRef roll, NodeRef dbl, Nod
     }
     co_await scaleTo(dbl.get(), 1, 0.5f, eng::Ease::OutElastic);
     call(action);
-    if (PUIAni60::CurrentLevel() < 4) co_return;
+    if (!op::state::adsOffered(PUIAni60::CurrentLevel())) co_return;
     co_await eng::wait(1.0);
     scaleTo(nothanks.get(), 1, 1.0f, eng::Ease::OutElastic);
 }

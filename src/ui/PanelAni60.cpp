@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Node.h"
+#include "state/AdLevels.h"
 #include "ui/PUIAni60.h"
 
 using namespace panelani;
@@ -66,7 +67,7 @@ void PanelAni60::OpenAni2(eng::Node* bg, eng::Node* mask, eng::Node* roll, eng::
     fade(mask, kMaskAlpha, 0.5f).onComplete([r, d, n] {
         scaleTo(r.get(), 1, 0.5f, eng::Ease::OutElastic).onComplete([d, n] {
             scaleTo(d.get(), 1, 0.5f, eng::Ease::OutElastic).onComplete([n] {
-                if (PUIAni60::CurrentLevel() <= 3 || !n) return;
+                if (!op::state::adsOffered(PUIAni60::CurrentLevel()) || !n) return;
                 scaleTo(n.get(), 1, 1.0f, eng::Ease::OutElastic).setDelay(1.0f);
             });
         });

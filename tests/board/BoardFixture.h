@@ -21,12 +21,8 @@ protected:
         gm->cycleLineParent = gm->node()->addChild("CycleLines");
         gm->cycleBlocksParent->setActive(false);
         gm->cycleLineParent->setActive(false);
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/GamePanel60");
-        ASSERT_TRUE(t);
-        ASSERT_TRUE(t->ok());
-        panel = t->instantiate(nullptr)->GetComponent<GamePanel60>();
+        panel = openPanel<GamePanel60>("GamePanel60");
         ASSERT_TRUE(panel);
-        panel->OnEnter();
     }
 
     // Builds and slides in a level (start cell = last entry of blockIndex).

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "board/BoardFixture.h"
+#include "board/PathLines60.h"
 #include "engine/core/Node.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Screen.h"
@@ -78,7 +79,7 @@ TEST_F(PathSeam, ThePathHasOneColourAcrossJointsTurnsAndGaps) {
                 BlockInfo60* b = block(moves[i - 1]);
                 const eng::Vec3 pa = a->node()->localPosition(), pb = b->node()->localPosition();
                 const int dir = pa.y > pb.y ? 1 : pa.y < pb.y ? 2 : pa.x < pb.x ? 3 : 4;
-                gm->CreationLine(pb, pa, a, b, dir, false);
+                CreationLine(*gm, pb, pa, a, b, dir, false);
             }
         } else {
             for (int id : moves) enter(id);

@@ -152,7 +152,7 @@ TEST_F(EconomyTest, EachSettlementStepCommitsItsTwoWritesTogether) {
 
 TEST_F(EconomyTest, PayoutAndAdvanceCommitBothWrites) {
     Set(keys::MoneyCount, 10.f);
-    data.PayAndRecordStage(2.5f, 6);
+    data.PayAndRecordStage(2.5f, levelend::Stage::Paid);
     EXPECT_EQ(Get(keys::MoneyCount), 12.5f);
     EXPECT_EQ(Get(keys::Stage), 6);
     EXPECT_EQ(data.AdvanceLevel(41), 42);

@@ -7,19 +7,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-#include "app/GameComponents.h"
 #include "economy/Data60.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
+#include "game/FixtureComponents.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
 #include "ui/PUIManager60.h"
@@ -29,7 +31,7 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        RegisterGameComponents();
+        RegisterFixtureComponents();
         root = fs::temp_directory_path() / ("opgame_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
@@ -95,6 +97,23 @@ protected:
         mgr->UIRoot = uiRoot;
         engine->scene().adoptRoot(std::move(mgrNode));
         return mgr;
+    }
+
+    // The template "UIPrefabs/<name>" instanced in the scene and opened as the panel manager
+    // opens it: `beforeEnter` (hooks the test answers) first, then OnEnter. Fails the test and
+    // returns null when the template does not load whole or has no T at its root.
+    template <class T>
+    T* openPanel(const std::string& name, const std::function<void(T&)>& beforeEnter = {}) {
+        auto t = eng::Resources::load<eng::Template>("UIPrefabs/" + name);
+        EXPECT_TRUE(t && t->ok()) << name << (t && !t->errors().empty() ? ": " + t->errors().front() : "");
+        if (!t) return nullptr;
+        eng::Node* n = t->instantiate(nullptr);
+        T* p = n ? n->GetComponent<T>() : nullptr;
+        EXPECT_TRUE(p) << name;
+        if (!p) return nullptr;
+        if (beforeEnter) beforeEnter(*p);
+        p->OnEnter();
+        return p;
     }
 
     bool logged(std::uint64_t since, const std::string& text) const {

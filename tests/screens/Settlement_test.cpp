@@ -32,11 +32,7 @@ protected:
         gm->levelIndex = levelIndex;
         data->aBManager.SetABSwitch(abname::DoubleSettle, false);
         data->aBManager.SetABLocal(abname::DoubleSettle, layoutSwitch);
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/SettlementPanel60");
-        EXPECT_TRUE(t && t->ok());
-        auto* p = t->instantiate(nullptr)->GetComponent<SettlementPanel60>();
-        p->OnEnter();
-        return p;
+        return openPanel<SettlementPanel60>("SettlementPanel60");
     }
     static bool shown(const eng::Ref<eng::Button>& b) { return b && b->node()->activeSelf(); }
     static std::string label(eng::Node* n) { return n->GetComponent<eng::Text>()->text; }

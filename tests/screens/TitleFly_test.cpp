@@ -20,10 +20,8 @@ protected:
         eng::Resources::setRoot(std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/Resources");
         gm = startGame(1);
         op::Set(op::keys::FirstGreenGift, 1);
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/TitlePanel60");
-        ASSERT_TRUE(t && t->ok());
-        title = t->instantiate(nullptr)->GetComponent<TitlePanel60>();
-        title->OnEnter();
+        title = openPanel<TitlePanel60>("TitlePanel60");
+        ASSERT_TRUE(title);
     }
     void TearDown() override {
         if (title) title->OnExit();

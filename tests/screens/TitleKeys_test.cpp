@@ -24,10 +24,7 @@ protected:
         GameFixture::TearDown();
     }
     TitlePanel60* open() {
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/TitlePanel60");
-        EXPECT_TRUE(t && t->ok());
-        title = t->instantiate(nullptr)->GetComponent<TitlePanel60>();
-        title->OnEnter();
+        title = openPanel<TitlePanel60>("TitlePanel60");
         return title;
     }
     int shownKeys() const {

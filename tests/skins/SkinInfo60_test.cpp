@@ -82,14 +82,12 @@ protected:
     // The claim dialog as the card opens it, its ad answered by `adPays`.
     InquriyGetSkinPanel60* dialog(SkinInfo60* c) {
         c->Claim();
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/InquriyGetSkinPanel60");
-        EXPECT_TRUE(t && t->ok()) << (t && !t->errors().empty() ? t->errors().front() : "");
-        auto* p = t->instantiate(nullptr)->GetComponent<InquriyGetSkinPanel60>();
-        p->requestRewardAd = [this](RewardAdsType type, Action ok, Action fail) {
-            asked.push_back(type);
-            adPays ? ok() : fail();
-        };
-        p->OnEnter();
+        auto* p = openPanel<InquriyGetSkinPanel60>("InquriyGetSkinPanel60", [this](InquriyGetSkinPanel60& q) {
+            q.requestRewardAd = [this](RewardAdsType type, Action ok, Action fail) {
+                asked.push_back(type);
+                adPays ? ok() : fail();
+            };
+        });
         engine->runFrames(60);  // the opening has played: the buttons answer
         return p;
     }

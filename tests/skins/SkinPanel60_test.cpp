@@ -19,10 +19,8 @@ protected:
         eng::Resources::setRoot(std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/Resources");
         for (int f = 1; f <= 2; ++f) writeLevel(f, level(f, {1, 0}, 2));
         startGame(1);
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/SkinPanel60");
-        ASSERT_TRUE(t && t->ok());
-        panel = t->instantiate(nullptr)->GetComponent<SkinPanel60>();
-        panel->OnEnter();
+        panel = openPanel<SkinPanel60>("SkinPanel60");
+        ASSERT_TRUE(panel);
         engine->runFrames(60);  // opened: the tabs answer
     }
     float alpha(int page) const { return panel->Page(page)->GetComponent<eng::CanvasGroup>()->alpha; }

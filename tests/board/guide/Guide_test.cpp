@@ -103,11 +103,7 @@ protected:
     GuidancePanel60* open(int level) {
         gm->levelIndex = level;
         gm->panelType = PanelType::Start;
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/GuidancePanel60");
-        EXPECT_TRUE(t && t->ok());
-        auto* p = t->instantiate(nullptr)->GetComponent<GuidancePanel60>();
-        p->OnEnter();
-        return p;
+        return openPanel<GuidancePanel60>("GuidancePanel60");
     }
     // The board children the finger passes, in order, over `frames` frames: within one frame's
     // step of a block (a move starts on the frame the finger is put on its block).
@@ -173,13 +169,7 @@ TEST_F(Tracing, TouchingTheStartAreaLetsTheTraceFinishThenStops) {
 
 class Gift : public BoardFixture {
 protected:
-    FirstGuidancePanel60* open() {
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/FirstGuidancePanel60");
-        EXPECT_TRUE(t && t->ok());
-        auto* p = t->instantiate(nullptr)->GetComponent<FirstGuidancePanel60>();
-        p->OnEnter();
-        return p;
-    }
+    FirstGuidancePanel60* open() { return openPanel<FirstGuidancePanel60>("FirstGuidancePanel60"); }
 };
 
 TEST_F(Gift, ClaimPaysTheStartingBalanceOnceHoweverOftenItIsTapped) {

@@ -28,22 +28,20 @@ protected:
 
     // The screen as the settlement opens it, with its ads answered by the test.
     BoxPanel60* open() {
-        auto t = eng::Resources::load<eng::Template>("UIPrefabs/BoxPanel60");
-        EXPECT_TRUE(t && t->ok()) << (t && !t->errors().empty() ? t->errors().front() : "");
-        auto* p = t->instantiate(nullptr)->GetComponent<BoxPanel60>();
-        EXPECT_EQ(p->UIType, PUITYPE60::BoxPanel60);
-        p->requestRewardAd = [this](RewardAdsType type, Action ok, Action fail) {
-            rewarded.push_back(type);
-            if (adFails)
-                fail();
-            else
+        auto* p = openPanel<BoxPanel60>("BoxPanel60", [this](BoxPanel60& b) {
+            EXPECT_EQ(b.UIType, PUITYPE60::BoxPanel60);
+            b.requestRewardAd = [this](RewardAdsType type, Action ok, Action fail) {
+                rewarded.push_back(type);
+                if (adFails)
+                    fail();
+                else
+                    ok();
+            };
+            b.requestFullAd = [this](FullAdsType type, Action ok, Action) {
+                interstitials.push_back(type);
                 ok();
-        };
-        p->requestFullAd = [this](FullAdsType type, Action ok, Action) {
-            interstitials.push_back(type);
-            ok();
-        };
-        p->OnEnter();
+            };
+        });
         return p;
     }
     // Presses box `i` and lets its opening run to the end.
