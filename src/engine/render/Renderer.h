@@ -28,6 +28,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Gfx.h"
@@ -159,6 +160,9 @@ public:
     CacheStats cacheStats() const;
     // The sum over every live renderer (a window and the screenshot renderer, say).
     static CacheStats totalCacheStats();
+    // Width and height of each texture the last finished frame drew, over every live renderer:
+    // the working set of that screen (what a bare program showing it would have to hold).
+    static std::vector<std::pair<int, int>> lastFrameTextureSizes();
     // Bytes of textures kept beyond the last two frames' needs (default 32 MiB).
     void setTextureBudget(std::size_t bytes);
 

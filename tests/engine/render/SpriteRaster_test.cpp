@@ -99,7 +99,7 @@ TEST(SpriteRaster, UnusedPreparedRastersAreDropped) {
     const auto bytes = Sprite::rasterBytes();
     s->prepare(24, 24);
     s->awaitSurface(24, 24);
-    EXPECT_EQ(Sprite::rasterBytes(), bytes + 24 * 24 * 4);
+    EXPECT_EQ(Sprite::rasterBytes(), bytes + std::size_t{24} * 24 * 4);
     Sprite::dropUnusedRasters(3600);
     EXPECT_EQ(s->rasterState(24, 24), Sprite::RasterState::Ready) << "young ones stay";
     Sprite::dropUnusedRasters(0);
