@@ -19,7 +19,8 @@ const std::vector<std::string>& levelTexts() {
         std::vector<std::string> t;
         const auto maps = std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map";
         for (int n = 1; n <= 650; ++n)
-            if (auto text = op::level::readText(maps / ("level" + std::to_string(n) + ".json"))) t.push_back(*text);
+            if (auto text = op::level::readText(maps / ("level" + std::to_string(n) + ".json")))
+                t.push_back(*text);
         return t;
     }();
     return texts;
