@@ -354,7 +354,7 @@ void session(benchmark::State& state, bool headless) {
     const char* levels = std::getenv("ONEPATH_MEMORY_LEVELS");
     const int last = std::clamp(levels ? std::atoi(levels) : (headless ? 60 : 10), 10, 60) / 10 * 10;
     std::vector<double> at(last + 1, 0);  // resident bytes on reaching level n (n = 10, 20, ...)
-    double peak10 = 0, evictions = 0, textureBytes = 0;
+    double peak10 = 0, evictions = 0, textureBytes = 0, rasterBytes = 0, textBytes = 0;
     int reached = 0;
     Busiest busiest;
     for (auto _ : state) {
@@ -379,6 +379,8 @@ void session(benchmark::State& state, bool headless) {
         const Json st = g.send(cmd("stats"));
         evictions = st.value("textureEvictions", 0.0);
         textureBytes = st.value("textureBytes", 0.0);
+        rasterBytes = st.value("rasterBytes", 0.0);
+        textBytes = st.value("textBytes", 0.0);
         std::filesystem::remove_all(dir);
     }
     const double mb = 1.0 / (1024 * 1024);
@@ -396,6 +398,8 @@ void session(benchmark::State& state, bool headless) {
         state.counters["floor_texture_MB"] = busiest.bytes * mb;
         state.counters["x_floor_L10"] = floor.now > 0 ? at[10] / floor.now : 0;
         state.counters["texture_MB"] = textureBytes * mb;
+        state.counters["raster_MB"] = rasterBytes * mb;
+        state.counters["text_MB"] = textBytes * mb;
         state.counters["evictions_per_level"] = evictions / std::max(reached - 1, 1);
     }
     if (reached >= 60) {

@@ -16,10 +16,11 @@
 // size of the picture, or nothing for the frame or two a worker needs. An offscreen renderer
 // (screenshots) waits for the workers instead, as a still picture must be complete.
 //
-// On the software renderer the costly part of a frame is blending big layers, so big upright
-// pictures are rasterized at their exact size and copied 1:1 (without blending when opaque),
-// flat single-colour pictures are fills, and on the offscreen surface big see-through fills
-// and copies are blended by the renderer itself, several pixels at a time.
+// On the software renderer the costly part of a frame is blending big layers, so upright
+// pictures at rest are rasterized at their exact size and copied 1:1 (without blending when
+// opaque), flat single-colour pictures are fills, and on the offscreen surface 9-slices at rest
+// are put together once at their size, and see-through fills, copies and turned pictures are
+// blended by the renderer itself, several pixels at a time, skipping clear texels.
 
 #include <cstdint>
 #include <filesystem>
