@@ -30,7 +30,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
-#include "sdk/bridge/SdkLaunch.h"
+#include "sdk/SdkLaunch.h"
 #include "sdk/bridge/SystemLanguage.h"
 
 namespace {

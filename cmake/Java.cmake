@@ -3,16 +3,20 @@
 # embedded VM of `--proxy android` knows where the classes and libjvm are. Without one the game
 # builds as before and `--proxy android` falls back to the do-nothing proxy.
 
-find_package(Java 11 COMPONENTS Development QUIET)
+if(ONEPATH_DESKTOP)
+  find_package(Java 11 COMPONENTS Development QUIET)
+endif()
 # The JDK of that javac, unless JAVA_HOME names one.
 if(Java_JAVAC_EXECUTABLE AND NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
   file(REAL_PATH ${Java_JAVAC_EXECUTABLE} javac_real)
   get_filename_component(jdk_bin ${javac_real} DIRECTORY)
   get_filename_component(JAVA_HOME ${jdk_bin} DIRECTORY)
 endif()
-find_package(JNI QUIET COMPONENTS JVM)
 set(ONEPATH_JAVA_FOUND OFF)
-if(Java_Development_FOUND AND JNI_FOUND AND JAVA_JVM_LIBRARY)
+if(ONEPATH_DESKTOP)
+  find_package(JNI QUIET COMPONENTS JVM)
+endif()
+if(ONEPATH_DESKTOP AND Java_Development_FOUND AND JNI_FOUND AND JAVA_JVM_LIBRARY)
   set(ONEPATH_JAVA_FOUND ON)
 endif()
 set(ONEPATH_JAVA_CLASSES ${PROJECT_BINARY_DIR}/java/classes)

@@ -5,16 +5,17 @@
 #include "board/guide/GuidancePanel60.h"
 #include "common/NumberFormat.h"
 #include "economy/Data60.h"
+#include "economy/Wallet.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/time/Random.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -54,11 +55,7 @@ void FirstGuidancePanel60::DataDeal() {
     screens::Click("diamond_show");
     if (eng::Text* t = screens::LabelOf(diamondText.get()))
         t->setText("+" + op::FormatNumber(static_cast<double>(StartingBalance()), "0.##"));
-    if (rotateLight)
-        eng::tween::localRotateZ(rotateLight.get(), -360.f, 5.f, eng::RotateMode::FastBeyond360)
-            .setRelative()
-            .setEase(eng::Ease::Linear)
-            .setLoops(-1, eng::LoopType::Incremental);
+    a11y::SpinRays(rotateLight.get(), 5.f);
 }
 
 void FirstGuidancePanel60::OpenAni() {
@@ -106,7 +103,7 @@ eng::Routine FirstGuidancePanel60::CloseRoutine() {
     screens::Click("claim");
     BuryPoint60::Instance().get_NewbieGift();
     const float start = StartingBalance();
-    op::Set(op::keys::MoneyCount, start);  // the starting balance replaces whatever was there
+    Wallet::PayWelcomeGift(start);  // the starting balance replaces whatever was there
 
     // The money counter shows above this screen's mask while the coins land on it.
     GameManager60* gm = GameManager60::Instance;

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <fstream>
 
 #include "engine/log/Log.h"
+#include "engine/resources/AssetFiles.h"
 #include "engine/resources/Resources.h"
 
 namespace eng {
@@ -115,13 +115,14 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
     char magic[4] = {};
-    if (!in || !in.read(magic, 4)) {
+    SDL_RWops* rw = assets::open(file);
+    const bool readMagic = rw && SDL_RWread(rw, magic, 1, 4) == 4;
+    if (rw) SDL_RWclose(rw);
+    if (!readMagic) {
         Log::errorf("Audio: cannot read sound {}", file.string());
         return nullptr;
     }
-    in.close();
     std::shared_ptr<AudioClip> clip(new AudioClip);
     clip->name_ = file.stem().string();
     clip->path_ = file;
@@ -135,7 +136,7 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& file) {
         SDL_AudioSpec wav{};
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(file.string().c_str(), &wav, &buf, &len)) {
+        if (!SDL_LoadWAV_RW(assets::open(file), 1, &wav, &buf, &len)) {
             Log::errorf("Audio: cannot decode sound {}: {}", file.string(), SDL_GetError());
             return nullptr;
         }
@@ -152,7 +153,7 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& file) {
 
 Mix_Chunk* AudioClip::chunk() const {
     if (chunk_ || !state().open) return chunk_;
-    chunk_ = Mix_LoadWAV(path_.string().c_str());
+    chunk_ = Mix_LoadWAV_RW(assets::open(path_), 1);
     if (!chunk_) Log::errorf("Audio: cannot decode sound {}: {}", path_.string(), Mix_GetError());
     return chunk_;
 }

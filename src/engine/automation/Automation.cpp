@@ -407,7 +407,10 @@ void Automation::addSceneQueries() {
 
 // state, native, log, files: what the program reports and what it has written.
 void Automation::addRecordQueries() {
-    driver_.add("stats", automation::statsCommand);  // memory the engine holds: Stats.h
+    driver_.add("stats", [this](const Json& r, Json& a) {
+        automation::statsCommand(r, a);  // memory the engine holds: Stats.h
+        a["framesDrawn"] = app_.framesDrawn();
+    });
     driver_.add("state", [](const Json&, Json& a) {
         if (!registry().state) throw CommandError("the game has not registered a state provider");
         Json s = registry().state();
@@ -552,6 +555,12 @@ void Automation::addWaitCommand() {
     });
 }
 
+std::string Automation::answer(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos) return {};
+    return driver_.handleLine(line).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 int Automation::run(std::istream& in, std::ostream& out) {
     if (app_.headless()) {
         driver_.run(in, out, [this] { return app_.quitRequested(); });
@@ -578,9 +587,9 @@ int Automation::run(std::istream& in, std::ostream& out) {
                 }
             }
             if (line) {
-                if (!line->empty() && line->back() == '\r') line->pop_back();
-                if (line->find_first_not_of(" \t") == std::string::npos) continue;
-                out << driver_.handleLine(*line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+                const std::string reply = answer(std::move(*line));
+                if (reply.empty()) continue;
+                out << reply << '\n';
                 out.flush();
                 continue;
             }

@@ -67,6 +67,9 @@ public:
     // runs the commands between frames while the game keeps running. Then the quit lifecycle.
     // Returns the exit code.
     int run(std::istream& in, std::ostream& out);
+    // One line as the windowed loop handles it: the answer line (without newline), or empty for
+    // a blank line, which gets no answer.
+    std::string answer(std::string line);
 
 private:
     void registerBuiltins();

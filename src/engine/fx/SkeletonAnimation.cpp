@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/Node.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/log/Log.h"
+#include "engine/resources/AssetFiles.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
@@ -132,12 +132,12 @@ std::shared_ptr<AnimationSet> AnimationSet::parse(std::string_view text, std::st
 }
 
 std::shared_ptr<AnimationSet> AnimationSet::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto read = assets::read(file);
+    if (!read) {
         Log::errorf("Animation: cannot read {}", file.string());
         return nullptr;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string& text = *read;
     std::string why;
     auto set = parse(text, file.stem().string(), &why);
     if (!set) Log::errorf("Animation: {}: {}", file.string(), why);

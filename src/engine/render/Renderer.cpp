@@ -227,7 +227,25 @@ int Renderer::height() const {
     return h;
 }
 
+void Renderer::beginPrint() {
+    printing_ = true;
+    print_ = 14695981039346656037ull;  // FNV-1a
+    const int size[2] = {width(), height()};
+    mixPrint(size, sizeof size);
+}
+
+std::uint64_t Renderer::endPrint() {
+    printing_ = false;
+    return print_;
+}
+
+void Renderer::mixPrint(const void* data, std::size_t size) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) print_ = (print_ ^ b[i]) * 1099511628211ull;
+}
+
 void Renderer::beginFrame(gfx::Color clear) {
+    if (printed(clear)) return;
     stats_ = {};
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -757,10 +775,12 @@ void Renderer::fillRect(const gfx::Rect& rect, gfx::Color color) {
 }
 
 void Renderer::fillQuad(const gfx::Quad& quad, gfx::Color color) {
+    if (printed(quad, color)) return;
     texturedQuad(nullptr, quad, {}, color);
 }
 
 void Renderer::drawSprite(const Sprite& sprite, const gfx::Quad& quad, gfx::Color tint, gfx::UvRect uv) {
+    if (printed(&sprite, quad, tint, uv)) return;
     // Plain coloured images are fills: no texture sampling at all.
     if (&sprite == Sprite::white().get()) {
         texturedQuad(nullptr, quad, {}, tint);
@@ -782,6 +802,7 @@ void Renderer::drawSprite(const Sprite& sprite, const gfx::Quad& quad, gfx::Colo
 
 void Renderer::drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Color tint, float borderScale,
                           bool fillCenter) {
+    if (printed(&sprite, dest, tint, borderScale, fillCenter)) return;
     const gfx::Border& b = sprite.border;
     if (b.empty() || sprite.width() <= 0 || sprite.height() <= 0 || (sprite.solidColour() && fillCenter)) {
         drawSprite(sprite, gfx::Quad::fromRect(dest), tint);
@@ -904,6 +925,7 @@ SDL_Texture* Renderer::slicedTexture(SDL_Texture* tex, const Sprite& sprite, con
 
 void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const FillSpec& fill,
                           gfx::Color tint) {
+    if (printed(&sprite, quad, fill.method, fill.origin, fill.amount, fill.clockwise, tint)) return;
     const float amount = std::clamp(fill.amount, 0.f, 1.f);
     if (amount <= 0) return;
     if (amount >= 1) {
@@ -985,6 +1007,12 @@ void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const Fil
 
 void Renderer::drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> vertices,
                         std::span<const int> indices, gfx::Vec2 textureSize) {
+    if (printing_) {
+        printed(sprite, textureSize);
+        mixPrint(vertices.data(), vertices.size_bytes());
+        mixPrint(indices.data(), indices.size_bytes());
+        return;
+    }
     if (vertices.empty() || indices.size() < 3) return;
     SDL_Texture* tex = nullptr;
     if (sprite && textureSize.x > 0 && textureSize.y > 0) {
@@ -1045,6 +1073,7 @@ SpritePtr Renderer::bakeMesh(int w, int h, std::span<const gfx::Vertex> vertices
 }
 
 void Renderer::drawText(const text::TextBlock& block, const gfx::Quad& box, gfx::Color tint) {
+    if (printed(block.id(), block.bounds, box, tint)) return;
     SDL_Surface* s = block.surface();
     if (!s || block.boxSize.x <= 0 || block.boxSize.y <= 0) return;
     SDL_Texture* tex = surfaceTexture(s, CacheKey{block.id(), -1, -1}, block.weak_from_this(), false);
@@ -1057,6 +1086,7 @@ void Renderer::drawText(const text::TextBlock& block, const gfx::Quad& box, gfx:
 }
 
 void Renderer::pushClip(const gfx::Rect& rect) {
+    if (printed(rect)) return;
     gfx::Rect r = rect;
     if (!clips_.empty()) {
         const gfx::Rect& o = clips_.back();
@@ -1069,6 +1099,7 @@ void Renderer::pushClip(const gfx::Rect& rect) {
 }
 
 void Renderer::popClip() {
+    if (printed('p')) return;
     if (!clips_.empty()) clips_.pop_back();
     applyClip();
 }

@@ -130,6 +130,20 @@ public:
     // layout box (top-left, top-right, bottom-right, bottom-left).
     void drawText(const text::TextBlock& block, const gfx::Quad& box, gfx::Color tint = {});
 
+    // --- frame prints: between these two calls the drawing calls draw nothing and touch no
+    // cache; they only sum up what they were asked to draw. Two frames with the same print look
+    // the same, so a window whose next frame has the print of the one on screen need not draw.
+    void beginPrint();
+    std::uint64_t endPrint();
+    // While printing: sums `v` up (its bytes) and says so. For graphics that keep state between
+    // frames of their own and must not see a printing pass as a frame.
+    template <class... T>
+    bool printed(const T&... v) {
+        if (!printing_) return false;
+        (mixPrint(&v, sizeof v), ...);
+        return true;
+    }
+
     // Clipping to axis-aligned rectangles (scroll views); nested clips intersect.
     void pushClip(const gfx::Rect& rect);
     void popClip();
@@ -179,6 +193,10 @@ public:
 
 private:
     Renderer();
+
+    void mixPrint(const void* data, std::size_t size);
+    bool printing_ = false;
+    std::uint64_t print_ = 0;
 
     struct CacheKey {
         std::uint64_t id;

@@ -12,7 +12,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -23,6 +22,7 @@
 #include <unistd.h>
 
 #include "engine/log/Log.h"
+#include "engine/resources/AssetFiles.h"
 
 namespace eng {
 
@@ -53,10 +53,9 @@ SDL_Surface* toRgba(SDL_Surface* s) {
 }
 
 bool readFile(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    auto read = assets::read(file);
+    if (read) out = std::move(*read);
+    return read.has_value();
 }
 
 std::atomic<std::uint64_t> g_rasterizations{0};
@@ -79,6 +78,10 @@ public:
         return *pool;
     }
     void post(std::function<void()> job) {
+#if defined(ONEPATH_NO_THREADS)
+        job();  // a build without threads rasterizes at once, on the caller's thread
+        return;
+#endif
         std::lock_guard lock(mutex_);
         if (pid_ != ::getpid()) {
             pid_ = ::getpid();

@@ -13,8 +13,10 @@
 #include <unordered_map>
 
 #include "engine/log/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Utf8.h"
+#include "engine/resources/AssetFiles.h"
 
 namespace eng::text {
 
@@ -35,28 +37,21 @@ namespace {
 
 constexpr auto encode = utf8::append;
 
-// Preferred font files per script, best first; bold variants beside them. Files that are not
-// installed are skipped; a regular-only font gets synthetic bold.
+// Preferred font files per script (assets/StreamingAssets/Fonts), best first; bold variants
+// beside them. Files that are not found are skipped; a regular-only font gets synthetic bold.
 struct FontChoice {
     const char* regular;
     const char* bold;
 };
 
 const std::vector<FontChoice>& chainFor(Script s) {
-    static const std::vector<FontChoice> latin = {{"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"},
-                                                  {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}};
-    static const std::vector<FontChoice> thai = {{"NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf"},
-                                                 {"Loma.ttf", "Loma-Bold.ttf"},
-                                                 {"Garuda.ttf", "Garuda-Bold.ttf"}};
-    static const std::vector<FontChoice> arabic = {
-        {"NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"},
-        {"NotoNaskhArabic-Regular.ttf", "NotoNaskhArabic-Bold.ttf"},
-        {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}};
-    static const std::vector<FontChoice> hebrew = {{"NotoSansHebrew-Regular.ttf", "NotoSansHebrew-Bold.ttf"},
-                                                   {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}};
-    static const std::vector<FontChoice> cjk = {{"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc"},
-                                                {"DroidSansFallbackFull.ttf", nullptr},
-                                                {"DroidSansFallback.ttf", nullptr}};
+    // Noto Sans covers Latin with Vietnamese and Cyrillic; CJK (developer screens only) is one
+    // regular-only fallback font, since a full CJK family would outweigh the rest of the game.
+    static const std::vector<FontChoice> latin = {{"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"}};
+    static const std::vector<FontChoice> thai = {{"NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf"}};
+    static const std::vector<FontChoice> arabic = {{"NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"}};
+    static const std::vector<FontChoice> hebrew = {{"NotoSansHebrew-Regular.ttf", "NotoSansHebrew-Bold.ttf"}};
+    static const std::vector<FontChoice> cjk = {{"DroidSansFallbackFull.ttf", nullptr}};
     switch (s) {
         case Script::Thai:
             return thai;
@@ -162,22 +157,23 @@ struct TextEngine::Impl {
         return true;
     }
 
+    // The fonts ship with the assets, so every machine draws the same; extra folders (tests,
+    // ONEPATH_FONT_DIR) come first.
     void search() {
         searched = true;
-        std::vector<std::string> dirs = extraDirs;
+        std::vector<std::filesystem::path> dirs(extraDirs.begin(), extraDirs.end());
         if (const char* env = std::getenv("ONEPATH_FONT_DIR")) dirs.emplace_back(env);
-        if (const char* home = std::getenv("HOME")) dirs.push_back(std::string(home) + "/.local/share/fonts");
-        dirs.emplace_back("/usr/local/share/fonts");
-        dirs.emplace_back("/usr/share/fonts");
-        for (const auto& d : dirs) {
-            std::error_code ec;
-            for (auto it = std::filesystem::recursive_directory_iterator(d, ec);
-                 !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-                if (!it->is_regular_file(ec)) continue;
-                const std::string name = it->path().filename().string();
-                files.emplace(name, it->path().string());  // first folder wins
-            }
-        }
+        dirs.push_back(fontsFolder());
+        for (const auto& d : dirs)
+            for (const std::string& name : assets::list(d))
+                files.emplace(name, (d / name).string());  // first folder wins
+    }
+
+    static std::filesystem::path fontsFolder() { return Application::streamingAssetsPath() / "Fonts"; }
+
+    static TTF_Font* openFont(const std::string& path, int px) {
+        SDL_RWops* rw = assets::open(path);
+        return rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     }
 
     const FontFace* face(const char* file, bool synthBold) {
@@ -187,7 +183,7 @@ struct TextEngine::Impl {
         auto f = files.find(file);
         std::unique_ptr<FontFace> ff;
         if (f != files.end()) {
-            TTF_Font* probe = TTF_OpenFont(f->second.c_str(), 16);
+            TTF_Font* probe = openFont(f->second, 16);
             if (probe) {
                 ff = std::make_unique<FontFace>();
                 ff->file = file;
@@ -230,7 +226,7 @@ struct TextEngine::Impl {
         if (auto it = sized.find(key); it != sized.end()) {
             font = it->second;
         } else {
-            font = TTF_OpenFont(f->path.c_str(), px);
+            font = openFont(f->path, px);
             if (!font) return nullptr;
             if (f->syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
             TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
@@ -443,8 +439,7 @@ bool TextEngine::Impl::ready() {
     if (!init()) return false;
     if (candidates(Script::Latin, false).empty()) {
         if (!warnedNoFont) {
-            Log::error(
-                "Text: no font found (install fonts-dejavu-core or fonts-noto-core); texts stay empty");
+            Log::errorf("Text: no font found in {}; texts stay empty", fontsFolder().string());
             warnedNoFont = true;
         }
         return false;
@@ -582,12 +577,13 @@ void TextEngine::Impl::keepMarksClear(TextBlock& block, gfx::Vec2 offset, std::s
         return (c >= 0x1EA0 && c <= 0x1EF9) || (c >= 0x300 && c <= 0x36F);
     };
     const auto hasMarks = [&](const Piece& piece) {
-        return piece.script == std::string_view("Thai") ||
-               (piece.script == std::string_view("Latn") &&
-                std::ranges::any_of(utf8::decode(piece.text), stacked));
+        return piece.script == std::string_view("Thai") || (piece.script == std::string_view("Latn") && [&] {
+                   const std::u32string cps = utf8::decode(piece.text);
+                   return std::any_of(cps.begin(), cps.end(), stacked);
+               }());
     };
     // Most shadowed captions have no such piece: no ink map for them.
-    if (std::ranges::none_of(block.pieces, hasMarks)) return;
+    if (std::none_of(block.pieces.begin(), block.pieces.end(), hasMarks)) return;
     const int w = s->w, h = s->h;
     auto* pixels = static_cast<std::uint8_t*>(s->pixels);
     std::vector<bool> ink(static_cast<std::size_t>(w) * h);

@@ -136,7 +136,7 @@ public:
     // Layouts computed (cache misses) since start; tests and benchmarks read it.
     std::uint64_t layoutsComputed() const;
 
-    // Extra folders searched for font files before the system ones.
+    // Extra folders searched for font files before the bundled ones.
     void addFontDirectory(const std::string& dir);
 
     ~TextEngine();

@@ -9,6 +9,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/resources/AssetFiles.h"
 #include "engine/resources/Template.h"
 
 namespace eng {
@@ -84,16 +85,13 @@ std::string joinExtensions(const std::vector<std::string>& exts) {
 // File stems of `dir` with one of `exts` (first extension wins), sorted by name.
 std::vector<std::string> stemsIn(const fs::path& dir, const std::vector<std::string>& exts) {
     std::map<std::string, std::size_t> best;  // stem -> index of its extension
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fe;
-        if (!it->is_regular_file(fe)) continue;
-        std::string ext = it->path().extension().string();
+    for (const std::string& name : assets::list(dir)) {
+        const fs::path file(name);
+        std::string ext = file.extension().string();
         auto e = std::find(exts.begin(), exts.end(), ext);
         if (e == exts.end()) continue;
         std::size_t rank = static_cast<std::size_t>(e - exts.begin());
-        std::string stem = it->path().stem().string();
-        auto [pos, inserted] = best.emplace(stem, rank);
+        auto [pos, inserted] = best.emplace(file.stem().string(), rank);
         if (!inserted) pos->second = std::min(pos->second, rank);
     }
     std::vector<std::string> out;
@@ -129,8 +127,7 @@ std::optional<fs::path> Resources::locate(std::string_view path, const std::vect
     fs::path base = root();
     for (const auto& ext : extensions) {
         fs::path file = base / (*norm + ext);
-        std::error_code ec;
-        if (fs::is_regular_file(file, ec)) return file;
+        if (assets::exists(file)) return file;
     }
     return std::nullopt;
 }
@@ -190,13 +187,15 @@ std::vector<std::string> Resources::listAny(std::type_index type, std::string_vi
         return {};
     }
     fs::path dir = top ? root() : root() / *norm;
+    std::vector<std::string> stems = stemsIn(dir, loader->second.extensions);
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
+    if (stems.empty() && !fs::is_directory(dir, ec) && assets::list(dir).empty()) {
         Log::errorf("Resources: no folder \"{}\" in {}", folder, root().string());
         return {};
     }
     std::vector<std::string> out;
-    for (auto& stem : stemsIn(dir, loader->second.extensions)) out.push_back(top ? stem : *norm + "/" + stem);
+    out.reserve(stems.size());
+    for (auto& stem : stems) out.push_back(top ? stem : *norm + "/" + stem);
     return out;
 }
 
@@ -211,6 +210,7 @@ void Resources::setRoot(const fs::path& root) {
     State& s = state();
     s.root = root;
     s.cache.clear();
+    assets::reset();
 }
 
 fs::path Resources::root() {

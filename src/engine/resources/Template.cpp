@@ -1,11 +1,10 @@
 #include "engine/resources/Template.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/resources/AssetFiles.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 
@@ -406,12 +405,9 @@ Node* InstantiateBound(const Node& original, Node* parent, bool worldPositionSta
 
 void registerBuiltinResourceLoaders() {
     auto readText = [](const std::filesystem::path& file, std::string& text) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return false;
-        std::ostringstream buf;
-        buf << in.rdbuf();
-        text = std::move(buf).str();
-        return !in.bad();
+        auto read = assets::read(file);
+        if (read) text = std::move(*read);
+        return read.has_value();
     };
     Resources::registerLoader<TextAsset>(
         "TextAsset", {".json", ".txt"},

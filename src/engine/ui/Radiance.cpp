@@ -115,6 +115,10 @@ void Radiance::draw(DrawContext& ctx) {
     Node* n = node();
     const Color c = drawColor();
     if (!n || !ctx.renderer || c.a * ctx.alpha <= 0) return;
+    // A frame print must not count as a frame at rest for the baked picture.
+    if (ctx.renderer->printed(n->localToWorld(), n->rect(), c, ctx.alpha, sprite.get(), rays, rayWidth,
+                              firstRay, middle, inner, mid, outer))
+        return;
     if (sprite && rays <= 0) {
         ctx.renderer->drawSprite(*sprite, uprightQuad(), withGroupAlpha(c, ctx.alpha));
         return;

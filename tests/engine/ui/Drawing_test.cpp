@@ -1,5 +1,5 @@
 // What the UI draws, read back from the offscreen renderer: fill amounts, inherited alpha,
-// clipping, and the engine test screen (written as a PNG for people to look at).
+// clipping, the focus ring, and the engine test screen (written as a PNG for people to look at).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "engine/render/RTL.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Radiance.h"
@@ -129,6 +130,35 @@ TEST_F(DrawTest, AStillRayBurstIsDrawnFromItsPictureAsItsTrianglesWould) {
         r->endFrame();
     }
     EXPECT_LE(r->cacheStats().textures, held);
+}
+
+TEST_F(DrawTest, TheFocusRingFollowsItsTargetOutsideItsEdge) {
+    ASSERT_TRUE(r);
+    Node* target = place(root, "Target", 200, 300, 300, 100);  // screen x 200..500, y 300..400
+    Node* holder = place(root, "Ring", 0, 0, 10, 10);          // elsewhere: only the target's rect counts
+    auto* ring = holder->AddComponent<FocusRing>();
+    ring->target = Ref<Node>(target);
+    ring->ring = Color{1, 0, 0, 1};
+    ring->halo = Color{0, 0, 1, 1};
+    Pixels p = frame();
+    // The bright band sits gap + width / 2 units out from each edge; the target itself is untouched.
+    const float out = ring->gap + ring->width / 2;
+    for (auto [x, y] :
+         {std::pair{350.f, 300 - out}, {350.f, 400 + out}, {200 - out, 350.f}, {500 + out, 350.f}})
+        EXPECT_GT(p.at(static_cast<int>(x), static_cast<int>(y)).r, 0.8f) << x << "," << y;
+    EXPECT_LT(p.at(350, 350).r + p.at(350, 350).b, 0.05f) << "nothing drawn over the target";
+    EXPECT_GT(p.at(350, static_cast<int>(300 - out - ring->width)).b, 0.8f)
+        << "a dark band outside the bright one";
+    // Rounded: the band keeps its distance from a corner instead of running into it.
+    EXPECT_LT(p.at(static_cast<int>(200 - out), static_cast<int>(300 - out)).r, 0.2f);
+
+    target->setLocalScale({1.5f, 1.5f, 1});  // a button pulsing (from its top-left): the ring grows with it
+    p = frame();
+    EXPECT_GT(p.at(static_cast<int>(650 + out), 375).r, 0.8f);
+    EXPECT_LT(p.at(static_cast<int>(500 + out), 350).r, 0.2f);
+    target->setActive(false);
+    p = frame();
+    EXPECT_LT(p.at(static_cast<int>(500 + out), 350).r, 0.2f) << "no ring around a hidden target";
 }
 
 TEST_F(DrawTest, EngineTestScreen) {

@@ -1,0 +1,12 @@
+// Builds without the desktop's crash reporter (the browser: the page's console shows the error).
+#include "engine/platform/CrashReporter.h"
+
+namespace eng {
+
+void CrashReporter::start(std::string_view, const std::filesystem::path&, bool) {}
+void CrashReporter::start() {}
+bool CrashReporter::started() {
+    return false;
+}
+
+}  // namespace eng
