@@ -140,7 +140,7 @@ public:
     template <class... T>
     bool printed(const T&... v) {
         if (!printing_) return false;
-        (mixPrint(&v, sizeof v), ...);
+        (mixPrint(&v, sizeof v), ...);  // NOLINT(bugprone-sizeof-expression): a pointer sums up as itself
         return true;
     }
 
