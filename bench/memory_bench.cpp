@@ -1,14 +1,15 @@
 // Resident memory of the shipped SVG art as textures on the software renderer at 750 x 1334:
-// a bare SDL program (the floor: a renderer, every SVG rasterized at its own size and uploaded,
-// its pixels freed) against our renderer drawing every sprite once at the same size. Each
-// measurement runs in a fresh child process, so neither sees the other's memory; the counters
-// are the child's peak and final resident set and their growth over the fork.
+// a bare SDL program (every SVG rasterized at its own size and uploaded, its pixels freed)
+// against our renderer drawing every sprite once at the same size. Each measurement runs in a
+// fresh child process, so neither sees the other's memory; the counters are the child's peak
+// and final resident set and their growth over the fork.
 //
 // Then the game itself: a scripted session from a fresh install through level 10 (and on to
-// level 60 headless), driven over the automation pipe, its resident memory read at level 10
-// and every ten levels after, against the floor measured in the same run (headless: the
-// offscreen floor; windowed, when a display is there (Xvfb): a bare SDL window with the same
-// textures).
+// level 60 headless), driven over the automation pipe, its resident memory read at level 10 and
+// every ten levels after. Windowed (under Xvfb), it is set against the honest floor measured in
+// the same run: a bare SDL window holding exactly the textures the session's busiest screen drew,
+// at the sizes it drew them (the game's `stats` lists them). Headless the game draws nothing, so
+// that session has no floor: it shows that memory does not grow from level 10 to 60.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -77,36 +78,13 @@ int bareSdlFloor(const std::vector<std::filesystem::path>& files) {
     return static_cast<int>(textures.size());  // left alive: they are what is measured
 }
 
-// The windowed floor: a window and its renderer (accelerated if there is one, else software,
-// as the game picks) with the same textures.
-int bareSdlWindowFloor(const std::vector<std::filesystem::path>& files) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
-    SDL_Window* w = SDL_CreateWindow("floor", 0, 0, 750, 1334, SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* r =
-        w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (w && !r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-    if (!r) return 0;
-    std::vector<SDL_Texture*> textures;
-    SDL_RenderClear(r);
-    for (const auto& f : files) {
-        SDL_Surface* s = IMG_Load(f.c_str());
-        if (!s) continue;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-        const SDL_Rect dst{0, 0, s->w, s->h};
-        SDL_FreeSurface(s);
-        SDL_RenderCopy(r, t, nullptr, &dst);
-        textures.push_back(t);
-    }
-    SDL_RenderPresent(r);
-    return static_cast<int>(textures.size());
-}
-
 int ourRenderer(const std::vector<std::filesystem::path>& files) {
     eng::Log::setStderrEnabled(false);
     static std::unique_ptr<eng::Renderer> r;  // alive at the measurement
     static std::vector<eng::SpritePtr> sprites;
     r = eng::Renderer::createOffscreen(750, 1334);
     if (!r) return 0;
+    sprites.reserve(files.size());
     for (const auto& f : files) sprites.push_back(eng::Sprite::load(f));
     r->beginFrame();
     // Drawn at their own size, rounded to the size buckets as every draw is.
@@ -160,26 +138,6 @@ void BM_Memory_OurRenderer_ShippedSvgs(benchmark::State& state) {
     measureInChild(state, ourRenderer);
 }
 
-// Peak and final resident set of `work` run in a fresh child, in bytes.
-Resident floorInChild(int (*work)(const std::vector<std::filesystem::path>&)) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        work(shippedSvgs());
-        const Resident after = resident();
-        [[maybe_unused]] auto w = write(fds[1], &after, sizeof after);
-        _exit(0);
-    }
-    close(fds[1]);
-    Resident in;
-    if (read(fds[0], &in, sizeof in) != static_cast<ssize_t>(sizeof in)) in = {};
-    close(fds[0]);
-    waitpid(child, nullptr, 0);
-    return in;
-}
-
 using Json = nlohmann::json;
 
 // The game in a child process, driven line by line over its automation pipe.
@@ -227,6 +185,7 @@ public:
         return Json::parse(answer, nullptr, false);
     }
     Resident memory() const { return resident("/proc/" + std::to_string(pid_) + "/status"); }
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -257,6 +216,69 @@ bool panelOpen(const Json& state, const std::string& kind) {
     return false;
 }
 
+// The honest floor: a window and its renderer (accelerated if there is one, else software, as the
+// game picks) holding one texture of each size in `sizes`, every one drawn once and shown.
+int bareSdlWindowWith(const std::vector<std::pair<int, int>>& sizes) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
+    SDL_Window* w = SDL_CreateWindow("floor", 0, 0, 750, 1334, SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r =
+        w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (w && !r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) return 0;
+    std::vector<SDL_Texture*> textures;
+    textures.reserve(sizes.size());
+    SDL_RenderClear(r);
+    for (const auto& [tw, th] : sizes) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) continue;
+        SDL_FillRect(s, nullptr, 0x80FF8040u);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+        SDL_FreeSurface(s);
+        const SDL_Rect dst{0, 0, tw, th};
+        SDL_RenderCopy(r, t, nullptr, &dst);
+        textures.push_back(t);
+    }
+    SDL_RenderPresent(r);
+    return static_cast<int>(textures.size());  // left alive: they are what is measured
+}
+
+// Final resident set of bareSdlWindowWith(sizes) run in a fresh child, in bytes.
+Resident floorInChild(const std::vector<std::pair<int, int>>& sizes) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        bareSdlWindowWith(sizes);
+        const Resident after = resident();
+        [[maybe_unused]] auto w = write(fds[1], &after, sizeof after);
+        _exit(0);
+    }
+    close(fds[1]);
+    Resident in;
+    if (read(fds[0], &in, sizeof in) != static_cast<ssize_t>(sizeof in)) in = {};
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return in;
+}
+
+// The busiest screen seen so far: the most texture bytes one frame drew, and their sizes.
+struct Busiest {
+    double bytes = 0;
+    std::vector<std::pair<int, int>> sizes;
+    void look(Game& g);
+};
+
+void Busiest::look(Game& g) {
+    const Json st = g.send(cmd("stats"));
+    const double b = st.value("drawnTextureBytes", 0.0);
+    if (b <= bytes) return;
+    bytes = b;
+    sizes.clear();
+    for (const auto& wh : st.value("drawnTextureSizes", Json::array()))
+        if (wh.is_array() && wh.size() == 2) sizes.emplace_back(wh[0].get<int>(), wh[1].get<int>());
+}
+
 // The first-run gift and the first visit's tutorial, then a board to play.
 bool start(Game& g) {
     if (!g.send(cmd("wait", {{"until", {{"panel", "FirstGuidancePanel60"}}}, {"timeout", 30}}))
@@ -282,7 +304,7 @@ bool start(Game& g) {
 
 // Solves `level`, takes the settlement and whatever follows it (the rating prompt, the box
 // screen with one box opened and collected) until the next level is on the board.
-bool play(Game& g, int level) {
+bool play(Game& g, int level, Busiest& busiest) {
     auto waitLevel = [&](int l, double timeout) {
         return g.send(cmd("wait", {{"until", {{"pref", "LevelIndex"}, {"equals", l}}}, {"timeout", timeout}}))
             .value("met", false);
@@ -294,6 +316,7 @@ bool play(Game& g, int level) {
              .value("met", false))
         return false;
     g.send(cmd("advance", {{"seconds", 3.0}}));
+    busiest.look(g);
     if (!g.send(cmd("tap", {{"path", "**/SettlementPanel60/@doubleNoADBtn"}})).value("ok", false))
         g.send(cmd("tap", {{"path", "**/SettlementPanel60/@doubleBtn"}}));
     for (int step = 0; step < 12; ++step) {
@@ -301,13 +324,16 @@ bool play(Game& g, int level) {
         const Json state = g.send(cmd("state"));
         if (panelOpen(state, "GetAllPanel60")) {
             g.send(cmd("advance", {{"seconds", 3.2}}));
+            busiest.look(g);
             g.send(cmd("tap", {{"path", "**/GetAllPanel60/@closeBtn"}}));
         } else if (panelOpen(state, "BoxPanel60")) {
             g.send(cmd("advance", {{"seconds", 1.5}}));
+            busiest.look(g);
             if (!g.send(cmd("tap", {{"path", "**/BoxPanel60/@openBtn[0]"}})).value("ok", false))
                 g.send(cmd("tap", {{"path", "**/BoxPanel60/@closeBtn"}}));
         } else if (panelOpen(state, "FiveStarPanel60")) {
             g.send(cmd("advance", {{"seconds", 3.5}}));
+            busiest.look(g);
             g.send(cmd("tap", {{"path", "**/FiveStarPanel60/@closeBtn"}}));
         } else {
             g.send(cmd("advance", {{"seconds", 1.0}}));
@@ -316,20 +342,21 @@ bool play(Game& g, int level) {
     return waitLevel(level + 1, 5);
 }
 
-// Resident memory of a session against its floor: at level 10 and, headless, every ten levels
-// to 60 (windowed sessions run in real time, so they stop at 10 unless told otherwise).
+// Resident memory of a session: at level 10 and, headless, every ten levels to 60 (windowed
+// sessions run in real time, so they stop at 10 unless told otherwise). Windowed, against the
+// floor of its busiest screen, and the texture cache's evictions per level.
 void session(benchmark::State& state, bool headless) {
     if (!headless && !std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under Xvfb (xvfb-run -s '-screen 0 1280x1400x24')");
         return;
     }
-    const Resident floor = floorInChild(headless ? bareSdlFloor : bareSdlWindowFloor);
     // ONEPATH_MEMORY_LEVELS=60 takes a windowed session to 60 too (about twenty minutes).
     const char* levels = std::getenv("ONEPATH_MEMORY_LEVELS");
     const int last = std::clamp(levels ? std::atoi(levels) : (headless ? 60 : 10), 10, 60) / 10 * 10;
     std::vector<double> at(last + 1, 0);  // resident bytes on reaching level n (n = 10, 20, ...)
-    double peak10 = 0;
+    double peak10 = 0, evictions = 0, textureBytes = 0, rasterBytes = 0, textBytes = 0;
     int reached = 0;
+    Busiest busiest;
     for (auto _ : state) {
         const auto dir =
             std::filesystem::temp_directory_path() / ("onepath-memory-bench-" + std::to_string(::getpid()));
@@ -340,7 +367,7 @@ void session(benchmark::State& state, bool headless) {
             return;
         }
         for (int level = 1; level < last; ++level) {
-            if (!play(g, level)) break;
+            if (!play(g, level, busiest)) break;
             reached = level + 1;
             if (reached % 10 == 0) {
                 g.send(cmd("advance", {{"seconds", 1.0}}));
@@ -349,11 +376,14 @@ void session(benchmark::State& state, bool headless) {
                 if (reached == 10) peak10 = m.peak;
             }
         }
+        const Json st = g.send(cmd("stats"));
+        evictions = st.value("textureEvictions", 0.0);
+        textureBytes = st.value("textureBytes", 0.0);
+        rasterBytes = st.value("rasterBytes", 0.0);
+        textBytes = st.value("textBytes", 0.0);
         std::filesystem::remove_all(dir);
     }
     const double mb = 1.0 / (1024 * 1024);
-    state.counters["floor_MB"] = floor.now * mb;
-    state.counters["floor_peak_MB"] = floor.peak * mb;
     state.counters["reached_level"] = reached;
     if (reached < 10) {
         state.SkipWithError(("the session stopped at level " + std::to_string(reached)).c_str());
@@ -361,8 +391,17 @@ void session(benchmark::State& state, bool headless) {
     }
     state.counters["rss_L10_MB"] = at[10] * mb;
     state.counters["peak_L10_MB"] = peak10 * mb;
-    state.counters["x_floor_L10"] = floor.now > 0 ? at[10] / floor.now : 0;
-    state.counters["peak_x_floor_peak"] = floor.peak > 0 ? peak10 / floor.peak : 0;
+    if (!headless) {
+        const Resident floor = floorInChild(busiest.sizes);
+        state.counters["floor_MB"] = floor.now * mb;
+        state.counters["floor_textures"] = static_cast<double>(busiest.sizes.size());
+        state.counters["floor_texture_MB"] = busiest.bytes * mb;
+        state.counters["x_floor_L10"] = floor.now > 0 ? at[10] / floor.now : 0;
+        state.counters["texture_MB"] = textureBytes * mb;
+        state.counters["raster_MB"] = rasterBytes * mb;
+        state.counters["text_MB"] = textBytes * mb;
+        state.counters["evictions_per_level"] = evictions / std::max(reached - 1, 1);
+    }
     if (reached >= 60) {
         double lo = at[10], hi = at[10];
         for (int l = 10; l <= 60; l += 10) {

@@ -2,6 +2,7 @@
 // text is complete in every served language, Arabic is right-aligned.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,8 +26,9 @@ class SkinScreensTest : public ShippedPanels {
 protected:
     void SetUp() override {
         ShippedPanels::SetUp();
-        eng::Application::configure(std::filesystem::temp_directory_path() / "op_skin_screens",
-                                    std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets");
+        eng::Application::configure(
+            std::filesystem::temp_directory_path() / ("op_skin_screens_" + std::to_string(::getpid())),
+            std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets");
         Localization::Reset();
     }
     void TearDown() override {

@@ -26,6 +26,16 @@ void statsCommand(const Json&, Json& a) {
     a["textureBytes"] = cache.textureBytes;
     a["textureBudget"] = cache.budget;
     a["textureEvictions"] = cache.evictions;
+    // The last frame's textures: their count, bytes and sizes ([w, h] each).
+    Json sizes = Json::array();
+    std::size_t drawnBytes = 0;
+    for (const auto& [w, h] : Renderer::lastFrameTextureSizes()) {
+        sizes.push_back({w, h});
+        drawnBytes += static_cast<std::size_t>(w) * h * 4;
+    }
+    a["drawnTextures"] = sizes.size();
+    a["drawnTextureBytes"] = drawnBytes;
+    a["drawnTextureSizes"] = std::move(sizes);
     a["rasterizations"] = Sprite::rasterizations();
     a["drawRasterizations"] = Sprite::drawRasterizations();
     a["rasterBytes"] = Sprite::rasterBytes();

@@ -226,26 +226,10 @@ void fromJson(const Json& j, T& v, ReadReport& report, const std::string& where)
     }
 }
 
-// Parses `text` into `out` (which keeps its defaults for absent keys). Never throws.
+// Parses `text` into `out` (which keeps its defaults for absent keys). Never throws. Read straight
+// from the parser's events (JsonSax.h): values are checked and reported as fromJson does.
 template <class T>
-ReadReport parse(std::string_view text, T& out) {
-    ReadReport report;
-    Json j;
-    try {
-        j = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        report.error = std::string("malformed JSON: ") + e.what();
-        return report;
-    }
-    if constexpr (Record<T>) {
-        if (!j.is_object()) {
-            report.error = "top level is not an object";
-            return report;
-        }
-    }
-    fromJson(j, out, report, "");
-    return report;
-}
+ReadReport parse(std::string_view text, T& out);
 
 // Reads the file at `file` into `out` like parse(). A file that cannot be read, malformed JSON
 // and mismatches give one error line naming the file; absent keys keep their defaults.
@@ -278,3 +262,5 @@ ReadReport parseFile(const std::filesystem::path& file, T& out) {
 }
 
 }  // namespace eng::json
+
+#include "engine/json/JsonSax.h"  // parse()

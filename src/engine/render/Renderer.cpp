@@ -317,6 +317,17 @@ Renderer::CacheStats Renderer::totalCacheStats() {
     return total;
 }
 
+std::vector<std::pair<int, int>> Renderer::lastFrameTextureSizes() {
+    std::vector<std::pair<int, int>> sizes;
+    for (const Renderer* r : g_live) {
+        if (r->frame_ == 0) continue;
+        // Drawn entries move to the back as they are drawn: the last frame's are the tail.
+        for (auto it = r->lru_.rbegin(); it != r->lru_.rend() && it->lastFrame + 1 >= r->frame_; ++it)
+            if (it->lastFrame + 1 == r->frame_) sizes.emplace_back(it->texW, it->texH);
+    }
+    return sizes;
+}
+
 void Renderer::setTextureBudget(std::size_t bytes) {
     textureBudget_ = bytes;
 }
@@ -749,7 +760,7 @@ bool Renderer::blendTurned(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRe
     const turned::Pixels to{static_cast<std::uint8_t*>(target_->pixels), target_->w, target_->h,
                             target_->pitch};
     const bool drawn =
-        turned::blend(from, uv.u * tw, uv.v * th, (uv.u + uv.w) * tw, (uv.v + uv.h) * th, q, to,
+        turned::blend(from, {uv.u * tw, uv.v * th, (uv.u + uv.w) * tw, (uv.v + uv.h) * th}, q, to,
                       {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, {c.r, c.g, c.b, c.a});
     SDL_UnlockTexture(tex);
     if (drawn) {

@@ -16,10 +16,11 @@
 // size of the picture, or nothing for the frame or two a worker needs. An offscreen renderer
 // (screenshots) waits for the workers instead, as a still picture must be complete.
 //
-// On the software renderer the costly part of a frame is blending big layers, so big upright
-// pictures are rasterized at their exact size and copied 1:1 (without blending when opaque),
-// flat single-colour pictures are fills, and on the offscreen surface big see-through fills
-// and copies are blended by the renderer itself, several pixels at a time.
+// On the software renderer the costly part of a frame is blending big layers, so upright
+// pictures at rest are rasterized at their exact size and copied 1:1 (without blending when
+// opaque), flat single-colour pictures are fills, and on the offscreen surface 9-slices at rest
+// are put together once at their size, and see-through fills, copies and turned pictures are
+// blended by the renderer itself, several pixels at a time, skipping clear texels.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Gfx.h"
@@ -138,7 +140,7 @@ public:
     template <class... T>
     bool printed(const T&... v) {
         if (!printing_) return false;
-        (mixPrint(&v, sizeof v), ...);
+        (mixPrint(&v, sizeof v), ...);  // NOLINT(bugprone-sizeof-expression): a pointer sums up as itself
         return true;
     }
 
@@ -173,6 +175,9 @@ public:
     CacheStats cacheStats() const;
     // The sum over every live renderer (a window and the screenshot renderer, say).
     static CacheStats totalCacheStats();
+    // Width and height of each texture the last finished frame drew, over every live renderer:
+    // the working set of that screen (what a bare program showing it would have to hold).
+    static std::vector<std::pair<int, int>> lastFrameTextureSizes();
     // Bytes of textures kept beyond the last two frames' needs (default 32 MiB).
     void setTextureBudget(std::size_t bytes);
 

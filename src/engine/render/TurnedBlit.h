@@ -23,12 +23,15 @@ struct Tint {
 struct Bounds {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
+// The part of a texture drawn, in texel units: [u0, u1) x [v0, v1) (u1 < u0 mirrors).
+struct Part {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
 
-// Blends texels [u0, u1) x [v0, v1) of `texture` (in texel units; u1 < u0 mirrors) over the
-// parallelogram `quad` of `target` (corners: the part's top-left, top-right, bottom-right,
-// bottom-left), inside `clip`. False, drawing nothing, when the quad is not a parallelogram
-// (an affine map cannot cover it) or has no area.
-bool blend(const Pixels& texture, float u0, float v0, float u1, float v1, const gfx::Quad& quad,
-           const Pixels& target, Bounds clip, Tint tint);
+// Blends `part` of `texture` over the parallelogram `quad` of `target` (corners: the part's
+// top-left, top-right, bottom-right, bottom-left), inside `clip`. False, drawing nothing, when
+// the quad is not a parallelogram (an affine map cannot cover it) or has no area.
+bool blend(const Pixels& texture, Part part, const gfx::Quad& quad, const Pixels& target, Bounds clip,
+           Tint tint);
 
 }  // namespace eng::turned

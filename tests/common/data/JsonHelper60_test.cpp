@@ -1,6 +1,7 @@
 #include "common/data/JsonHelper60.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -43,8 +44,9 @@ void spit(const fs::path& p, const std::string& text) {
 class PrivateFiles : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id too: other checkouts on the machine run the same test at the same time.
         root = fs::temp_directory_path() /
-               ("onepath_jsonhelper_" +
+               ("onepath_jsonhelper_" + std::to_string(::getpid()) + "_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         helper = JsonHelper60(root / "data", root / "shipped");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -202,6 +203,74 @@ TEST(JsonMap, FileReadsNameTheFileInTheirErrorLine) {
         EXPECT_NE(lines[0].text.find(c.says), std::string::npos) << lines[0].text;
     }
     fs::remove_all(dir);
+}
+
+// parse() reads from the parser's events; reading the same text through a whole document must
+// give the same values and the same mismatches (in the text's order rather than the fields'),
+// whatever sits where.
+struct Both {
+    Outer outer;
+    Narrow narrow;
+    std::vector<std::vector<int>> grid;
+    std::optional<std::vector<Inner>> maybeList;
+    static constexpr auto jsonFields() {
+        using eng::json::field;
+        return std::tuple{field("outer", &Both::outer), field("narrow", &Both::narrow),
+                          field("grid", &Both::grid), field("maybeList", &Both::maybeList)};
+    }
+};
+
+eng::json::ReadReport viaDocument(std::string_view text, Both& out) {
+    eng::json::ReadReport report;
+    eng::json::Json j;
+    try {
+        j = eng::json::Json::parse(text.begin(), text.end());
+    } catch (const eng::json::Json::exception& e) {
+        report.error = std::string("malformed JSON: ") + e.what();
+        return report;
+    }
+    if (!j.is_object()) {
+        report.error = "top level is not an object";
+        return report;
+    }
+    eng::json::fromJson(j, out, report, "");
+    return report;
+}
+
+TEST(JsonMap, ReadingFromEventsMatchesReadingADocument) {
+    const char* texts[] = {
+        R"({"outer":{"level":3,"ids":[1,2,3],"inner":{"x":4,"s":"q"},"list":[{"x":1},{"s":"z"}],)"
+        R"("named":{"a":1.5,"b":2}},"grid":[[1],[2,3],[]],"maybeList":[{"x":7}]})",
+        R"({"outer":{"level":"3","ids":[1,"2",{"a":1},[4],5.7],"inner":[1],"list":{"x":1},"named":[1]},)"
+        R"("grid":[1,[true,null]],"maybeList":"no","extra":{"deep":[{"x":[1,{"y":2}]}]}})",
+        R"({"narrow":{"i":4294967296,"u":-1,"ms":1e300,"f":1e39,"mode":2.5,"opt":{"a":1},)"
+        R"("optInner":{"x":"bad","s":"kept?"}},"maybeList":[{"x":"y"}]})",
+        R"({"narrow":{"opt":3,"optInner":null},"outer":null,"grid":null})",
+        R"({"outer":{"level":1,"level":2},"narrow":{"i":5,"i":6}})",
+        R"({"outer":{"named":{"x":"y","":3,"a.b":[1]}}})",
+        R"([1,2,3])",
+        R"("just text")",
+        R"({"outer":{"level":1})",
+        R"({"outer":{"level":1}} trailing)",
+        "",
+        R"({"grid":[[1,2],[3,"x",[4]]],"outer":{"list":[{"x":1,"s":2},7]}})",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        Both events, document;
+        events.narrow.optInner = Inner{8, "held"};
+        document.narrow.optInner = Inner{8, "held"};
+        const auto a = eng::json::parse(text, events);
+        const auto b = viaDocument(text, document);
+        EXPECT_EQ(a.error.empty(), b.error.empty()) << a.error << " / " << b.error;
+        if (!a.error.empty()) continue;
+        auto sorted = [](std::vector<std::string> v) {
+            std::sort(v.begin(), v.end());
+            return v;
+        };
+        EXPECT_EQ(sorted(a.mismatches), sorted(b.mismatches));
+        EXPECT_EQ(eng::json::dump(events), eng::json::dump(document));
+    }
 }
 
 }  // namespace

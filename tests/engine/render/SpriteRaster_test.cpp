@@ -99,7 +99,7 @@ TEST(SpriteRaster, UnusedPreparedRastersAreDropped) {
     const auto bytes = Sprite::rasterBytes();
     s->prepare(24, 24);
     s->awaitSurface(24, 24);
-    EXPECT_EQ(Sprite::rasterBytes(), bytes + 24 * 24 * 4);
+    EXPECT_EQ(Sprite::rasterBytes(), bytes + std::size_t{24} * 24 * 4);
     Sprite::dropUnusedRasters(3600);
     EXPECT_EQ(s->rasterState(24, 24), Sprite::RasterState::Ready) << "young ones stay";
     Sprite::dropUnusedRasters(0);
@@ -171,4 +171,37 @@ TEST(SpriteRaster, BigFillsAndCopiesBlendAsSdlDoes) {
         r->endFrame();
     }
     EXPECT_EQ(r->cacheStats().textureBytes, 300u * 300 * 4) << "made at its exact size, not a bucket";
+}
+
+// A 9-slice at rest is put together once and copied: the frames after it come out with the
+// pixels its triangles gave (to rounding), see-through parts, tint and fractional position
+// included, and a slice that changes size every frame is never put together.
+TEST(SpriteRaster, ASliceAtRestIsCopiedWithTheTrianglesPixels) {
+    auto pill = svg(R"(<rect x="1" y="1" width="38" height="38" rx="14" fill="#3366CC" fill-opacity="0.8"/>)"
+                    R"(<rect x="8" y="4" width="24" height="6" rx="3" fill="#FFFFFF" fill-opacity="0.5"/>)");
+    pill->border = {16, 16, 16, 16};
+    auto r = Renderer::createOffscreen(300, 200);
+    ASSERT_TRUE(r);
+    const gfx::Rect at{20.4f, 30.7f, 231, 97};
+    const Color tint{1, 0.9f, 0.8f, 0.85f};
+    auto frame = [&](const gfx::Rect& dest) {
+        r->beginFrame({0.3f, 0.1f, 0.2f, 1});
+        r->drawSliced(*pill, dest, tint);
+        Pixels p = r->readPixels();
+        r->endFrame();
+        return p;
+    };
+    const Pixels triangles = frame(at);
+    const auto texturesBefore = r->cacheStats().textures;
+    frame(at);  // at rest: put together here
+    EXPECT_EQ(r->cacheStats().textures, texturesBefore + 1);
+    const Pixels copied = frame(at);
+    int off = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) off += !near(triangles.at(x, y), copied.at(x, y), 0.02f);
+    EXPECT_EQ(off, 0);
+
+    const auto held = r->cacheStats().textures;
+    for (int i = 1; i <= 3; ++i) frame({at.x, at.y, at.w + static_cast<float>(i) * 7, at.h});
+    EXPECT_EQ(r->cacheStats().textures, held) << "a growing slice stays triangles";
 }

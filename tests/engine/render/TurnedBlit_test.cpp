@@ -23,7 +23,8 @@ SDL_Surface* pattern() {
         for (int x = 0; x < 48; ++x) {
             std::uint32_t c = x < 24 ? (y < 24 ? 0xffff0000 : 0x8000ff00) : (y < 24 ? 0 : 0xffffffff);
             if (x >= 32 && x < 40 && y >= 32 && y < 40) c = 0;
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch)[x] = c;
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                             static_cast<std::ptrdiff_t>(y) * s->pitch)[x] = c;
         }
     return s;
 }
@@ -45,7 +46,7 @@ gfx::Quad turnedSquare(float degrees, float side) {
 
 std::uint32_t at(const SDL_Surface* s, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                  y * s->pitch)[x];
+                                                  static_cast<std::ptrdiff_t>(y) * s->pitch)[x];
 }
 
 int channelGap(std::uint32_t a, std::uint32_t b) {
@@ -74,7 +75,7 @@ TEST(TurnedBlit, MatchesSdlsTrianglesAtAnyTurnAndTint) {
         SCOPED_TRACE(c.degrees);
         const gfx::Quad q = turnedSquare(c.degrees, c.side);
         SDL_Surface* ours = canvas();
-        ASSERT_TRUE(turned::blend(view(tex), 0, 0, 48, 48, q, view(ours), {0, 0, kSize, kSize},
+        ASSERT_TRUE(turned::blend(view(tex), {0, 0, 48, 48}, q, view(ours), {0, 0, kSize, kSize},
                                   {c.tint.r, c.tint.g, c.tint.b, c.tint.a}));
 
         SDL_Surface* theirs = canvas();
@@ -110,7 +111,7 @@ TEST(TurnedBlit, KeepsInsideTheClipAndTurnsAwayWhatItCannotMap) {
     SDL_Surface* tex = pattern();
     SDL_Surface* s = canvas();
     const gfx::Quad q = turnedSquare(45, 120);
-    ASSERT_TRUE(turned::blend(view(tex), 0, 0, 48, 48, q, view(s), {80, 0, kSize, 80}, {}));
+    ASSERT_TRUE(turned::blend(view(tex), {0, 0, 48, 48}, q, view(s), {80, 0, kSize, 80}, {}));
     int inside = 0, outside = 0;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
@@ -120,11 +121,11 @@ TEST(TurnedBlit, KeepsInsideTheClipAndTurnsAwayWhatItCannotMap) {
 
     gfx::Quad kite = q;
     kite.p[2].x += 30;  // no longer a parallelogram
-    EXPECT_FALSE(turned::blend(view(tex), 0, 0, 48, 48, kite, view(s), {0, 0, kSize, kSize}, {}));
+    EXPECT_FALSE(turned::blend(view(tex), {0, 0, 48, 48}, kite, view(s), {0, 0, kSize, kSize}, {}));
     gfx::Quad flat = q;
     flat.p[2] = flat.p[1];
     flat.p[3] = flat.p[0];
-    EXPECT_FALSE(turned::blend(view(tex), 0, 0, 48, 48, flat, view(s), {0, 0, kSize, kSize}, {}));
+    EXPECT_FALSE(turned::blend(view(tex), {0, 0, 48, 48}, flat, view(s), {0, 0, kSize, kSize}, {}));
     SDL_FreeSurface(s);
     SDL_FreeSurface(tex);
 }

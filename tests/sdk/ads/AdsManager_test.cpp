@@ -2,6 +2,7 @@
 // on each purpose does, the app-open ad, and the shipped configuration.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,9 +23,9 @@ class Ads : public SdkFixture {
 protected:
     void SetUp() override {
         SdkFixture::SetUp();
-        root =
-            fs::temp_directory_path() /
-            ("onepath_ads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = fs::temp_directory_path() /
+               ("onepath_ads_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "assets" / "StreamingAssets" / "Config");
         fs::create_directories(root / "assets" / "Resources");
