@@ -577,12 +577,10 @@ void TextEngine::Impl::keepMarksClear(TextBlock& block, gfx::Vec2 offset, std::s
         return (c >= 0x1EA0 && c <= 0x1EF9) || (c >= 0x300 && c <= 0x36F);
     };
     const auto hasMarks = [&](const Piece& piece) {
-        return piece.script == std::string_view("Thai") ||
-               (piece.script == std::string_view("Latn") &&
-                [&] {
-                    const std::u32string cps = utf8::decode(piece.text);
-                    return std::any_of(cps.begin(), cps.end(), stacked);
-                }());
+        return piece.script == std::string_view("Thai") || (piece.script == std::string_view("Latn") && [&] {
+                   const std::u32string cps = utf8::decode(piece.text);
+                   return std::any_of(cps.begin(), cps.end(), stacked);
+               }());
     };
     // Most shadowed captions have no such piece: no ink map for them.
     if (std::none_of(block.pieces.begin(), block.pieces.end(), hasMarks)) return;
