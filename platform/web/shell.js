@@ -46,6 +46,7 @@
       });
     }],
     onepathPersist: persist,
+    onepathSaved: () => !syncing && !again,
     onepathAnswer: (id, line) => {
       const resolve = pending.get(id);
       pending.delete(id);
