@@ -2,8 +2,7 @@
 // 127.0.0.1, Debian's Chromium headless through puppeteer-core, a phone viewport, and the page's
 // driver (window.onepath.send) with the game's own coordinates turned into the page's.
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { readFile, stat, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -93,11 +92,17 @@ export function driver(page) {
     return [(x * w) / 750, (y * w) / 750];
   };
   const centre = (node) => [node.rect[0] + node.rect[2] / 2, node.rect[1] + node.rect[3] / 2];
-  // A finger tap on the first visible node of `p`.
-  const tap = async (p) => {
-    const a = await visible(p, 10);
-    const [x, y] = await toPage(centre(a.nodes.find((n) => n.visible)));
+  const tapNode = async (node) => {
+    const [x, y] = await toPage(centre(node));
     await page.touchscreen.tap(x, y);
+  };
+  // A finger tap on the first visible node of `p`, once there is one.
+  const tap = async (p) => tapNode((await visible(p, 10)).nodes.find((n) => n.visible));
+  // A tap when `p` shows now; says whether it did.
+  const tapIfShown = async (p) => {
+    const node = ((await send({ cmd: 'find', path: p })).nodes || []).find((n) => n.visible);
+    if (node) await tapNode(node);
+    return !!node;
   };
   // The finger pressed on the first point, drawn through the others, lifted on the last.
   const drag = async (points) => {
@@ -117,5 +122,59 @@ export function driver(page) {
     const v = p[key];
     return v && typeof v === 'object' && 'value' in v ? v.value : v;
   };
-  return { send, until, visible, hidden, tap, drag, centre, pref, sleep, toPage };
+  const number = (a, key) => Number(a.prefs?.[key]?.value ?? a.prefs?.[key]);
+  // The first of `paths` with a visible node, or null.
+  const firstShown = async (paths) => {
+    for (const p of paths) if (shown(await send({ cmd: 'find', path: p }))) return p;
+    return null;
+  };
+  // Taps until the screen behind `button` has gone: a button answers once its opening has played.
+  const tapUntilGone = async (button, screen, seconds = 15) => {
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+      if (gone(await send({ cmd: 'find', path: screen }))) return;
+      await tapIfShown(button);
+      await sleep(400);
+    }
+    throw new Error(`${screen} stayed open`);
+  };
+  // The cells' nodes once the board has slid in and stands still.
+  const settledCells = async (ids) => {
+    let last = '';
+    for (let i = 0; i < 100; ++i) {
+      const nodes = [];
+      for (const id of ids) nodes.push((await send({ cmd: 'find', path: `**/BlockParent/${id}` })).nodes?.[0]);
+      const key = JSON.stringify(nodes.map((n) => n && n.rect));
+      if (nodes.every((n) => n && n.visible) && key === last) return nodes;
+      last = key;
+      await sleep(150);
+    }
+    throw new Error('the board never settled');
+  };
+  // A new player's way to the first board: the welcome gift claimed, the first visit walked.
+  const throughFirstVisit = async () => {
+    await visible('**/FirstGuidancePanel60/@closeBtn', 60);
+    await tapUntilGone('**/FirstGuidancePanel60/@closeBtn', '**/FirstGuidancePanel60');
+    await visible('**/TitlePanel60/FirstGuidance', 10);
+    await tap('**/TitlePanel60/@moneyBtn');
+    await visible('**/DiamondPanel60', 10);
+    await sleep(1000);
+    for (let i = 0; i < 4; ++i) {
+      await tap(`**/DiamondPanel60/Content/Guide/Step${i}/Next`);
+      await sleep(400);
+    }
+    await hidden('**/DiamondPanel60', 10);
+  };
+  // The settlement's payout without an ad, whichever layout it shows.
+  const settlementPayout = () => firstShown(['**/SettlementPanel60/@doubleNoADBtn', '**/SettlementPanel60/@claimBtn',
+    '**/SettlementPanel60/@doubleNoADBtn2', '**/SettlementPanel60/@getBtn2']);
+  return { send, until, visible, hidden, tap, drag, centre, pref, number, sleep, toPage, firstShown, tapUntilGone,
+    settledCells, throughFirstVisit, settlementPayout };
+}
+
+// The stored solution of a shipped level: from the start cell (the last of "blockIndex") to the end.
+export async function solution(level) {
+  const file = path.join(root, `assets/StreamingAssets/Map/level${level}.json`);
+  const j = JSON.parse(await readFile(file, 'utf8'));
+  return [...j.blockIndex].reverse().concat(j.destIndex);
 }

@@ -4,17 +4,15 @@
 //
 //   node tests/web/play_test.mjs          (after scripts/web; ONEPATH_SCREENSHOTS=DIR keeps the shots)
 import assert from 'node:assert/strict';
-import { readFile, mkdir, mkdtemp } from 'node:fs/promises';
+import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { root, serve, launch, open } from './browser.mjs';
+import { serve, launch, open, solution } from './browser.mjs';
 
 const shots = process.env.ONEPATH_SCREENSHOTS || (await mkdtemp(path.join(tmpdir(), 'onepath-web-shots-')));
 await mkdir(shots, { recursive: true });
 
-// The stored solution of level 1: from the start cell (the last of "blockIndex") to the end.
-const level = JSON.parse(await readFile(path.join(root, 'assets/StreamingAssets/Map/level1.json'), 'utf8'));
-const solution = [...level.blockIndex].reverse().concat(level.destIndex);
+const level1 = await solution(1);
 
 const server = await serve();
 const { browser, close } = await launch();
@@ -24,38 +22,6 @@ const step = async (what, fn) => {
   await fn();
   console.log(`web: ${what} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
 };
-// The first visible node of the first path that has one.
-const firstShown = async (paths) => {
-  for (const p of paths) {
-    const a = await g.send({ cmd: 'find', path: p });
-    if ((a.nodes || []).some((n) => n.visible)) return p;
-  }
-  return null;
-};
-// Taps until the screen behind `button` has gone: a button answers once its opening has played.
-const tapUntilGone = async (button, screen, seconds = 15) => {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    if ((await g.send({ cmd: 'find', path: screen })).nodes?.every((n) => !n.visible) ?? true) return;
-    if (await firstShown([button])) await g.tap(button);
-    await g.sleep(400);
-  }
-  assert.fail(`${screen} stayed open`);
-};
-// Cells stand still once the board has slid in.
-const settledCells = async (ids) => {
-  let last = '';
-  for (let i = 0; i < 100; ++i) {
-    const nodes = [];
-    for (const id of ids) nodes.push((await g.send({ cmd: 'find', path: `**/BlockParent/${id}` })).nodes?.[0]);
-    const key = JSON.stringify(nodes.map((n) => n && n.rect));
-    if (nodes.every((n) => n && n.visible) && key === last) return nodes;
-    last = key;
-    await g.sleep(150);
-  }
-  assert.fail('the board never settled');
-};
-
 try {
   await step('first visit loaded', async () => { g = await open(browser, server.url); });
 
@@ -68,29 +34,17 @@ try {
     await g.until({ cmd: 'prefs' }, (a) => a.prefs && JSON.stringify(a.prefs.AlreadyAgreement ?? '').includes('1'), 60);
   });
 
-  await step('welcome gift', async () => {
+  await step('welcome gift and first-visit tutorial', async () => {
     await g.visible('**/FirstGuidancePanel60/@closeBtn', 60);
     assert.equal(await g.pref('MoneyCount'), 0, 'nothing is paid before the claim');
-    await tapUntilGone('**/FirstGuidancePanel60/@closeBtn', '**/FirstGuidancePanel60');
-    await g.until({ cmd: 'prefs' }, (a) => Number(a.prefs?.MoneyCount?.value ?? a.prefs?.MoneyCount) === 8000, 10);
-  });
-
-  await step('first-visit tutorial', async () => {
-    await g.visible('**/TitlePanel60/FirstGuidance', 10);
-    await g.tap('**/TitlePanel60/@moneyBtn');
-    await g.visible('**/DiamondPanel60', 10);
-    await g.sleep(1000);
-    for (let i = 0; i < 4; ++i) {
-      await g.tap(`**/DiamondPanel60/Content/Guide/Step${i}/Next`);
-      await g.sleep(400);
-    }
-    await g.hidden('**/DiamondPanel60', 10);
+    await g.throughFirstVisit();
+    assert.equal(g.number(await g.send({ cmd: 'prefs' }), 'MoneyCount'), 8000, 'the gift pays the starting balance');
     assert.equal(Number(await g.pref('FirstGreenGift')), 1, 'the first visit is over');
   });
 
   let paid = 0;
   await step('level 1 solved with the finger', async () => {
-    const cells = await settledCells(solution);
+    const cells = await g.settledCells(level1);
     await g.page.screenshot({ path: path.join(shots, 'board.png') });
     await g.drag(cells.map(g.centre));
     await g.visible('**/SettlementPanel60', 20);
@@ -100,12 +54,11 @@ try {
 
   await step('paid at the settlement', async () => {
     const before = Number(await g.pref('MoneyCount'));
-    const button = await firstShown(['**/SettlementPanel60/@doubleNoADBtn', '**/SettlementPanel60/@claimBtn',
-      '**/SettlementPanel60/@doubleNoADBtn2', '**/SettlementPanel60/@getBtn2']);
+    const button = await g.settlementPayout();
     assert.ok(button, 'the settlement offers a payout without an ad');
-    await tapUntilGone(button, '**/SettlementPanel60', 20);
-    const a = await g.until({ cmd: 'prefs' }, (p) => Number(p.prefs?.MoneyCount?.value ?? p.prefs?.MoneyCount) > before, 10);
-    paid = Number(a.prefs.MoneyCount?.value ?? a.prefs.MoneyCount);
+    await g.tapUntilGone(button, '**/SettlementPanel60', 20);
+    const a = await g.until({ cmd: 'prefs' }, (p) => g.number(p, 'MoneyCount') > before, 10);
+    paid = g.number(a, 'MoneyCount');
     // Written to the browser's store before the page goes.
     await g.page.waitForFunction('Module.onepathSaved()', { timeout: 10000 });
     await g.sleep(300);
