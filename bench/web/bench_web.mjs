@@ -39,8 +39,12 @@ try {
   const g = await open(browser, server.url);
   await g.visible('**/FirstGuidancePanel60/@closeBtn', 60);
   out.firstScreenMs = ms(Date.now() - t0);
+  // The files the page needs before its first screen; what it fetches after the start (late/) apart.
+  await g.page.waitForFunction('Module.onepathLateDone', { timeout: 60000 });
   out.transferredBytes = Object.fromEntries(server.sent);
-  out.transferredTotalMB = +([...server.sent.values()].reduce((a, b) => a + b, 0) / 1e6).toFixed(2);
+  const sum = (late) => [...server.sent].filter(([f]) => f.startsWith('late') === late).reduce((a, [, n]) => a + n, 0);
+  out.transferredTotalMB = +(sum(false) / 1e6).toFixed(2);
+  out.transferredLaterMB = +(sum(true) / 1e6).toFixed(2);
 
   await g.throughFirstVisit();
   const cells = await g.settledCells(await solution(1));
@@ -59,7 +63,8 @@ try {
   await again.settledCells([JSON.parse((await again.send({ cmd: 'find', path: '**/BlockParent/*' })).nodes[0].name)]);
   out.returningPlayableBoardMs = ms(Date.now() - t1);
 
-  console.log(`transferred for the first screen: ${out.transferredTotalMB} MB (gzip; target < 8 MB)`);
+  console.log(`transferred for the first screen: ${out.transferredTotalMB} MB (gzip; target < 8 MB), ` +
+    `${out.transferredLaterMB} MB after the start`);
   console.log(`address to first screen (new player): ${out.firstScreenMs} ms`);
   console.log(`address to playable board (returning player): ${out.returningPlayableBoardMs} ms`);
   for (const k of ['boardIdle', 'boardDrawing', 'settlement'])

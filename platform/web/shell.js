@@ -30,6 +30,22 @@
     });
   }
 
+  // Files the first screens do not need (the CJK font) come after the start, into /late.
+  async function loadLate() {
+    try {
+      const names = await (await fetch('late/late.json')).json();
+      for (const name of names) {
+        const bytes = new Uint8Array(await (await fetch('late/' + name)).arrayBuffer());
+        FS.mkdirTree('/late/' + name.split('/').slice(0, -1).join('/'));
+        FS.writeFile('/late/' + name, bytes);
+      }
+      Module.ccall('onepath_late_fonts', null, ['string'], ['/late/Fonts']);
+      Module.onepathLateDone = true;
+    } catch (err) {
+      console.warn('One Path: the late files did not load; CJK texts stay empty', err);
+    }
+  }
+
   const pending = new Map();
   let nextId = 1;
 
@@ -67,6 +83,7 @@
       loading.classList.add('gone');
       setTimeout(() => loading.remove(), 400);
       canvas.focus();
+      loadLate();
     },
     onAbort: (what) => {
       loading.classList.remove('gone');

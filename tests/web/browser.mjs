@@ -30,7 +30,7 @@ export async function serve(dir = pageDir) {
         body = zlib.gzipSync(body, { level: 6 });
         headers['Content-Encoding'] = 'gzip';
       }
-      sent.set(path.basename(file), body.length);
+      sent.set(path.relative(dir, file), body.length);
       res.writeHead(200, headers);
       res.end(body);
     } catch {
