@@ -83,8 +83,9 @@ void runApp(const Program& program, const LaunchOptions& opts, std::function<voi
     if (!instead && !scene) return session->end(1);
     if (scene) app.engine().scene().load(scene->instantiateDetached());
     if (opts.automation && (opts.headless || !mainLoopReturnsEarly())) {
-        Automation driver(app);
-        return session->end(driver.run(std::cin, std::cout));
+        // Standard input drives the run to its end; the driver goes before the App does.
+        session->driver = std::make_unique<Automation>(app);
+        return session->end(session->driver->run(std::cin, std::cout));
     }
     if (opts.headless) {
         // Nothing drives a headless run without the driver: show one frame and stop.
