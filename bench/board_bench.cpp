@@ -1,5 +1,7 @@
 // Level start (read + parse + board build from the pools) and path drawing on the shipped
-// templates, with the engine on its virtual clock. Goal: a level start within 0.5 ms.
+// templates, with the engine on its virtual clock. The level start is measured with the store on
+// disk, as the game has it (a folder under the system's temporary folder), and in memory beside
+// it. Goal: a level start within 0.5 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -17,17 +19,23 @@
 #include "engine/resources/Template.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
+#include "state/SaveSetShape.h"
 
 namespace {
 
 struct World {
-    World() {
+    explicit World(bool storeOnDisk = false) {
         eng::Log::setStderrEnabled(false);
         RegisterGameComponents();
         const auto assets = std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets";
-        eng::Application::configure(std::filesystem::temp_directory_path() / "onepath-bench-board", assets);
+        const auto data = std::filesystem::temp_directory_path() / "onepath-bench-board";
+        std::filesystem::remove_all(data);
+        eng::Application::configure(data, assets);
         eng::Resources::setRoot(assets / "Resources");
-        eng::Prefs::openInMemory();
+        if (storeOnDisk)
+            eng::Prefs::open(data / "prefs.db", op::state::SaveSetFiles());
+        else
+            eng::Prefs::openInMemory();
         GameServices::get().reset();
         GameServices::get().refreshDaily = [] {};
         engine = std::make_unique<eng::Engine>();
@@ -58,8 +66,8 @@ struct World {
 
 // One full level start of a 6 x 6 board: blocks and pieces back to the pools, file read and
 // parsed, the board rebuilt.
-void BM_LevelStartFromPools(benchmark::State& state) {
-    World w;
+void BM_LevelStartFromPools(benchmark::State& state, bool storeOnDisk) {
+    World w(storeOnDisk);
     w.gm->levelIndex = 200;
     w.gm->ClearLevelCycle();
     for (auto _ : state) {
@@ -67,7 +75,8 @@ void BM_LevelStartFromPools(benchmark::State& state) {
         benchmark::DoNotOptimize(w.gm->blocks.size());
     }
 }
-BENCHMARK(BM_LevelStartFromPools)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelStartFromPools, StoreOnDisk, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelStartFromPools, StoreInMemory, false)->Unit(benchmark::kMicrosecond);
 
 // Drawing the whole stored solution and cutting it back to the start.
 void BM_DrawAndCutBack(benchmark::State& state) {

@@ -1,4 +1,6 @@
-// Encrypted save of a 10 KB record beside a plain write + fsync + rename of the same bytes.
+// Encrypted save of a 10 KB record beside a plain write + fsync + rename of the same bytes; and
+// the save as the game makes it, in its own data folder, where the store's backup follows (one
+// folder sync for both renames).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -10,6 +12,9 @@
 #include <vector>
 
 #include "common/data/JsonHelper60.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/Prefs.h"
+#include "state/SaveSetShape.h"
 
 namespace {
 
@@ -37,6 +42,29 @@ void BM_EncryptedSave10KB(benchmark::State& state) {
     for (auto _ : state) helper.WriteToPersistentData("Order.json", r);
 }
 BENCHMARK(BM_EncryptedSave10KB)->Unit(benchmark::kMicrosecond);
+
+// In the game's folder with its store (40 rows, as a player's): `storeChanged` sets one value
+// before each save, so the backup is due every time, as after a level's payout.
+void BM_EncryptedSaveAsTheGame10KB(benchmark::State& state, bool storeChanged) {
+    const auto data = dir() / "game";
+    std::filesystem::remove_all(data);
+    eng::Application::configure(data, std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets");
+    eng::Prefs::open(data / "prefs.db", op::state::SaveSetFiles());
+    for (int i = 0; i < 40; ++i) eng::Prefs::SetInt("Key" + std::to_string(i), i);
+    eng::Prefs::SetInt("FirstRun", 0);
+    eng::Prefs::SetInt("OrderInit", 1);
+    const JsonHelper60 helper;  // the platform folders: the game's own
+    const Record r = tenKb();
+    int n = 0;
+    for (auto _ : state) {
+        if (storeChanged) eng::Prefs::SetInt("LevelIndex", ++n);
+        helper.WriteToPersistentData("Order.json", r);
+    }
+    eng::Prefs::close();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK_CAPTURE(BM_EncryptedSaveAsTheGame10KB, BackupFollows, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EncryptedSaveAsTheGame10KB, StoreUnchanged, false)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainWriteFsyncRename10KB(benchmark::State& state) {
     const auto d = dir();

@@ -29,18 +29,11 @@ void BM_ValidateShippedLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_ValidateShippedLevels)->Unit(benchmark::kMillisecond);
 
-// One late level with the earlier levels of its class already made (the cost inside a full run).
+// The first board of a late level's stream: nearly all of a full run's cost, spread over the cores.
 void BM_GenerateLateLevel(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    LevelSeries earlier(kShippedSeed);
-    for (int m = n - kClasses; m > kUnclassed; m -= kClasses) earlier.level(m);
-    for (auto _ : state) {
-        state.PauseTiming();
-        LevelSeries series = earlier;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(series.level(n));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(generateLevel(kShippedSeed, n));
 }
-BENCHMARK(BM_GenerateLateLevel)->Arg(400)->Arg(500)->Arg(650)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateLateLevel)->Arg(401)->Arg(501)->Arg(649)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -42,6 +42,31 @@ void BM_RawWrite64Fdatasync(benchmark::State& state) {
 }
 BENCHMARK(BM_RawWrite64Fdatasync)->UseRealTime();
 
+// What one payout puts in the log: a page of the table and its frame header, written where the
+// log already has room (the log's space is reused), made durable with fdatasync. The floor a
+// synced commit is measured against (goal: a payout at most 1.25x this).
+constexpr std::size_t kLogFrame = 4096 + 24;
+
+void BM_RawWriteLogFrameFdatasync(benchmark::State& state) {
+    fs::path dir = benchDir("frame");
+    int fd = ::open((dir / "raw.bin").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    constexpr off_t kRoom = 64 * kLogFrame;
+    if (::ftruncate(fd, kRoom) != 0) state.SkipWithError("cannot size the file");
+    ::fsync(fd);
+    std::string frame(kLogFrame, 'f');
+    off_t at = 0;
+    for (auto _ : state) {
+        ++frame[0];
+        if (::pwrite(fd, frame.data(), frame.size(), at) != static_cast<ssize_t>(frame.size()))
+            state.SkipWithError("write failed");
+        ::fdatasync(fd);
+        at = (at + static_cast<off_t>(kLogFrame)) % kRoom;
+    }
+    ::close(fd);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_RawWriteLogFrameFdatasync)->UseRealTime();
+
 void BM_PrefSetInt(benchmark::State& state) {
     fs::path dir = benchDir("int");
     {
@@ -87,11 +112,19 @@ BENCHMARK(BM_PrefTransactionOfThree)->UseRealTime();
 
 // A payout as the settlement stores it: the balance and the stage in one commit synced to disk
 // (what a power cut cannot take back), beside the plain commit above.
+// The log at its working size, as in a game that has been played a while: a fresh store's log
+// grows until its first checkpoint, after that its space is reused.
+void growLog(eng::PrefStore& store) {
+    for (int i = 0; i < 250; ++i) store.SetInt("Warm", i);
+    store.Save();
+}
+
 void BM_PrefPayoutToDisk(benchmark::State& state) {
     fs::path dir = benchDir("payout");
     {
         eng::PrefStore store(dir / "prefs.db");
         for (int i = 0; i < 40; ++i) store.SetInt("Key" + std::to_string(i), i);
+        growLog(store);
         float money = 0;
         for (auto _ : state) {
             eng::PrefStore::Transaction t(store, true);
@@ -103,6 +136,29 @@ void BM_PrefPayoutToDisk(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_PrefPayoutToDisk)->UseRealTime();
+
+// The first payout after a checkpoint (the game checkpoints when it pauses and quits): the log
+// is written from its start again, into space it already has.
+void BM_PrefPayoutToDiskAfterCheckpoint(benchmark::State& state) {
+    fs::path dir = benchDir("payout-save");
+    {
+        eng::PrefStore store(dir / "prefs.db");
+        for (int i = 0; i < 40; ++i) store.SetInt("Key" + std::to_string(i), i);
+        growLog(store);
+        float money = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            store.Save();
+            state.ResumeTiming();
+            eng::PrefStore::Transaction t(store, true);
+            store.SetFloat("MoneyCount", money += 0.25f);
+            store.SetInt("Stage", 6);
+            if (!t.Commit()) state.SkipWithError("commit failed");
+        }
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PrefPayoutToDiskAfterCheckpoint)->UseRealTime();
 
 void BM_PrefSetThenSave(benchmark::State& state) {
     fs::path dir = benchDir("save");

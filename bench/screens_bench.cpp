@@ -1,4 +1,4 @@
-// Frame cost of the shipped busy screens on the software renderer at 750 x 1334 (headless
+// Frame cost of the seven shipped busy screens on the software renderer at 750 x 1334 (headless
 // screenshots, and any window without a GPU): the real game in this process, driven through
 // the automation driver along one scripted session from a fresh install to each screen, then
 // that screen's frame drawn again and again. Stages run in order; a filtered run plays the
@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,7 +30,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
-#include "sdk/bridge/SdkLaunch.h"
+#include "sdk/SdkLaunch.h"
 #include "sdk/bridge/SystemLanguage.h"
 
 namespace {
@@ -76,7 +77,15 @@ std::vector<Json> solveAndSettle(int level) {
     return c;
 }
 
-enum Stage { FirstRunReward, Settlement, Boxes, CollectAll, kStages };
+enum Stage { FirstRunReward, Settlement, Boxes, CollectAll, Gift, Skins, Diamond, kStages };
+
+constexpr const char* kShotNames[kStages] = {
+    "first_run_reward", "settlement", "boxes", "collect_all", "gift", "skin", "diamond"};
+
+// Taps `button` and waits until the panel `path` is gone.
+std::vector<Json> closeWith(const std::string& button, const std::string& path) {
+    return {tap(button), cmd("wait", {{"until", {{"gone", path}}}, {"timeout", 6}}), advance(1.0)};
+}
 
 // What leads from the previous stage to this one's screen.
 std::vector<Json> script(Stage s) {
@@ -116,6 +125,30 @@ std::vector<Json> script(Stage s) {
         }
         case CollectAll:
             return {tap("**/BoxPanel60/@openBtn[0]"), waitPanel("GetAllPanel60", 5), advance(3.2)};
+        case Gift: {
+            // Level 4 brings the gift icon to a player who has had no gift screen yet.
+            const std::string icon = "**/TitlePanel60/**/Balances/Gift";
+            std::vector<Json> c = closeWith("**/GetAllPanel60/@closeBtn", "**/GetAllPanel60");
+            for (Json j : {tap("**/BoxPanel60/@closeBtn"), waitLevel(4),
+                           cmd("wait", {{"until", {{"node", icon}}}, {"timeout", 30}}), advance(1.0),
+                           tap(icon), waitPanel("GiftPanel60", 5), advance(3.0)})
+                c.push_back(std::move(j));
+            return c;
+        }
+        case Skins: {
+            // The first gift has only its free button.
+            std::vector<Json> c = closeWith("**/GiftPanel60/@getBtn[1]", "**/GiftPanel60");
+            for (Json j : {advance(2.0), tap("**/TitlePanel60/@prizeCenterBtn"), waitPanel("SkinPanel60", 5),
+                           advance(1.5)})
+                c.push_back(std::move(j));
+            return c;
+        }
+        case Diamond: {
+            std::vector<Json> c = closeWith("**/SkinPanel60/@closeBtn", "**/SkinPanel60");
+            for (Json j : {tap("**/TitlePanel60/@moneyBtn"), waitPanel("DiamondPanel60", 5), advance(1.5)})
+                c.push_back(std::move(j));
+            return c;
+        }
         default:
             return {};
     }
@@ -195,6 +228,9 @@ void BM_ScreenFrame(benchmark::State& state, Stage stage) {
         eng::UISystem::draw(scene, *r);
         r->endFrame();
     }
+    // ONEPATH_SCREENS_SHOTS=<folder> keeps a picture of each screen, to look at what is timed.
+    if (const char* shots = std::getenv("ONEPATH_SCREENS_SHOTS"))
+        r->saveScreenshot(fs::path(shots) / (std::string(kShotNames[stage]) + ".png"));
     const auto rasterized = eng::Sprite::rasterizations();
     for (auto _ : state) {
         r->beginFrame();
@@ -214,3 +250,6 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, first_run_reward, FirstRunReward)->Unit(benchm
 BENCHMARK_CAPTURE(BM_ScreenFrame, settlement, Settlement)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, boxes, Boxes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, collect_all, CollectAll)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, gift, Gift)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, skin, Skins)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, diamond, Diamond)->Unit(benchmark::kMillisecond);

@@ -12,12 +12,14 @@
 #include "board/guide/FirstGuidancePanel60.h"
 #include "board/guide/GuidancePanel60.h"
 #include "board/guide/GuideMask.h"
+#include "common/localization/LocalizationText.h"
 #include "devtools/DemoPanel60.h"
 #include "devtools/TestPanel65.h"
 #include "economy/AwardGameTypes60.h"
 #include "economy/Data60.h"
 #include "engine/audio/Audio.h"
 #include "engine/fx/SkeletonAnimation.h"
+#include "engine/render/RTL.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/ui/UIComponents.h"
 #include "game/AdaptiveScreen60.h"
@@ -167,4 +169,8 @@ void RegisterGameComponents() {
     PClient60::RegisterComponents();
     WireTrackingToEconomy();
     GameServices::get().attachAutomation = RegisterBoardAutomation;
+    // Labels draw in the order given: translated texts are put into visual order (and Arabic
+    // letters joined) on their way to the screen; texts without right-to-left letters pass as
+    // they are.
+    LocalizationText::shaper = [](const std::string& text) { return eng::text::FixRTL(text, true); };
 }

@@ -17,6 +17,27 @@ std::optional<std::pair<std::string, std::string>> splitOverride(const std::stri
     return std::pair{kv.substr(0, eq), kv.substr(eq + 1)};
 }
 
+// Below the option list of --help: what a player looks for there besides the options.
+constexpr const char* kHelpFooter =
+    R"(Keys: F11 switches fullscreen on and off, Escape opens or closes the settings menu (or backs out
+of the top pop-up), Backspace takes back the last step of the path.
+
+Files:
+  $XDG_DATA_HOME/onepath (default ~/.local/share/onepath), or --data-dir DIR
+      the player's progress (prefs.db with its backup, Order.json, Skin.json), logs/ and crash
+      reports. One game runs per folder.
+  PREFIX/share/onepath of an installed game, or --assets DIR
+      the levels, texts, pictures and sounds the game ships with.
+
+Exit status: 0 after a normal quit; 1 when the game cannot start (no display, a missing or
+damaged game file); 2 for a mistake on the command line; 3 when the game is already running on
+the data folder.
+
+Examples:
+  onepath --window 540x960 --lang th       a smaller window, one run in Thai
+  onepath --data-dir /tmp/fresh            a new player, leaving your progress alone
+  onepath --headless --automation --seed 1 driven by JSON lines on standard input)";
+
 }  // namespace
 
 std::optional<std::string> GameOptions::abOverride(const std::string& key) const {
@@ -39,6 +60,7 @@ GameOptions GameOptions::From(const eng::LaunchOptions& launch) {
 
 void RegisterGameOptions() {
     eng::LaunchOptions::setProgram("onepath", "One Path: drag one path through every block.");
+    eng::LaunchOptions::setHelpFooter(kHelpFooter);
     eng::LaunchOptions::addOption(
         eng::ExtraOption::value(kProxy,
                                 "Native layer: default (simulating), empty (do-nothing) or android (the Java "

@@ -2,7 +2,7 @@
 
 #include "economy/Data60.h"
 #include "game/data/DataManager60.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 
 // Tracking reports progress against the balance ceiling and the skin pieces; it sits below the
 // economy in the build, so the economy hands it these readers once at start-up.

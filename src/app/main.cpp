@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/BuildInfo.h"
 #include "app/DesktopKeys.h"
 #include "app/GameAutomation.h"
 #include "app/GameComponents.h"
@@ -19,14 +20,17 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/StoreFaults.h"
+#include "engine/render/Utf8.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/App.h"
 #include "game/GameManager60.h"
 #include "game/StartupCheck60.h"
-#include "sdk/bridge/Sdk.h"
-#include "sdk/bridge/SdkLaunch.h"
+#include "sdk/Sdk.h"
+#include "sdk/SdkLaunch.h"
 #include "sdk/bridge/SystemLanguage.h"
+#include "state/SaveSetShape.h"
+#include "ui/Accessibility60.h"
 
 namespace {
 
@@ -53,11 +57,7 @@ bool hasDisplay(const eng::LaunchOptions& opts) {
 
 // Plain message boxes do not wrap: lines are broken at spaces once they reach `width` characters.
 std::string wrapped(const std::string& text, std::size_t width) {
-    auto length = [](std::string_view w) {
-        std::size_t n = 0;
-        for (unsigned char c : w) n += (c & 0xC0) != 0x80;  // characters, not bytes
-        return n;
-    };
+    auto length = [](std::string_view w) { return eng::utf8::decode(w).size(); };  // characters, not bytes
     std::string out;
     std::size_t column = 0, start = 0;
     while (start <= text.size()) {
@@ -119,17 +119,19 @@ int main(int argc, char** argv) {
     program.name = "onepath";
     program.label = "One Path";
     program.version = ONEPATH_VERSION;
+    program.commit = BuildCommit();
     program.folderName = "onepath";
     program.window.title = "One Path";
     program.window.backdrop = {0.16f, 0.05f, 0.33f, 1};  // the deep purple under the board's gradient
     program.window.rememberSize = true;
+    program.window.iconSvg = WindowIconSvg();
     program.noWindowHelp =
         "onepath: no window could be opened (no display?). Run it under a virtual display (xvfb-run) or "
         "headless: onepath --headless --automation";
     program.secondInstance = refuseSecondInstance;
     program.crashReports = true;
     program.quitOnSignal = true;
-    program.prefsCompanions = SaveSet::Companions();
+    program.prefsCompanions = op::state::SaveSetFiles();
     program.configured = [](const eng::LaunchOptions& opts) {
         system_language::SetOverride(GameOptions::From(opts).lang);
     };
@@ -147,7 +149,11 @@ int main(int argc, char** argv) {
         RegisterGameAutomation();
         if (eng::Prefs::store().readOnly()) warnReadOnlyFolder(opts);
     };
-    program.appReady = [](eng::App& app) { InstallDesktopKeys(app.engine()); };
+    program.appReady = [](eng::App& app) {
+        InstallDesktopKeys(app.engine());
+        // Every frame, so the stored choice is what shows however it was changed.
+        app.engine().addHook(eng::Phase::Update, [] { a11y::ApplyTextSize(); });
+    };
     // Playing on without a working settlement or title bar would cost the player rewards.
     program.screenInstead = [](const eng::LaunchOptions& opts) {
         if (!opts.scene.empty()) return false;

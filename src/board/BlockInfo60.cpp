@@ -13,7 +13,7 @@
 #include "game/AudioManager60.h"
 #include "game/GameManager60.h"
 #include "game/level/PathState.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 
 void BlockInfo60::describe(eng::Fields<BlockInfo60>& f) {
     f.field("blockTip", &BlockInfo60::blockTip);
@@ -165,6 +165,7 @@ void BlockInfo60::PlayCutBack(const op::level::PathStep& step) {
     for (std::size_t k = 0; k < step.removed.size() && at < path.size(); ++k) {
         if (BlockInfo60* r = path[at].get()) {
             show(r->point, false);
+            show(r->objImg, true);  // off the path: its face shows again
             r->isSelect = false;
             r->ZoomAni();
         }
@@ -184,6 +185,7 @@ void BlockInfo60::PlayClear(const op::level::PathStep& step) {
         BlockInfo60* b = path.back().get();
         if (b) {
             show(b->point, false);
+            show(b->objImg, true);
             b->isSelect = false;
             b->ZoomAni();
         }

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "board/BlockInfo60.h"
+#include "board/KeyPath60.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Selectable.h"
 #include "game/GameManager60.h"
 #include "ui/PUIManager60.h"
+#include "ui/PanelFocus60.h"
 
 namespace {
 
@@ -72,20 +75,9 @@ eng::automation::Json stateOf(const GameManager60& gm) {
     }
     a["panels"] = panels;
     a["currentPanel"] = current;
+    const eng::Button* focused = focus::PanelFocus60::Instance().Focused();
+    a["focus"] = focused && focused->node() ? Json(focused->node()->path()) : Json();
     return a;
-}
-
-// The block of a cell id on the current board, or null.
-eng::Node* blockOfCell(const GameManager60& gm, int id) {
-    if (gm.blockOrigin) {
-        if (auto* b = gm.blockOrigin->GetComponent<BlockInfo60>(); b && b->blockId == id)
-            return gm.blockOrigin.get();
-    }
-    for (const auto& n : gm.blocks) {
-        if (!n) continue;
-        if (auto* b = n->GetComponent<BlockInfo60>(); b && b->blockId == id) return n.get();
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -108,7 +100,8 @@ void RegisterBoardAutomation() {
         std::vector<eng::Node*> nodes;
         for (const auto& v : req["ids"]) {
             if (!v.is_number_integer()) throw CommandError("ids: expected integers");
-            eng::Node* n = blockOfCell(*gm, v.get<int>());
+            BlockInfo60* b = keypath::BlockOfCell(*gm, v.get<int>());
+            eng::Node* n = b ? b->node() : nullptr;
             if (!n) throw CommandError("no block for cell " + std::to_string(v.get<int>()));
             nodes.push_back(n);
         }

@@ -203,6 +203,7 @@ void EditManager60::CreateLevel(const LevelDataMsg& msg) {
     gm->row = m_row;
     gm->col = m_col;
 
+    shown_ = shownShift();
     const float w = blocks && blocks->root().width() > 0 ? blocks->root().width() : 100.f;
     const float h = blocks && blocks->root().height() > 0 ? blocks->root().height() : 100.f;
     for (int i = 0; i < m_row; ++i) {
@@ -225,8 +226,8 @@ void EditManager60::CreateLevel(const LevelDataMsg& msg) {
                 n = blockPar->child(static_cast<std::size_t>(id));
             }
             if (n)
-                n->setLocalPosition({xOffset * 100 + w * static_cast<float>(j) - 250,
-                                     yOffset * 100 + h * static_cast<float>(i) - 250, -100});
+                n->setLocalPosition({shown_.x * 100 + w * static_cast<float>(j) - 250,
+                                     shown_.y * 100 + h * static_cast<float>(i) - 250, -100});
         }
     }
     m_first = false;
@@ -327,10 +328,19 @@ void EditManager60::SaveLevel() {
     ShowStatus("Saved level " + std::to_string(level) + " to " + file.string() + ".");
 }
 
+eng::Vec2 EditManager60::shownShift() const {
+    // The board has room for six cells a side.
+    const float roomX = std::max(0.f, 6.f - static_cast<float>(m_col)),
+                roomY = std::max(0.f, 6.f - static_cast<float>(m_row));
+    return {std::clamp(xOffset, 0.f, roomX), std::clamp(yOffset, 0.f, roomY)};
+}
+
 void EditManager60::move(float dx, float dy) {
     xOffset += dx;
     yOffset += dy;
-    MoveBlockLine({dx, dy, 0});
+    const eng::Vec2 to = shownShift();
+    MoveBlockLine({to.x - shown_.x, to.y - shown_.y, 0});
+    shown_ = to;
     ShowStatus(fmt::format("Board offset {}, {} (cells).", xOffset, yOffset));
 }
 

@@ -82,6 +82,11 @@ public:
 
 private:
     void move(float dx, float dy);
+    // How far the grid is drawn shifted, in cells: the level's offset, limited so the whole grid
+    // stays on the board (a full 6 x 6 grid has no room to move; its offset shows in the status
+    // line only).
+    eng::Vec2 shownShift() const;
+    eng::Vec2 shown_{0, 0};
     void dropPath();
     void wireGameManager();
     void refreshCheck();

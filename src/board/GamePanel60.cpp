@@ -228,8 +228,7 @@ void GamePanel60::TipCutBack(const op::level::PathStep& step) {
     GameManager60* gm = GameManager60::Instance;
     if (!gm) return;
     auto& path = gm->selectBlock;
-    eng::Color faint = gm->blockColor;
-    faint.a = gm->tipDiaphaneity;
+    const eng::Color faint = hub::hintColor(gm->blockColor);
     for (std::size_t k = 0; k < step.removed.size() && path.size() > 1; ++k) {
         const int p = static_cast<int>(path.size()) - 1;
         BlockInfo60* b = path.back().get();
@@ -245,6 +244,7 @@ void GamePanel60::TipCutBack(const op::level::PathStep& step) {
         }
         gm->RemoveLine(p, b ? b->m_dir : 0);
         if (b && b->point) b->point->setActive(false);
+        if (b && b->objImg) b->objImg->setActive(true);
         path.pop_back();
     }
     if (!path.empty() && path.front()) hub::setAllFree(path.front()->point.get());

@@ -1,5 +1,8 @@
 #include "board/Hub.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 
@@ -77,6 +80,31 @@ void setSide(eng::Node* hub, int side, bool joined) {
 eng::Color solid(eng::Color color) {
     const float a = color.a;
     return {1 - a + a * color.r, 1 - a + a * color.g, 1 - a + a * color.b, 1};
+}
+
+namespace {
+float luminance(eng::Color c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+}  // namespace
+
+float contrast(eng::Color a, eng::Color b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+eng::Color hintColor(eng::Color level) {
+    // A little above the 3:1 line, so the pieces' antialiased edges still read.
+    constexpr float kWanted = 3.2f;
+    const eng::Color white{1, 1, 1, 1};
+    eng::Color c{level.r, level.g, level.b, 1};
+    for (int i = 0; i < 40 && contrast(c, white) < kWanted; ++i) {
+        c.r *= 0.93f;
+        c.g *= 0.93f;
+        c.b *= 0.93f;
+    }
+    return c;
 }
 
 void tint(eng::Node* hub, eng::Color color) {

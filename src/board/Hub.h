@@ -30,6 +30,11 @@ void setSide(eng::Node* hub, int side, bool joined);
 // face. Path pieces overlap at every joint, so they are drawn opaque; translucent pieces
 // would show a darker band where they overlap and the board through the gaps.
 eng::Color solid(eng::Color color);
+// The hint's colour for a level colour: the level's hue, opaque, dark enough to stand out from
+// the white block face by at least 3:1 (a faint tint of it would vanish on the blocks).
+eng::Color hintColor(eng::Color level);
+// Contrast ratio of two opaque colours (1 for equal colours, 21 for black on white).
+float contrast(eng::Color a, eng::Color b);
 // The eight images of the hub (each corner and its joined image), in solid(color).
 void tint(eng::Node* hub, eng::Color color);
 

@@ -5,6 +5,7 @@
 
 #include "board/BlockInfo60.h"
 #include "board/Hub.h"
+#include "economy/Wallet.h"
 #include "engine/core/Node.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -12,8 +13,9 @@
 #include "engine/ui/Image.h"
 #include "game/GameManager60.h"
 #include "game/LevelEndFlow.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 
 void GameManager60::CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockInfo60* originObj,
                                  BlockInfo60* destinationObj, int dir, bool isReal) {
@@ -34,7 +36,8 @@ void GameManager60::CreationLine(eng::Vec3 origin, eng::Vec3 destination, BlockI
     piece->setActive(true);
     piece->setAsLastSibling();
     eng::Color color = blockColor;
-    color.a = isReal ? diaphaneity : tipDiaphaneity;
+    color.a = diaphaneity;
+    if (!isReal) color = hub::hintColor(blockColor);
 
     piece->setLocalPosition(origin);
     piece->setLocalScale({1, 1, 1});
@@ -97,8 +100,10 @@ void GameManager60::DerminusRotate(BlockInfo60* obj, eng::Vec3 origin, eng::Vec3
         const float nx = len > 0 ? d.x / len : 0, ny = len > 0 ? d.y / len : 0;
         eng::Ref<eng::Node> f(face);
         eng::Ref<GameManager60> self(this);
-        eng::tween::localRotateZ(face, 360.f * (nx + ny), 1.f, eng::RotateMode::FastBeyond360)
-            .setEase(eng::Ease::OutElastic)
+        // Reduced motion: a quick turn without the elastic overshoot.
+        const bool calm = a11y::ReducedMotion();
+        eng::tween::localRotateZ(face, 360.f * (nx + ny), calm ? 0.3f : 1.f, eng::RotateMode::FastBeyond360)
+            .setEase(calm ? eng::Ease::OutQuad : eng::Ease::OutElastic)
             .onComplete([f, self] {
                 if (f) f->setLocalRotationZ(0);
                 if (self) self->titlePlan();
@@ -106,6 +111,6 @@ void GameManager60::DerminusRotate(BlockInfo60* obj, eng::Vec3 origin, eng::Vec3
     }
     emojiType = EmojiType::Happy;
     screens::OpenLevelEndStep(levelend::Step::Emoji);
-    op::Set(op::keys::Stage, 1);
+    Wallet::LevelSolved();
     if (levelIndex == 1) BuryPoint60::Instance().Introduction_End(1, "FirstLevel");
 }

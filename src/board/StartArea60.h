@@ -19,6 +19,6 @@ public:
     void OnDrag(eng::PointerEventData& e) override;
     std::string typeName() const override { return "StartArea60"; }
 
-private:
-    void touched();
+    // What a touch of the board does; keys that draw the path count as one too.
+    static void touched();
 };

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,9 @@ public:
     requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, A...>) Delegate(F&& f)
         : fn_(std::forward<F>(f)), target_(nullptr), method_(nextFreeId()) {}
 
-    // A member function bound to `obj`; equal to every other binding of the same pair.
+    // A member function bound to `obj`; equal to every other binding of the same pair. Bound to
+    // a scene object (a node or component), the delegate knows it as its owner: the lists that
+    // hold it skip it once the object is destroyed.
     template <auto Method, class T>
     static Delegate bind(T* obj) {
         Delegate d;
@@ -41,6 +44,15 @@ public:
         d.target_ = obj;
         d.method_ = reinterpret_cast<std::uintptr_t>(&Tag<Method>::id);
         d.bound_ = true;
+        if constexpr (std::is_base_of_v<eng::Object, T>) d.owner_ = obj;
+        return d;
+    }
+
+    // The same identity and owner around another callable (a wrapper that adds error handling).
+    template <class F>
+    Delegate wrapped(F&& f) const {
+        Delegate d = *this;
+        d.fn_ = std::forward<F>(f);
         return d;
     }
 
@@ -56,6 +68,8 @@ public:
     Identity identity() const { return {target_, method_, bound_}; }
     bool operator==(const Delegate& o) const { return identity() == o.identity(); }
     const void* target() const { return target_; }
+    // The scene object the delegate is bound to; null for free callables and other targets.
+    const eng::Object* owner() const { return owner_; }
 
 private:
     template <auto M>
@@ -71,6 +85,7 @@ private:
     const void* target_ = nullptr;
     std::uintptr_t method_ = 0;
     bool bound_ = false;  // keeps counter ids apart from method tag addresses
+    const eng::Object* owner_ = nullptr;
 };
 
 using Action = Delegate<void()>;
@@ -80,15 +95,23 @@ class DelegateChain;
 
 // Delegates called in the order added; the same delegate added twice is called twice. Calls
 // follow eng::Signal: added while running means called from the next call on, removed while
-// running means not called any more. Main thread only.
+// running (or bound to an object destroyed meanwhile) means not called any more. Main thread only.
 template <class... A>
 class DelegateChain<void(A...)> {
 public:
     using Handler = Delegate<void(A...)>;
 
     void add(Handler d) {
+        prune();
         const auto id = d.identity();
-        entries_.push_back({id, signal_.connect(std::move(d))});
+        const eng::Object* owner = d.owner();
+        entries_.push_back(
+            {id, owner ? signal_.connect(owner, std::move(d)) : signal_.connect(std::move(d))});
+    }
+    bool contains(const Handler& d) const {
+        return std::any_of(entries_.begin(), entries_.end(), [id = d.identity()](const Entry& e) {
+            return e.id == id && e.connection.connected();
+        });
     }
     // Removes the earliest equal delegate; false when none is held.
     bool removeFirst(const Handler& d) {
@@ -105,8 +128,9 @@ public:
         return true;
     }
     void clear() { entries_.clear(); }
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    // Delegates that would be called now (a destroyed owner's are not).
+    std::size_t size() const { return signal_.size(); }
+    bool empty() const { return size() == 0; }
 
     void operator()(A... a) const { signal_.emit(a...); }
 
@@ -117,6 +141,12 @@ private:
     };
     static auto same(const Handler& d) {
         return [id = d.identity()](const Entry& e) { return e.id == id; };
+    }
+    // Forgets the entries whose owner has died.
+    void prune() {
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                      [](const Entry& e) { return !e.connection.connected(); }),
+                       entries_.end());
     }
 
     eng::Signal<A...> signal_;

@@ -2,8 +2,8 @@
 
 #include "engine/log/Log.h"
 #include "sdk/SDKManager.h"
+#include "sdk/Sdk.h"
 #include "sdk/ab/SdkAb.h"
-#include "sdk/bridge/Sdk.h"
 #include "state/PrefKey.h"
 
 namespace {

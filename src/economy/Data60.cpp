@@ -137,7 +137,9 @@ bool Data60::RecordDrawnMultiplier(float multiplier) {
 
 std::optional<int> Data60::AdvanceLevel(int currentLevel) {
     const int next = op::state::nextLevel(currentLevel);
-    eng::Prefs::Transaction t(eng::Prefs::store(), true);
+    // Not synced on its own: the payout before it is ("Stage" 6), so an advance a power cut takes
+    // back is made again at the next start, and the next synced commit carries it to disk.
+    eng::Prefs::Transaction t(eng::Prefs::store());
     op::Set(op::keys::LevelIndex, next);
     if (payoutProbe) payoutProbe();
     op::Set(op::keys::Stage, 0);

@@ -7,7 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 
 EconomyRandom PiecesSkin60::random = EconomyRandom::Game();
 

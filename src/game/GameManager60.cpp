@@ -17,8 +17,10 @@
 #include "game/StartupCheck60.h"
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelNumber.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
+#include "sdk/Sdk.h"
 #include "state/PrefKey.h"
+#include "state/SaveSetShape.h"
 #include "state/StoredValues.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
@@ -60,8 +62,11 @@ const std::vector<std::string>& GameManager60::InitTemplates() {
 }
 
 void GameManager60::Awake() {
-    // Before any service reads a balance or the level: damaged stored values become safe ones.
-    op::state::ValidateStoredState();
+    // Before any service reads a balance or the level: rows the private files prove come back,
+    // and damaged stored values become safe ones, against the game's own clock.
+    op::state::RestoreProvenRows();
+    const std::int64_t now = Sdk::GetCurrentNtpTime();
+    op::state::ValidateStoredState(now > 0 ? std::optional<std::int64_t>(now) : std::nullopt);
     Instance = this;
     if (launchMode) mode = *launchMode;
     eng::DontDestroyOnLoad(node());
@@ -140,8 +145,8 @@ bool GameManager60::loadLevelFile(int fileNo) {
 }
 
 void GameManager60::ReadData(int levelId) {
-    // A quiet point: nothing of the new level is stored yet, so the store's copy is a good one.
-    eng::Prefs::Backup();
+    // No backup here: a level start must not wait for two syncs. The store's copy is taken
+    // after every private save and when the game pauses or quits (DataManager60).
     titlePlanInit();
     GameServices::get().refreshDaily();
     BuryPoint60::Instance().game_start(levelId, op::Get(op::keys::TodayReels));

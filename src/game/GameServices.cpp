@@ -4,7 +4,7 @@
 #include "economy/ABSwitch60.h"
 #include "engine/log/Log.h"
 #include "game/data/TimeTool60.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 #include "sdk/device/NativeDevice.h"
 #include "state/KeyManager60.h"
 

@@ -5,6 +5,7 @@
 
 #include "common/localization/Localization.h"
 #include "common/localization/LocalizationText.h"
+#include "economy/Wallet.h"
 #include "engine/log/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
@@ -84,7 +85,7 @@ void EnterPlay(bool guidanceWhenOff) {
         ui->OpenUI(PUITYPE60::TitlePanel60);
     }
     if (op::Get(op::keys::FirstGreenGift) == 0) {
-        op::Set(op::keys::MoneyCount, 0.f);
+        Wallet::ClearBalanceBeforeWelcome();
         if (ui) {
             if (CurrencyOn())
                 ui->OpenUI(PUITYPE60::FirstGuidancePanel60);

@@ -21,8 +21,9 @@ const std::vector<std::string>& CoreTemplates() {
 std::optional<Problem> CheckCoreTemplates() {
     for (const std::string& path : CoreTemplates()) {
         const std::string file = "Resources/" + path + ".json";
+        if (!eng::Resources::locate(path, {".json"})) return Problem{file, "the file is not there", true};
         auto t = eng::Resources::tryLoad<eng::Template>(path);
-        if (!t) return Problem{file, "missing or not a JSON object"};
+        if (!t) return Problem{file, "not a JSON object"};
         if (!t->ok()) return Problem{file, t->errors().front()};
     }
     return std::nullopt;
@@ -30,13 +31,29 @@ std::optional<Problem> CheckCoreTemplates() {
 
 namespace {
 
-// A translated text, or the English one while the table itself cannot be read.
+LocalizationData row(const char* key, const char* en, const char* th, const char* vi, const char* in,
+                     const char* ms, const char* pt) {
+    LocalizationData d;
+    d.Key = key;
+    d.English = en;
+    d.Thai = th;
+    d.Vietnamese = vi;
+    d.Indonesian = in;
+    d.Malay = ms;
+    d.Portuguese = pt;
+    return d;
+}
+
+// A translated text from the table; while the table cannot be read, the built-in one in the
+// player's language, else `english`.
 std::string text(std::string_view key, std::string_view english) {
     // Before the native layer is up, the device language comes from the system.
     if (!Localization::deviceLanguage)
         Localization::deviceLanguage = [] { return system_language::Current(); };
-    std::string v = Localization::GetValue(key);
-    return v.empty() ? std::string(english) : v;
+    if (std::string v = Localization::GetValue(key); !v.empty()) return v;
+    for (const LocalizationData& e : BuiltInTexts())
+        if (e.Key == key) return Localization::Column(e, Localization::curLanguage);
+    return std::string(english);
 }
 
 nlohmann::json label(const char* name, const std::string& value, int y, int h, int size, const char* color,
@@ -56,6 +73,24 @@ nlohmann::json label(const char* name, const std::string& value, int y, int h, i
 }
 
 }  // namespace
+
+const std::vector<LocalizationData>& BuiltInTexts() {
+    static const std::vector<LocalizationData> texts{
+        row("GameFileDamaged", "The game cannot start", "ไม่สามารถเริ่มเกมได้", "Không thể khởi động trò chơi",
+            "Game tidak dapat dimulai", "Permainan tidak dapat dimulakan", "O jogo não pode iniciar"),
+        row("GameFileDamagedDetail", "A game file is damaged. Please reinstall the game.",
+            "ไฟล์ของเกมเสียหาย โปรดติดตั้งเกมใหม่", "Một tệp của trò chơi bị hỏng. Vui lòng cài đặt lại trò chơi.",
+            "Sebuah file game rusak. Silakan instal ulang game.",
+            "Satu fail permainan rosak. Sila pasang semula permainan.",
+            "Um arquivo do jogo está danificado. Reinstale o jogo."),
+        row("GameFileMissingDetail", "A game file is missing. Please reinstall the game.",
+            "ไม่พบไฟล์ของเกม โปรดติดตั้งเกมใหม่", "Thiếu một tệp của trò chơi. Vui lòng cài đặt lại trò chơi.",
+            "Sebuah file game tidak ditemukan. Silakan instal ulang game.",
+            "Satu fail permainan tiada. Sila pasang semula permainan.",
+            "Está faltando um arquivo do jogo. Reinstale o jogo."),
+    };
+    return texts;
+}
 
 eng::Node* ShowErrorScreen(std::string_view title, std::string_view detail) {
     eng::Log::errorf("{}: {}", title, detail);
@@ -90,11 +125,11 @@ eng::Node* ShowErrorScreen(std::string_view title, std::string_view detail) {
 }
 
 eng::Node* ShowBrokenFile(const Problem& p) {
-    eng::Log::errorf("core file {} is damaged: {}", p.file, p.why);
-    return ShowErrorScreen(
-        text("GameFileDamaged", "The game cannot start"),
-        text("GameFileDamagedDetail", "A game file is damaged. Please reinstall the game.") + "\n\n" +
-            p.file);
+    eng::Log::errorf("core file {} is {}: {}", p.file, p.missing ? "missing" : "damaged", p.why);
+    const std::string detail =
+        p.missing ? text("GameFileMissingDetail", "A game file is missing. Please reinstall the game.")
+                  : text("GameFileDamagedDetail", "A game file is damaged. Please reinstall the game.");
+    return ShowErrorScreen(text("GameFileDamaged", "The game cannot start"), detail + "\n\n" + p.file);
 }
 
 eng::Node* ShowCannotSave() {

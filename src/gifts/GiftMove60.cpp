@@ -8,7 +8,7 @@
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
 #include "gifts/GiftPanel60.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "ui/PUIManager60.h"
 
 void GiftMove60::describe(eng::Fields<GiftMove60>&) {}

@@ -3,10 +3,10 @@
 #include "common/NumberFormat.h"
 #include "economy/Data60.h"
 #include "economy/RewardMath.h"
+#include "economy/Wallet.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Tween.h"
@@ -14,8 +14,8 @@
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
+#include "sdk/BuryPoint60.h"
 #include "sdk/SDKManager.h"
-#include "sdk/track/BuryPoint60.h"
 #include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
@@ -31,6 +31,7 @@ void GiftPanel60::describe(eng::Fields<GiftPanel60>& f) {
     f.field("flowLight", &GiftPanel60::flowLight);
     f.field("giftAni", &GiftPanel60::giftAni);
     f.field("giftEffect", &GiftPanel60::giftEffect);
+    f.field("saveFailed", &GiftPanel60::saveFailed);
     f.field("m_timerLimit", &GiftPanel60::m_timerLimit);
 }
 
@@ -143,14 +144,20 @@ void GiftPanel60::RemoveMonitor() {
 
 void GiftPanel60::Get() {
     screens::Click("click");
+    RemoveMonitor();
+    if (adWatched_) {
+        if (Pay(false)) startRoutine(Get2());
+        return;
+    }
     // One ad at a time: the buttons wait for its answer. A refused ad leaves the screen as it
     // was, to try again or close it.
-    RemoveMonitor();
     eng::Ref<GiftPanel60> self(this);
     SDKManager::OnAdClick(
         RewardAdsType::giftAD,
         [self] {
-            if (self && self->Pay(false)) self->startRoutine(self->Get2());
+            if (!self) return;
+            self->adWatched_ = true;
+            if (self->Pay(false)) self->startRoutine(self->Get2());
         },
         [self] {
             if (self) self->AddMonitor();
@@ -165,11 +172,14 @@ void GiftPanel60::GetNoAD() {
 
 bool GiftPanel60::Pay(bool free) {
     if (paid_ || closing_) return false;
+    // Shown as paid only once it is on disk.
+    const bool saved = Wallet::PayGift(m_Value, free);
+    screens::SetActive(saveFailed.get(), !saved);
+    if (!saved) {
+        AddMonitor();
+        return false;
+    }
     paid_ = true;
-    eng::Prefs::Transaction t(eng::Prefs::store(), /*toDisk*/ true);  // shown as paid: on disk first
-    if (free) op::Set(op::keys::FreeTimer, op::Get(op::keys::FreeTimer) + 1);
-    op::Set(op::keys::MoneyCount, op::Get(op::keys::MoneyCount) + m_Value);
-    t.Commit();
     return true;
 }
 

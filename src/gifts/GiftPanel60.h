@@ -34,6 +34,8 @@ public:
     eng::Ref<eng::Node> flowLight;
     eng::Ref<eng::SkeletonAnimation> giftAni;
     eng::Ref<eng::ParticleSystem> giftEffect;
+    // "Could not save…": shown while the taken gift cannot be stored; the button tries again.
+    eng::Ref<eng::Node> saveFailed;
 
     float m_Value = 0;
     int m_timerLimit = 2;  // free gifts per installation
@@ -65,9 +67,11 @@ public:
     std::string typeName() const override { return "GiftPanel60"; }
 
 private:
-    // Credits the gift (and counts a free one) in one commit; false when already paid.
+    // Credits the gift (and counts a free one) in one synced commit; false when already paid or
+    // when it could not be stored (then the screen stays with the save message).
     bool Pay(bool free);
 
     ButtonHandlers handlers_;
     bool paid_ = false, closing_ = false;
+    bool adWatched_ = false;  // the ad was seen but its gift not yet stored: a retry needs no new ad
 };

@@ -1,5 +1,7 @@
 #include "orders/OrderManager60.h"
 
+#include <fmt/ranges.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -8,10 +10,12 @@
 #include "economy/ABManager60.h"
 #include "economy/CashOutState.h"
 #include "economy/Data60.h"
+#include "economy/Wallet.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "orders/StoredOrders.h"
+#include "sdk/Sdk.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/bridge/Sdk.h"
 #include "state/PrefKey.h"
 
 OrderManager60* OrderManager60::Instance = nullptr;
@@ -90,11 +94,16 @@ void OrderManager60::completePending() {
     if (!op::Has(op::keys::PendingOrder)) return;
     PendingOrder60 pending;
     const auto report = eng::json::parse(op::Get(op::keys::PendingOrder), pending);
-    if (!report.ok() || pending.index < 0) {
-        eng::Log::errorf("pending order unreadable, dropped: {}", report.error);
+    std::vector<std::string> problems;
+    if (!report.ok() || pending.index < 0 || !report.mismatches.empty() ||
+        !op::orders::CheckOrder(pending.order, timeIsKnown() ? std::optional(nowMs()) : std::nullopt,
+                                problems)) {
+        problems.insert(problems.end(), report.mismatches.begin(), report.mismatches.end());
+        eng::Log::errorf("pending order unreadable, dropped: {}{}", report.error, fmt::join(problems, "; "));
         eng::Prefs::DeleteKey(op::keys::PendingOrder.name);
         return;
     }
+    for (const std::string& p : problems) eng::Log::errorf("pending order: {}", p);
     if (!orderCount) orderCount = OrderCount60{};
     // Orders are only ever appended: a list longer than the pending index already holds it.
     if (orderCount->orderItems.size() <= static_cast<std::size_t>(pending.index)) {
@@ -121,7 +130,8 @@ void OrderManager60::keepAside() {
 void OrderManager60::Read() {
     orderCount.reset();
     try {
-        orderCount = jsonManager.Read<OrderCount60>();
+        orderCount =
+            op::orders::ReadOrders(jsonManager, timeIsKnown() ? std::optional(nowMs()) : std::nullopt);
     } catch (const op::DataFileError& e) {
         // The player's orders are in there: keep the file for recovery instead of letting the
         // next save overwrite it.
@@ -243,19 +253,15 @@ int OrderManager60::Add(GameType gameType, int gameMoney, ConditionType conditio
         if (onCreateStep) onCreateStep(n);
     };
 
-    // Two stores, one outcome: the payment commits together with a pending record of the order;
-    // the file then takes the order and the record goes. A start between the two finds the
-    // record and completes the order (completePending), so the dollars never go alone.
+    // Two stores, one outcome: the payment commits (synced) together with a pending record of
+    // the order; the file then takes the order and the record goes. A start between the two
+    // finds the record and completes the order (completePending), so the dollars never go alone.
+    // Once the payment is saved the order exists, even if "Order.json" has to wait for that start.
     step(0);
-    {
-        eng::Prefs::Transaction tx(eng::Prefs::store());
-        op::Set(op::keys::SetDigit, 0);
-        if (conditionType == ConditionType::Diamond)
-            op::Set(op::keys::MoneyCount, std::trunc(op::Get(op::keys::MoneyCount) - kDollarOrderCost));
-        if (conditionType == ConditionType::Level) op::Set(op::keys::LevelCash, 1);
-        op::Set(op::keys::PendingOrder, eng::json::dump(PendingOrder60{index, o}));
-        tx.Commit();
-    }
+    const float cost = conditionType == ConditionType::Diamond ? kDollarOrderCost : 0.f;
+    if (!Wallet::PayOrder(cost, conditionType == ConditionType::Level,
+                          eng::json::dump(PendingOrder60{index, o})))
+        return -1;
     step(1);
     orderCount->orderItems.push_back(o);
     const bool saved = Save();

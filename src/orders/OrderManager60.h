@@ -47,8 +47,9 @@ public:
 
     // Applies the withdrawal mode fixed for this install (once per start, after loading).
     void UpData(int levelIndex);
-    // Creates an order for the chosen offer; returns its index. Spends 10000 dollars for a
-    // dollar offer, marks the level offer as used for a level offer, and saves.
+    // Creates an order for the chosen offer; returns its index, or -1 when its payment could not
+    // be saved (then nothing is spent and there is no order). Spends 10000 dollars for a dollar
+    // offer, marks the level offer as used for a level offer, and saves.
     int Add(GameType gameType, int gameMoney, ConditionType conditionType);
 
     // True when the file now holds the list.

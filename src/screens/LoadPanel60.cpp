@@ -13,8 +13,8 @@
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
 #include "orders/OrderManager60.h"
+#include "sdk/BuryPoint60.h"
 #include "sdk/SDKManager.h"
-#include "sdk/track/BuryPoint60.h"
 #include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
 

@@ -14,9 +14,10 @@
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
 #include "game/ScreenFlow.h"
+#include "sdk/BuryPoint60.h"
 #include "sdk/SDKManager.h"
-#include "sdk/track/BuryPoint60.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -40,6 +41,9 @@ void MenuPanel60::describe(eng::Fields<MenuPanel60>& f) {
     f.field("intimityBtn", &MenuPanel60::intimityBtn).required();
     f.field("clauseBtn", &MenuPanel60::clauseBtn).required();
     f.field("informBtn", &MenuPanel60::informBtn).required();
+    f.field("largeTextBtn", &MenuPanel60::largeTextBtn);
+    f.field("motionBtn", &MenuPanel60::motionBtn);
+    f.field("switchSprites", &MenuPanel60::switchSprites);
 }
 
 const char* MenuPanel60::DevCode() {
@@ -61,9 +65,9 @@ void MenuPanel60::OnEnter() {
 }
 
 void MenuPanel60::refresh(eng::Button* btn, const std::vector<std::shared_ptr<eng::Sprite>>& sprites,
-                          std::string_view key) {
+                          std::string_view key, int fallback) {
     if (!btn) return;
-    const int v = eng::Prefs::GetInt(key, 1);
+    const int v = eng::Prefs::GetInt(key, fallback);
     if (v < 0 || v >= static_cast<int>(sprites.size()) || !sprites[static_cast<std::size_t>(v)]) return;
     if (auto* img = btn->node()->GetComponent<eng::Image>())
         img->sprite = sprites[static_cast<std::size_t>(v)];
@@ -75,6 +79,9 @@ void MenuPanel60::DataDeal() {
     refresh(shakeBtn.get(), shakeSprites, op::keys::Shake.name);
     refresh(musicBtn.get(), musicSprites, op::keys::Music.name);
     refresh(soundBtn.get(), soundSprites, op::keys::Sound.name);
+    refresh(largeTextBtn.get(), switchSprites, op::keys::LargeText.name, op::keys::LargeText.defaultValue);
+    refresh(motionBtn.get(), switchSprites, op::keys::ReducedMotion.name,
+            op::keys::ReducedMotion.defaultValue);
 }
 
 void MenuPanel60::OpenAni() {
@@ -100,6 +107,8 @@ void MenuPanel60::AddMonitor() {
     on(intimityBtn, &MenuPanel60::Intimity);
     on(clauseBtn, &MenuPanel60::Clause);
     on(informBtn, &MenuPanel60::Inform);
+    on(largeTextBtn, &MenuPanel60::LargeText);
+    on(motionBtn, &MenuPanel60::Motion);
     on(closeBtn, &MenuPanel60::Close);
 }
 
@@ -162,6 +171,21 @@ void MenuPanel60::Emoji() {
     ToggleKey(op::keys::Emoji.name);
     refresh(emojiBtn.get(), emojiSprites, op::keys::Emoji.name);
     press('4');
+}
+
+// The two switches count nothing toward the developer code: it is made of the four toggles.
+void MenuPanel60::LargeText() {
+    screens::Click();
+    op::Set(op::keys::LargeText, a11y::LargeText() ? 0 : 1);
+    a11y::ApplyTextSize();
+    refresh(largeTextBtn.get(), switchSprites, op::keys::LargeText.name, op::keys::LargeText.defaultValue);
+}
+
+void MenuPanel60::Motion() {
+    screens::Click();
+    op::Set(op::keys::ReducedMotion, a11y::ReducedMotion() ? 0 : 1);
+    refresh(motionBtn.get(), switchSprites, op::keys::ReducedMotion.name,
+            op::keys::ReducedMotion.defaultValue);
 }
 
 void MenuPanel60::Intimity() {

@@ -1,7 +1,8 @@
 #pragma once
-// The settings pop-up: music, sound, vibration and emoji toggles with their pictures, links to
-// the privacy policy, the terms and a contact address, and a hidden developer mode entered by
-// pressing the toggles in the order of the developer code.
+// The settings pop-up: music, sound, vibration and emoji toggles with their pictures, the
+// larger-text and reduced-motion switches, links to the privacy policy, the terms and a contact
+// address, and a hidden developer mode entered by pressing the toggles in the order of the
+// developer code.
 
 #include <array>
 #include <memory>
@@ -32,6 +33,8 @@ public:
     // Picture 0 = off, picture 1 = on.
     std::vector<std::shared_ptr<eng::Sprite>> emojiSprites, shakeSprites, musicSprites, soundSprites;
     eng::Ref<eng::Button> intimityBtn, clauseBtn, informBtn;
+    eng::Ref<eng::Button> largeTextBtn, motionBtn;            // may be absent
+    std::vector<std::shared_ptr<eng::Sprite>> switchSprites;  // 0 = off, 1 = on
 
     MenuPanel60();
 
@@ -41,12 +44,16 @@ public:
     void RemoveMonitor() override;
     void CloseAni() override;
     void OnExit() override;
+    // Keys start on the first toggle: a settings screen has no action of its own to confirm.
+    eng::Button* DefaultButton() override { return musicBtn.get(); }
 
     void DataDeal();
     void Music();
     void Shake();
     void Sound();
     void Emoji();
+    void LargeText();
+    void Motion();
     void Intimity();
     void Clause();
     void Inform();
@@ -64,7 +71,7 @@ public:
 private:
     void press(char digit);
     void refresh(eng::Button* btn, const std::vector<std::shared_ptr<eng::Sprite>>& sprites,
-                 std::string_view key);
+                 std::string_view key, int fallback = 1);
 
     std::string m_input;
     std::string m_password;

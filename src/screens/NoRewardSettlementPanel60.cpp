@@ -12,6 +12,7 @@
 #include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -79,11 +80,7 @@ void NoRewardSettlementPanel60::DataDeal() {
         gm->panelType = PanelType::None;
         gm->SetTopAct();
     }
-    if (rotateLight)
-        eng::tween::localRotateZ(rotateLight.get(), -360.f, 5.f, eng::RotateMode::FastBeyond360)
-            .setRelative()
-            .setEase(eng::Ease::Linear)
-            .setLoops(-1, eng::LoopType::Incremental);
+    a11y::SpinRays(rotateLight.get(), 5.f);
 }
 
 void NoRewardSettlementPanel60::Get() {

@@ -8,6 +8,7 @@
 #include "economy/ABSwitch60.h"
 #include "economy/Data60.h"
 #include "economy/RewardMath.h"
+#include "economy/Wallet.h"
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -23,9 +24,10 @@
 #include "game/GameManager60.h"
 #include "game/LevelEndFlow.h"
 #include "game/ScreenFlow.h"
+#include "sdk/BuryPoint60.h"
 #include "sdk/SDKManager.h"
-#include "sdk/track/BuryPoint60.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -103,7 +105,7 @@ void SettlementPanel60::DataDeal() {
         text->setLocalPosition({0, p.y, p.z});
     }
     screens::SetActive(multi.get(), false);
-    op::Set(op::keys::Stage, 3);
+    Wallet::SettlementOpened();
     if (level() < 4) {
         screens::SetActive(screens::NodeOf(doubleBtn), false);
         screens::SetActive(screens::NodeOf(doubleNoADBtn), true);
@@ -133,11 +135,7 @@ void SettlementPanel60::DataDeal() {
     if (eng::Text* t = screens::LabelOf(text.get()))
         t->setText("+" + op::FormatNumber(static_cast<double>(m_addBill), op::Get(op::keys::DecimalSwitchJ)));
 
-    if (rotateLight)
-        eng::tween::localRotateZ(rotateLight.get(), -360.f, 5.f, eng::RotateMode::FastBeyond360)
-            .setRelative()
-            .setEase(eng::Ease::Linear)
-            .setLoops(-1, eng::LoopType::Incremental);
+    a11y::SpinRays(rotateLight.get(), 5.f);
     BoxPlan();
     // A full box bounces and glows so the player sees that this level opens it.
     if (m_plan == 0 && ABSwitch60::BoxSwitch() && ABSwitch60::GameCurrencySwitch() && boxAni) {
@@ -264,8 +262,10 @@ void SettlementPanel60::Mode2() {
             eng::tween::scale(mn, s, 0.5f).setEase(eng::Ease::OutBounce);
             mn->setActive(true);
         }
+        std::string label = screens::Localized("GetMultiplier");  // "Get x{0}"
+        if (const auto at = label.find("{0}"); at != std::string::npos) label.replace(at, 3, m);
         for (eng::Node* b : {screens::NodeOf(p.doubleBtn2), screens::NodeOf(p.doubleNoADBtn2)})
-            if (eng::Text* t = screens::LabelOf(b ? b->child(0) : nullptr)) t->setText("Get x" + m);
+            if (eng::Text* t = screens::LabelOf(b ? b->child(0) : nullptr)) t->setText(label);
         SDKManager::OnUIShow(RewardAdsType::doubleDollar);
         const bool late = level() > 3;
         eng::Node* grow = late ? screens::NodeOf(p.doubleBtn2) : screens::NodeOf(p.doubleNoADBtn2);
@@ -311,7 +311,7 @@ void SettlementPanel60::NoThanks() {
     // In layout 2 declining is offered only next to the drawn multiplier.
     if (!m_isAccounts || (!m_mode && !drawn_)) return;
     m_mult = 1;
-    op::Set(op::keys::Stage, 5);
+    Wallet::SettlementDeclined();
     BuryPoint60::Instance().Diamonds_up(2, money());
     screens::Click();
     eng::Ref<SettlementPanel60> self(this);
@@ -354,7 +354,8 @@ void SettlementPanel60::DoubleEvent(int _ran, std::function<void()> callBack) {
         [r](eng::Color c) {
             if (r) r->uvRect = {c.r, c.g, c.b, c.a};
         },
-        eng::Color{StripTarget(_ran), 0, 1, 1}, 4.3f, eng::Ref<eng::Object>(rollBar.get()))
+        eng::Color{StripTarget(_ran), 0, 1, 1}, a11y::SpinSeconds(4.3f, 1.2f),
+        eng::Ref<eng::Object>(rollBar.get()))
         .onUpdate([] {
             if (GameManager60::Instance) GameManager60::Instance->TriggerShake(false);
         })

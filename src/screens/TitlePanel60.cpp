@@ -8,23 +8,26 @@
 #include "economy/ABSwitch60.h"
 #include "economy/AwardGameTypes60.h"
 #include "economy/Data60.h"
+#include "economy/Wallet.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager60.h"
 #include "game/LevelEndFlow.h"
 #include "game/ScreenFlow.h"
+#include "sdk/BuryPoint60.h"
 #include "sdk/SDKManager.h"
 #include "sdk/ab/SdkAb.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/track/BuryPoint60.h"
 #include "state/KeyManager60.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIManager60.h"
 
 void TitlePanel60::describe(eng::Fields<TitlePanel60>& f) {
@@ -42,6 +45,7 @@ void TitlePanel60::describe(eng::Fields<TitlePanel60>& f) {
     f.field("startPanel", &TitlePanel60::startPanel);
     f.field("gamePanel", &TitlePanel60::gamePanel);
     f.field("tipBtn", &TitlePanel60::tipBtn);
+    f.field("tipDone", &TitlePanel60::tipDone);
     f.field("returnObj", &TitlePanel60::returnObj);
     f.field("gameObj", &TitlePanel60::gameObj);
     f.field("returnBtn", &TitlePanel60::returnBtn);
@@ -193,6 +197,7 @@ void TitlePanel60::SetMode() {
             }
             // The hint is offered until the whole solution is shown.
             if (tipBtn) tipBtn->node()->setActive(gm->tipType != TipType::All);
+            if (tipDone) tipDone->setActive(gm->tipType == TipType::All);
             if (!tipWasShown && TipShown()) SDKManager::OnUIShow(RewardAdsType::employProp);
             break;
         }
@@ -210,7 +215,7 @@ void TitlePanel60::SetMode() {
 }
 
 void TitlePanel60::SetTopPanelValue() {
-    if (op::Get(op::keys::FirstGreenGift) == 0) op::Set(op::keys::MoneyCount, 0.f);
+    if (op::Get(op::keys::FirstGreenGift) == 0) Wallet::ClearBalanceBeforeWelcome();
     if (eng::Text* t = label(cardBtn.get())) t->setText(AmazonText(op::Get(op::keys::AmazonCount)));
     if (eng::Text* t = label(moneyBtn.get()))
         t->setText(MoneyText(op::Get(op::keys::MoneyCount), op::Get(op::keys::DecimalSwitchJ)));
@@ -247,6 +252,35 @@ void TitlePanel60::Adaptive() {
           prizeCenterBtn ? prizeCenterBtn->node() : nullptr, guidanceFinger.get(), boxBarEntirety.get(),
           layout.get()})
         if (n) n->setPosition(n->position() - down);
+}
+
+namespace {
+// The caption pulses up to this scale; it must clear the board at its largest.
+constexpr float kCaptionPulse = 1.2f;
+// Space between the board's plate and the caption at its largest.
+constexpr float kCaptionGap = 26.f;
+}  // namespace
+
+float screens::StartCaptionY(float boardBottom, float boardTop, float captionHeight) {
+    const float half = captionHeight * 0.5f;
+    const float below = boardBottom - kCaptionGap - half;
+    if (below - half >= kCaptionGap) return below;
+    return boardTop + kCaptionGap + half;
+}
+
+void TitlePanel60::PlaceStartCaption() {
+    const GameManager60* gm = GameManager60::Instance;
+    eng::Node* caption = startTextTra.get();
+    const eng::Node* board = gm ? gm->moveParent.get() : nullptr;
+    if (!caption || !board || !caption->activeInHierarchy()) return;
+    const eng::Rect b = eng::Screen::worldBounds(*board);
+    eng::Vec3 p = caption->position();
+    p.y = screens::StartCaptionY(b.y, b.y + b.height, caption->height() * kCaptionPulse);
+    caption->setPosition(p);
+}
+
+void TitlePanel60::LateUpdate() {
+    PlaceStartCaption();
 }
 
 void TitlePanel60::KeysInit() {
@@ -478,6 +512,7 @@ void TitlePanel60::OnTipReward(int level) {
     if (!g.granted) return;
     gm->tipType = g.shown;
     if (g.hideButton && tipBtn) tipBtn->node()->setActive(false);
+    if (g.hideButton && tipDone) tipDone->setActive(true);
     TipBlock(g.range);
     if (g.offerAgain && TipShown()) AdsManager::OnUIShow(RewardAdsType::employProp);
     BuryPoint60::Instance().use_props(g.useProps, gm->levelIndex);
@@ -530,13 +565,10 @@ void TitlePanel60::decorativeLoops() {
             .setLoops(-1)
             .setTarget(eng::Ref<eng::Object>(pra));
     }
-    for (eng::Node* n : {diamondLight.get(), skinLight.get()})
-        if (n)
-            eng::tween::localRotateZ(n, -360.f, 5.f, eng::RotateMode::FastBeyond360)
-                .setRelative()
-                .setEase(eng::Ease::Linear)
-                .setLoops(-1, eng::LoopType::Incremental);
-    if (startTextTra)
+    for (eng::Node* n : {diamondLight.get(), skinLight.get()}) a11y::SpinRays(n, 5.f);
+    // The start text's pulse is decoration: with reduced motion it stands still, so a board
+    // nobody touches stops changing (and a window stops drawing it).
+    if (startTextTra && !a11y::ReducedMotion())
         eng::tween::sequence()
             .append(eng::tween::scale(startTextTra.get(), 1.2f, 0.3f).setEase(eng::Ease::OutBack))
             .append(eng::tween::scale(startTextTra.get(), 1.0f, 0.3f).setEase(eng::Ease::InBack))

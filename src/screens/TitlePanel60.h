@@ -39,6 +39,9 @@ public:
     eng::Ref<eng::Node> moneyAmazonReturnPar, debrisReturnPar;
     eng::Ref<eng::Node> bg, moneyEffect, amazonEffect, skinLight, diamondLight, skinPra, startTextTra;
     eng::Ref<eng::Node> firstGuidance, guidanceFinger;
+    // Takes the hint button's place once the whole solution is shown, so the player sees why
+    // the button went.
+    eng::Ref<eng::Node> tipDone;
     eng::Ref<eng::Node> boxPlanRect, boxPlanText, boxBarEntirety, boxTra;
     std::vector<eng::Ref<eng::Node>> keys;
     eng::Ref<eng::Node> keysBoard, layout;
@@ -57,6 +60,10 @@ public:
     void SetTitle();
     void GameCurrencySwitch(bool boo);
     void Adaptive();
+    // Keeps the start caption off the board: just under it, or above it when the screen has no
+    // room below (tall phones grow the screen under a board that stays centred).
+    void PlaceStartCaption();
+    void LateUpdate() override;
     void KeysInit();
     void AddKey(const std::any& userData);
     void ShowKey(const std::any& userData);
@@ -102,3 +109,10 @@ private:
     // The cards, loaded here when no theme-art service is in the scene.
     std::vector<std::shared_ptr<eng::Sprite>> ownSkinPictures_;
 };
+
+namespace screens {
+// Where the start caption's centre goes (UI world height, y up, the screen's bottom at 0) for a
+// board spanning boardBottom..boardTop: under the board while the screen has room for it there,
+// else above the board.
+float StartCaptionY(float boardBottom, float boardTop, float captionHeight);
+}  // namespace screens

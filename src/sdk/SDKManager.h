@@ -8,11 +8,11 @@
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "sdk/Sdk.h"
 #include "sdk/ab/SdkAb.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/AdsManager.h"
-#include "sdk/bridge/Sdk.h"
-#include "sdk/share/ShareTypes.h"
+#include "sdk/bridge/ShareTypes.h"
 #include "sdk/track/Track.h"
 
 class SDKManager {

@@ -3,7 +3,7 @@
 #include "common/localization/Localization.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "game/ScreenFlow.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 #include "ui/PUIAni60.h"
 
 void DebrisExplainPanel60::describe(eng::Fields<DebrisExplainPanel60>& f) {

@@ -4,6 +4,7 @@
 
 #include "common/NumberFormat.h"
 #include "economy/AwardGameTypes60.h"
+#include "economy/Wallet.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
@@ -12,9 +13,12 @@
 #include "engine/ui/Graphic.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
+#include "game/GameServices.h"
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
+#include "sdk/Sdk.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -31,6 +35,7 @@ void InquriyGetSkinPanel60::describe(eng::Fields<InquriyGetSkinPanel60>& f) {
     f.field("debrisText", &InquriyGetSkinPanel60::debrisText).required();
     f.field("returnCard", &InquriyGetSkinPanel60::returnCard).required();
     f.field("rotateLight", &InquriyGetSkinPanel60::rotateLight);
+    f.field("saveFailed", &InquriyGetSkinPanel60::saveFailed);
 }
 
 namespace {
@@ -90,11 +95,7 @@ void InquriyGetSkinPanel60::DataDeal() {
 }
 
 void InquriyGetSkinPanel60::RotateLight() {
-    if (eng::Node* light = rotateLight.get())
-        eng::tween::localRotateZ(light, -360.f, 5.f, eng::RotateMode::FastBeyond360)
-            .setRelative()
-            .setEase(eng::Ease::Linear)
-            .setLoops(-1, eng::LoopType::Incremental);
+    a11y::SpinRays(rotateLight.get(), 5.f);
 }
 
 void InquriyGetSkinPanel60::OpenAni() {
@@ -142,6 +143,10 @@ void InquriyGetSkinPanel60::Confirm() {
     if (closing_ || asking_ || isCofirm) return;
     screens::Click();
     asking_ = true;
+    if (owed_) {
+        Grant();
+        return;
+    }
     eng::Ref<InquriyGetSkinPanel60> self(this);
     requestRewardAd(
         RewardAdsType::getExtraSkin,
@@ -159,15 +164,19 @@ void InquriyGetSkinPanel60::Grant() {
     // pays even when its answer comes after the dialog began to close.
     if (!asking_ || isCofirm) return;
     asking_ = false;
-    isCofirm = true;
     GameManager60* g = gm();
-    const int type = g ? g->inquiryType : 0, index = g ? g->inquiryIndex : 0;
+    const int index = g ? g->inquiryIndex : 0;
     if (DataManager60* dm = DataManager60::Instance) {
-        dm->piecesSkin.SetSkinCount(type, index, m_getNum);
+        // The pieces and the started cooldown are the player's once they are on disk; until
+        // then the card shows nothing new and the dialog stays.
+        if (auto& daily = GameServices::get().refreshDaily) daily();
+        const bool saved = Wallet::GrantSkinClaim(dm->piecesSkin, index, m_getNum, Sdk::GetCurrentNtpTime());
+        owed_ = !saved;
+        screens::SetActive(saveFailed.get(), !saved);
+        if (!saved) return;
         if (g && g->inquiryAct) g->inquiryAct();
-        // The pieces and the started cooldown are the player's now: on disk at once.
-        dm->SaveSkin();
     }
+    isCofirm = true;
     BuryPoint60::Instance().get_skin();
     BuryPoint60::Instance().video_get_skin();
     if (!closing_) CloseAni();

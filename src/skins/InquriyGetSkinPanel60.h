@@ -36,6 +36,9 @@ public:
     eng::Ref<eng::Text> debrisText;
     eng::Ref<eng::Node> returnCard, rotateLight;
     eng::Ref<eng::Node> canvasGroup;  // the first child: everything that fades on closing
+    // "Could not save…": shown while a watched-ad claim cannot be stored; confirming again
+    // retries the save without a new ad.
+    eng::Ref<eng::Node> saveFailed;
 
     float m_getNum = 0;
     bool isCofirm = false;
@@ -71,4 +74,5 @@ private:
     ButtonHandlers handlers_;
     bool closing_ = false;
     bool asking_ = false;  // an ad request is waiting for its answer
+    bool owed_ = false;    // the ad was watched but its claim not yet stored
 };

@@ -11,7 +11,7 @@
 #include "game/GameServices.h"
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 #include "ui/PUIManager60.h"
 
 void SkinInfo60::describe(eng::Fields<SkinInfo60>& f) {
@@ -46,7 +46,8 @@ SkinCardState SkinInfo60::State(const PiecesSkin60& skins, int index, std::int64
     std::int64_t target = 0;
     if (!skins.targetTimeArry.empty() && i < skins.targetTimeArry[0].array.size())
         target = skins.targetTimeArry[0].array[i];
-    s.remainingMs = std::max<std::int64_t>(0, target - clockMs);
+    // A clock set back never makes the wait longer than a whole cooldown.
+    s.remainingMs = std::clamp<std::int64_t>(target - clockMs, 0, PiecesSkin60::kClaimCooldownMs);
     s.coolingDown = s.remainingMs >= 1;
     s.outOfClaims = skins.ClaimsLeft(kDataTheme, index) < 1;
     return s;

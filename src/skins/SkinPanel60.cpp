@@ -10,8 +10,9 @@
 #include "engine/ui/Text.h"
 #include "game/GameServices.h"
 #include "game/ScreenFlow.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "skins/SkinInfo60.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -102,11 +103,7 @@ void SkinPanel60::OpenAni() {
     auto ready = [self] {
         if (self && !self->closing_) self->AddMonitor();
     };
-    if (eng::Node* fx = bgEffect.get())
-        eng::tween::localRotateZ(fx, -360.f, 20.f, eng::RotateMode::FastBeyond360)
-            .setRelative()
-            .setEase(eng::Ease::Linear)
-            .setLoops(-1, eng::LoopType::Incremental);
+    a11y::SpinRays(bgEffect.get(), 20.f);
     if (PUIAni60* ani = PUIAni60::Instance)
         ani->OpenAni2(contentTra.get(), ready);
     else

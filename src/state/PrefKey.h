@@ -85,6 +85,9 @@ inline constexpr IntKey Music{"Music", 1};
 inline constexpr IntKey Sound{"Sound", 1};
 inline constexpr IntKey Shake{"Shake", 1};
 inline constexpr IntKey Emoji{"Emoji", 1};
+// Accessibility: 1 = texts a quarter larger; 1 = calmer animations (short spins, no turning rays).
+inline constexpr IntKey LargeText{"LargeText", 0};
+inline constexpr IntKey ReducedMotion{"ReducedMotion", 0};
 inline constexpr IntKey ScreenRotation{"ScreenRotation", 0};
 inline constexpr StringKey Language{"Language", "en"};
 inline constexpr IntKey Agreement{"Agreement", 0};

@@ -18,7 +18,8 @@
 namespace eng {
 template <class T>
 class Fields;
-}
+class Button;
+}  // namespace eng
 
 class PUIBase60 : public eng::Component {
 public:
@@ -41,6 +42,9 @@ public:
     virtual void CloseAni() {}
     // Data handed to OpenUI(kind, param) when the panel is created; ignored by default.
     virtual void Init(const std::vector<std::any>& param) { (void)param; }
+    // The button the Confirm key (Enter, Space, a controller's A) presses when the player has
+    // not moved the focus; null lets the focus pick the largest button.
+    virtual eng::Button* DefaultButton() { return nullptr; }
 
     std::string typeName() const override { return "PUIBase60"; }
 };

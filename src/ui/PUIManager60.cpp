@@ -8,6 +8,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "ui/AdNotice.h"
 
 PUIManager60* PUIManager60::Instance = nullptr;
 
@@ -21,10 +22,13 @@ void PUIManager60::Awake() {
     _dicUIObj.clear();
     _dicVisibleUIObj.clear();
     for (int i = 0; i < kPUILEVELTYPE60Count; ++i) _dicVisibleUIObj[static_cast<PUILEVELTYPE60>(i)];
+    ui::InstallAdNotice(true);
 }
 
 void PUIManager60::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    ui::InstallAdNotice(false);
 }
 
 PUIBase60* PUIManager60::OpenUI(PUITYPE60 uiType, const std::function<void(PUIBase60*)>& callBack) {

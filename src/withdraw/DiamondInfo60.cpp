@@ -5,12 +5,12 @@
 #include "common/events/CommonEvent60.h"
 #include "economy/ABManager60.h"
 #include "economy/Data60.h"
+#include "economy/Wallet.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
 
@@ -162,28 +162,23 @@ void DiamondInfo60::Visit() {
             }
             break;
         case ConditionType::Coin: {
-            const float points = op::Get(op::keys::AmazonCount);
-            if (points >= static_cast<float>(expendNum)) {
-                {
-                    // Points out and dollars in land together or not at all.
-                    eng::Prefs::Transaction t(eng::Prefs::store());
-                    op::Set(op::keys::AmazonCount, points - static_cast<float>(expendNum));
-                    op::Set(op::keys::MoneyCount,
-                            op::Get(op::keys::MoneyCount) + static_cast<float>(produceNum));
-                    if (!t.Commit()) {
-                        eng::Log::error("积分兑换写入失败");
-                        return;
-                    }
-                }
-                track.c_redeem(kPointOffer, kAccepted);
-                // Every card's bar follows the new balances, this one's points and the dollar bars.
-                CommonEvent60::Events().Dispatch(CommonEventField60::ChangeDiamondPanel);
-                if (GameManager60* gm = GameManager60::Instance; gm && gm->productAct)
-                    gm->productAct(InsufficientType::Coin, visitBtn ? visitBtn->node() : node(), expendNum,
-                                   produceNum);
-            } else {
-                track.c_redeem(kPointOffer, kRefused);
-                refuse(InsufficientType::Coin, visitBtn ? visitBtn->node() : node());
+            eng::Node* pressed = visitBtn ? visitBtn->node() : node();
+            switch (Wallet::ExchangePoints(expendNum, produceNum)) {
+                case Wallet::Exchange::Done:
+                    track.c_redeem(kPointOffer, kAccepted);
+                    // Every card's bar follows the new balances, this one's points and the dollar bars.
+                    CommonEvent60::Events().Dispatch(CommonEventField60::ChangeDiamondPanel);
+                    if (GameManager60* gm = GameManager60::Instance; gm && gm->productAct)
+                        gm->productAct(InsufficientType::Coin, pressed, expendNum, produceNum);
+                    break;
+                case Wallet::Exchange::NotEnough:
+                    track.c_redeem(kPointOffer, kRefused);
+                    refuse(InsufficientType::Coin, pressed);
+                    break;
+                case Wallet::Exchange::NotSaved:
+                    // Nothing was exchanged; the same press may simply be tried again.
+                    refuse(InsufficientType::NotSaved, pressed);
+                    break;
             }
             break;
         }

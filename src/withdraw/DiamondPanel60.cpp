@@ -16,7 +16,7 @@
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
 #include "orders/OrderManager60.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
@@ -38,6 +38,7 @@ void DiamondPanel60::describe(eng::Fields<DiamondPanel60>& f) {
     f.field("diamondTip", &DiamondPanel60::diamondTip).required();
     f.field("coinTip", &DiamondPanel60::coinTip).required();
     f.field("levelTip", &DiamondPanel60::levelTip).required();
+    f.field("saveTip", &DiamondPanel60::saveTip);
     f.field("diamondPrefab", &DiamondPanel60::diamondPrefab).required();
     f.field("guidanceStep", &DiamondPanel60::guidanceStep).required();
     f.field("guidanceProcess", &DiamondPanel60::guidanceProcess).required();
@@ -94,6 +95,7 @@ DiamondPanel60::DiamondPanel60(const DiamondPanel60& o)
       diamondTip(o.diamondTip),
       coinTip(o.coinTip),
       levelTip(o.levelTip),
+      saveTip(o.saveTip),
       diamondPrefab(o.diamondPrefab),
       guidanceStep(o.guidanceStep),
       guidanceProcess(o.guidanceProcess),
@@ -186,7 +188,8 @@ void DiamondPanel60::DataDeal() {
     }
     BuryPoint60::Instance().s_redeem();
     BuryPoint60::Instance().c_Selectgame(2);
-    for (eng::Node* tip : {diamondTip.get(), coinTip.get(), levelTip.get()}) screens::SetActive(tip, false);
+    for (eng::Node* tip : {diamondTip.get(), coinTip.get(), levelTip.get(), saveTip.get()})
+        screens::SetActive(tip, false);
     if (coinText) coinText->setText(std::to_string(static_cast<long long>(op::Get(op::keys::AmazonCount))));
     if (diamondText)
         diamondText->setText(op::FormatNumber(static_cast<double>(op::Get(op::keys::MoneyCount)),
@@ -332,9 +335,10 @@ void DiamondPanel60::Guidance4() {
 
 // ---- refusals and the exchange
 void DiamondPanel60::InsufficientTip(InsufficientType type, eng::Node* pressed) {
-    eng::Node* tpl = type == InsufficientType::Diamond ? diamondTip.get()
-                     : type == InsufficientType::Coin  ? coinTip.get()
-                                                       : levelTip.get();
+    eng::Node* tpl = type == InsufficientType::Diamond    ? diamondTip.get()
+                     : type == InsufficientType::Coin     ? coinTip.get()
+                     : type == InsufficientType::NotSaved ? saveTip.get()
+                                                          : levelTip.get();
     if (!tpl || !tipTra) return;
     eng::Node* tip = eng::Instantiate(*tpl, tipTra.get());
     tip->setLocalScale({1, 0.5f, 1});

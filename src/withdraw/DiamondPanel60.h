@@ -52,6 +52,7 @@ public:
     eng::Ref<eng::Node> titleBtnTra, moveTra;
     eng::Ref<eng::Text> coinText, diamondText;
     eng::Ref<eng::Node> tipTra, diamondTip, coinTip, levelTip;
+    eng::Ref<eng::Node> saveTip;  // an exchange that could not be stored
     eng::Ref<eng::Node> diamondPrefab;
     std::vector<eng::Ref<eng::Node>> guidanceStep;
     std::vector<eng::Ref<eng::Button>> guidanceProcess;

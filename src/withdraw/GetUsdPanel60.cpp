@@ -2,6 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "economy/Data60.h"
+#include "economy/Wallet.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
@@ -9,6 +10,7 @@
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 #include "ui/PanelAni60.h"
@@ -27,6 +29,7 @@ void GetUsdPanel60::describe(eng::Fields<GetUsdPanel60>& f) {
     f.field("mask", &GetUsdPanel60::mask).required();
     f.field("effect", &GetUsdPanel60::effect);
     f.field("flyEffect", &GetUsdPanel60::flyEffect);
+    f.field("saveFailed", &GetUsdPanel60::saveFailed);
 }
 
 float GetUsdPanel60::BarX(float barWidth, float money, float reward, float limit) {
@@ -69,17 +72,15 @@ void GetUsdPanel60::prepare() {
 }
 
 void GetUsdPanel60::RotateLight() {
-    if (rotateLight)
-        eng::tween::localRotateZ(rotateLight.get(), -360.f, 5.f, eng::RotateMode::FastBeyond360)
-            .setRelative()
-            .setEase(eng::Ease::Linear)
-            .setLoops(-1, eng::LoopType::Incremental);
+    a11y::SpinRays(rotateLight.get(), 5.f);
 }
 
 void GetUsdPanel60::Confirm() {
     if (paid_) return;
+    const bool saved = Wallet::PayDollarScreen(getTimeNum);
+    screens::SetActive(saveFailed.get(), !saved);
+    if (!saved) return;  // the button stays for another try
     paid_ = true;
-    op::Set(op::keys::MoneyCount, op::Get(op::keys::MoneyCount) + getTimeNum);
     screens::SetActive(screens::NodeOf(confirmBtn), false);
     handlers_.clear();
     if (effect)

@@ -27,6 +27,8 @@ public:
     eng::Ref<eng::Text> getTimeText;
     float getTimeNum = 0;
     eng::Ref<eng::Node> flyHides, flyTra, bg, mask, effect, flyEffect;
+    // "Could not save…": shown while the dollars cannot be stored; the button tries again.
+    eng::Ref<eng::Node> saveFailed;
 
     // x of the bar for a balance before and after the reward: full (0) past the ceiling.
     static float BarX(float barWidth, float money, float reward, float limit);

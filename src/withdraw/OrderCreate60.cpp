@@ -49,7 +49,7 @@ int CreateOrder() {
     const int money = gm ? gm->gameMoney : 0;
     const ConditionType condition = gm ? gm->conditionType : ConditionType::None;
     const int index = m->Add(type, money, condition);
-    if (!gm) return index;
+    if (index < 0 || !gm) return index;
 
     if (eng::Node* bill = gm->titleBill.get())
         if (eng::Text* t = screens::LabelOf(bill->child(0) ? bill->child(0) : bill))

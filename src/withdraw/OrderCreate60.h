@@ -9,7 +9,8 @@ class Node;
 
 namespace order {
 
-// Creates the order; returns its index, or -1 without an order manager.
+// Creates the order; returns its index, or -1 without an order manager or when its payment could
+// not be saved (then nothing is spent and no card is added).
 int CreateOrder();
 
 // The card of stored order `index` under `container`, shown in its state; null without a

@@ -8,7 +8,7 @@
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
 #include "orders/OrderMath.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/KeyManager60.h"
 #include "state/PrefKey.h"
 #include "ui/PUIManager60.h"
@@ -57,7 +57,7 @@ void OrderDetailsPanel60::RemoveMonitor() {
 }
 
 void OrderDetailsPanel60::InitOrder() {
-    // One order per opening, whatever calls come twice.
+    // The order itself was created by the e-mail step; this counts and shows it, once per opening.
     if (created_) return;
     created_ = true;
     BuryPoint60::Instance().FunnelFlow(10);
@@ -70,7 +70,6 @@ void OrderDetailsPanel60::InitOrder() {
     if (keys.nextKeyLevel == 0) {
         keys.NextKeyLevel(order::FirstKeyLevel(gm ? gm->levelIndex : 1));
     }
-    order::CreateOrder();
     KeyBarInit();
     const bool keyMode = CashOutState::KeyMode();
     screens::SetActive(cashADTypePanel.get(), !keyMode);

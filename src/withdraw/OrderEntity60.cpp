@@ -15,9 +15,9 @@
 #include "game/ScreenFlow.h"
 #include "orders/OrderManager60.h"
 #include "orders/OrderMath.h"
+#include "sdk/BuryPoint60.h"
 #include "sdk/SDKManager.h"
-#include "sdk/bridge/Sdk.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/Sdk.h"
 #include "state/KeyManager60.h"
 #include "state/PrefKey.h"
 

@@ -9,6 +9,7 @@
 #include "game/ScreenFlow.h"
 #include "ui/PUIManager60.h"
 #include "ui/PanelAni60.h"
+#include "withdraw/OrderCreate60.h"
 #include "withdraw/PopupClose.h"
 
 void RewardsPanel60::describe(eng::Fields<RewardsPanel60>& f) {
@@ -20,6 +21,7 @@ void RewardsPanel60::describe(eng::Fields<RewardsPanel60>& f) {
     f.field("inputField", &RewardsPanel60::inputField).required();
     f.field("inputField2", &RewardsPanel60::inputField2).required();
     f.field("confirmSprites", &RewardsPanel60::confirmSprites).required();
+    f.field("saveFailed", &RewardsPanel60::saveFailed);
 }
 
 bool RewardsPanel60::IsEmail(std::string_view text) {
@@ -71,6 +73,11 @@ void RewardsPanel60::RefreshConfirm() {
 
 void RewardsPanel60::Confirm() {
     if (closing_ || !PairValid()) return;
+    // The order is created (and paid) here, so that the details screen only ever shows a saved
+    // order; one that cannot be stored keeps this step open to try again.
+    const bool saved = order::CreateOrder() >= 0;
+    screens::SetActive(saveFailed.get(), !saved);
+    if (!saved) return;
     CloseAni();
     if (PUIManager60::Instance) PUIManager60::Instance->OpenUI(PUITYPE60::OrderDetailsPanel60);
 }

@@ -29,6 +29,8 @@ public:
     eng::Ref<eng::Node> mask, bg;
     eng::Ref<eng::InputField> inputField, inputField2;
     std::vector<std::shared_ptr<eng::Sprite>> confirmSprites;  // 0 enabled, 1 disabled
+    // "Could not save…": shown while the order cannot be stored; confirming again retries.
+    eng::Ref<eng::Node> saveFailed;
 
     // An address anywhere in the text (the pattern is not anchored).
     static bool IsEmail(std::string_view text);

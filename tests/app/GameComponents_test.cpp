@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/localization/LocalizationText.h"
 #include "economy/Data60.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -44,6 +45,20 @@ TEST(GameComponents, TemplatesCreateSetAndCopyThem) {
     EXPECT_EQ(dynamic_cast<Data60*>(copy.get())->usdLimit, 12000);
     EXPECT_FLOAT_EQ(dynamic_cast<Data60*>(copy.get())->aBManager.GetABState("钻石上限次数基数"), 20.f);
     eng::Prefs::close();
+}
+
+}  // namespace
+
+namespace {
+
+// The game's translated texts reach the screen through the right-to-left fix: a Hebrew line in
+// visual order (its number keeping its own order), Latin texts and tags exactly as they were.
+TEST(GameComponents, TranslatedTextsGoThroughTheRightToLeftFix) {
+    eng::Prefs::openInMemory();
+    RegisterGameComponents();
+    ASSERT_TRUE(LocalizationText::shaper);
+    EXPECT_EQ(LocalizationText::shaper("שלום 12"), "12 םולש");
+    EXPECT_EQ(LocalizationText::shaper("<size=30>Level</size> 5"), "<size=30>Level</size> 5");
 }
 
 }  // namespace

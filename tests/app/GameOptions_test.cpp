@@ -62,12 +62,13 @@ TEST_F(GameCommandLine, HelpListsEveryOptionAndBadOnesExit) {
         {{"--help"},
          0,
          {"One Path", "--headless", "--automation", "--scene", "--proxy", "--ab", "KEY=VALUE", "--mode",
-          "--levels"}},
+          "--levels", "--fullscreen", "~/.local/share/onepath", "Exit status"}},
         {{"--version"}, 0, {"onepath 1.2.3"}},
         {{"--ab", "novalue"}, 2, {"--ab", "KEY=VALUE", "novalue"}},
         {{"--ab", "=1"}, 2, {"--ab", "KEY=VALUE"}},
         {{"--proxy", "ios"}, 2, {"proxy", "ios"}},  // android is a proxy now
         {{"--mode", "play"}, 2, {"mode", "play"}},
+        {{"--colour"}, 2, {"onepath: ", "Try 'onepath --help'"}},
     };
     for (auto& c : cases) {
         LaunchOptions o;

@@ -28,7 +28,8 @@ namespace {
 
 const fs::path kAssets = fs::path(ONEPATH_SOURCE_DIR) / "assets";
 
-// Texts screens put into labels at run time, widest cases first; "{key}" is a translated text.
+// Texts screens put into labels at run time, widest cases first; "{key}" is a translated text,
+// and a number in braces inside a translation stands for the widest value shown there.
 // Keyed by the end of the label's path inside its template.
 const std::multimap<std::string, std::string> kCodeTexts = {
     {"Layout/Title", "{关卡数} 9999"},
@@ -41,8 +42,8 @@ const std::multimap<std::string, std::string> kCodeTexts = {
     {"Amount", "+9999.99"},
     {"Amount", "99999"},
     {"Multi", "<size=35>x</size>10"},
-    {"Double2/Label", "Get x10"},
-    {"DoubleNoAD2/Label", "Get x10"},
+    {"Double2/Label", "{GetMultiplier}"},
+    {"DoubleNoAD2/Label", "{GetMultiplier}"},
     {"Count", "999"},
     {"Points/Label", "+10000"},
     {"Dollars/Label", "+999.99"},
@@ -59,12 +60,15 @@ struct Table {
         auto it = entries.find(key);
         return it == entries.end() ? std::string() : it->second.value(column, "");
     }
-    // "{key}" replaced by its translation.
+    // "{key}" replaced by its translation, and a placeholder such as "{0}" by a multiplier of 10.
     std::string expand(std::string s, const std::string& column) const {
         for (std::size_t b; (b = s.find('{')) != std::string::npos;) {
             const std::size_t e = s.find('}', b);
             if (e == std::string::npos) break;
-            s.replace(b, e - b + 1, text(s.substr(b + 1, e - b - 1), column));
+            const std::string key = s.substr(b + 1, e - b - 1);
+            const bool placeholder = !key.empty() && std::all_of(key.begin(), key.end(),
+                                                                 [](char c) { return c >= '0' && c <= '9'; });
+            s.replace(b, e - b + 1, placeholder ? "10" : text(key, column));
         }
         return s;
     }
@@ -86,7 +90,8 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 std::string pathIn(const eng::Node& n, const eng::Node& root) {
     std::string p = n.name();
-    for (const eng::Node* a = n.parent(); a && a != &root; a = a->parent()) p = a->name() + "/" + p;
+    for (const eng::Node* a = n.parent(); a && a != &root; a = a->parent())
+        p.insert(0, "/").insert(0, a->name());
     return p;
 }
 

@@ -86,15 +86,17 @@ TEST_F(EditorTest, StoredLevelsComeBackOnTheGrid) {
         const bool flagged = editor->CheckReport().find("does not cover") != std::string::npos;
         EXPECT_EQ(flagged, !c.covers) << editor->CheckReport();
     }
-    // Blocks sit at the offsets of the last level read, in cells of 100.
+    // The full 6 x 6 grid stays on the board whatever the level's offset (it has no room to move):
+    // the offset is kept for the file and shown in the status line only.
     editor->CreateLevel({6, 6, 6, 1, {0}, 1.5f, -0.5f});
     const eng::Vec3 p = editor->blockPar->child(7)->localPosition();
-    EXPECT_FLOAT_EQ(p.x, 150 + 100 - 250);
-    EXPECT_FLOAT_EQ(p.y, -50 + 100 - 250);
+    EXPECT_FLOAT_EQ(p.x, 100 - 250);
+    EXPECT_FLOAT_EQ(p.y, 100 - 250);
     editor->UpMove();
     editor->LeftMove();
-    EXPECT_FLOAT_EQ(editor->blockPar->child(7)->localPosition().y, p.y + 50);
-    EXPECT_FLOAT_EQ(editor->blockPar->child(7)->localPosition().x, p.x - 50);
+    EXPECT_EQ(editor->blockPar->child(7)->localPosition(), p);
+    EXPECT_FLOAT_EQ(editor->xOffset, 1.f);
+    EXPECT_FLOAT_EQ(editor->yOffset, 0.f);
 }
 
 TEST_F(EditorTest, APathThatDoesNotCoverItsBoardIsSavedOnlyWhenConfirmed) {

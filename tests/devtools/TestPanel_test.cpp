@@ -20,9 +20,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "game/GameManager60.h"
+#include "sdk/Sdk.h"
 #include "sdk/SdkFixture.h"
 #include "sdk/ads/AdsConfig.h"
-#include "sdk/bridge/Sdk.h"
 #include "state/PrefKey.h"
 
 namespace fs = std::filesystem;

@@ -47,17 +47,35 @@ bool GameClient::start() {
     // The game under test: this build's, or the one ONEPATH_GAME names (the sanitized build's game,
     // driven by these same suites).
     const char* game = std::getenv("ONEPATH_GAME");
-    const std::string exe =
+    std::string exe =
         game && *game ? std::string(game) : (fs::path(ONEPATH_BINARY_DIR) / "src/app/onepath").string();
+    if (!program.empty()) exe = program.string();
     err_ = root_ / ("err" + std::to_string(++runs_) + ".txt");
     const std::string err = err_.string();
-    std::vector<std::string> words{
-        exe,        "--headless",    "--automation", "--seed", "1", "--data-dir", (root_ / "data").string(),
-        "--assets", assets_.string()};
+    std::vector<std::string> words{exe, "--headless", "--automation",           "--seed",
+                                   "1", "--data-dir", (root_ / "data").string()};
+    if (!assets_.empty()) words.insert(words.end(), {"--assets", assets_.string()});
     // English unless a test asks otherwise: the machine's locale must not change what the
     // suites read.
     if (!lang.empty()) words.insert(words.end(), {"--lang", lang});
     words.insert(words.end(), args.begin(), args.end());
+    // Links open through xdg-open: a recording one comes first on PATH, so no run opens a
+    // browser and tests read what was opened.
+    const fs::path bin = root_ / "bin";
+    if (!fs::exists(bin / "xdg-open")) {
+        fs::create_directories(bin);
+        std::ofstream(bin / "xdg-open")
+            << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << openedFile().string() << "\"\n";
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all, fs::perm_options::add);
+    }
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> env{"PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")};
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("PATH=", 0) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
     for (auto& w : words) argv.push_back(w.data());
@@ -73,8 +91,9 @@ bool GameClient::start() {
         ::dup2(fromGame[1], STDOUT_FILENO);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (e >= 0) ::dup2(e, STDERR_FILENO);
+        if (!workDir.empty() && ::chdir(workDir.c_str()) != 0) ::_exit(126);
         ::closefrom(3);
-        ::execv(exe.c_str(), argv.data());
+        ::execve(exe.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(toGame[0]);
@@ -85,6 +104,13 @@ bool GameClient::start() {
     buffer_.clear();
     lost_ = hung_ = false;
     return true;
+}
+
+std::vector<std::string> GameClient::opened() const {
+    std::vector<std::string> lines;
+    std::ifstream in(openedFile());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
 }
 
 Json GameClient::send(const Json& command) {

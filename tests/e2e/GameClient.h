@@ -87,8 +87,13 @@ public:
     GameClient& operator=(const GameClient&) = delete;
 
     const fs::path& root() const { return root_; }
-    // Runs from now on read this assets folder (e.g. a copy with a damaged file).
+    // Runs from now on read this assets folder (e.g. a copy with a damaged file); empty: no
+    // --assets, the game finds its own.
     void setAssets(const fs::path& folder) { assets_ = folder; }
+    // The game to start instead of this build's (e.g. an installed copy) and the folder it is
+    // started in (empty: the test program's own).
+    fs::path program;
+    fs::path workDir;
 
     // Extra command-line arguments of every run, e.g. {"--ab", "game_gold_switch=0"}.
     std::vector<std::string> args;
@@ -100,6 +105,11 @@ public:
         const char* dir = std::getenv("ONEPATH_SCREENSHOTS");
         return dir ? std::string(dir) + "/" + name : (root_ / name).string();
     }
+
+    // The addresses the game opened (its links), one a line, in order, as the recording
+    // xdg-open every run finds first on PATH wrote them down.
+    fs::path openedFile() const { return root_ / "opened.txt"; }
+    std::vector<std::string> opened() const;
 
     // --- One command at a time -----------------------------------------------------------------
 

@@ -29,7 +29,7 @@ TEST_F(GameManagerTest, StageRecoveryAtStartUp) {
         {4, true, 375, 2, 0},  // multiplier 2.5 chosen, not added
         {5, true, 150, 2, 0},  // declined, interstitial pending
         {6, true, 0, 2, 0},    // already paid
-        {7, true, 0, 1, 7},    // unknown: nothing
+        {7, true, 0, 1, 0},    // unknown: refused as damage, the level resumes
         {4, false, 0, 2, 0},   // cash economy off: only advance
         {1, false, 0, 2, 0},
     };

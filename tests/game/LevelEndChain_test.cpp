@@ -74,6 +74,8 @@ TEST(LevelEndChainTest, EveryWayFromASolvedLevelToTheNext) {
         {"settlement", 3, Paid | RatingOn, {Settlement, NextLevel}},
         {"level 5 asks for a rating", 5, Paid | RatingOn, {Settlement, FiveStar, NextLevel}},
         {"level 4 is no rating level", 4, Paid | RatingOn, {Settlement, NextLevel}},
+        {"level 10 asks an unrated player", 10, Paid | RatingOn, {Settlement, FiveStar, NextLevel}},
+        {"level 11 is no rating level", 11, Paid | RatingOn, {Settlement, NextLevel}},
         {"level 2, rated", 2, Paid | RatingOn | Rated, {Settlement, NextLevel}},
         {"level 2, rating switch off", 2, Paid, {Settlement, NextLevel}},
         {"full interval opens boxes", 6, Paid | FullBox | Boxes, {Settlement, Box, NextLevel}},

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "economy/Data60.h"
+#include "economy/FailingDisk.h"
 #include "game/GameFixture.h"
 #include "gifts/GiftPanel60.h"
 #include "state/PrefKey.h"
@@ -59,6 +60,52 @@ TEST_F(GiftPanelTest, APressedTwiceGiftPaysOnceAndGivesTheBoardBack) {
             EXPECT_EQ(mgr->Cached(PUITYPE60::GiftPanel60), nullptr) << "the screen closes after the bills";
             EXPECT_TRUE(gm->isStart);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A gift taken while the disk is full: no bills fly, the screen stays with the save message and
+// the board stays paused; the same button pays it, once, when the disk has room again.
+TEST_F(GiftPanelTest, AGiftThatCannotBeSavedStaysOnScreenAndItsRetryPaysOnce) {
+    struct Case {
+        const char* what;
+        int freeTaken;
+        std::size_t button;
+    };
+    for (const Case& c : {Case{"free", 0, 1}, Case{"behind an ad", 2, 0}}) {
+        SCOPED_TRACE(c.what);
+        FailingDisk disk(root / "data");
+        op::Set(op::keys::MoneyCount, 8000.f);
+        op::Set(op::keys::FreeTimer, c.freeTaken);
+        GameManager60* gm = startGame(1);
+        gm->levelIndex = 5;
+        PUIManager60* mgr = startPanels();
+        gm->isStart = false;
+        auto* p = dynamic_cast<GiftPanel60*>(mgr->OpenUI(PUITYPE60::GiftPanel60));
+        ASSERT_TRUE(p && p->saveFailed);
+        const float amount = p->m_Value;
+        engine->runFrames(60);
+
+        FailingDisk::full(true);
+        p->getBtn[c.button]->onClick.Invoke();
+        engine->runFrames(300);
+        EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), 8000.f);
+        EXPECT_EQ(op::Get(op::keys::FreeTimer), c.freeTaken);
+        ASSERT_EQ(mgr->Cached(PUITYPE60::GiftPanel60), p) << "the screen stays";
+        EXPECT_TRUE(p->saveFailed->activeSelf());
+        EXPECT_FALSE(gm->isStart);
+
+        FailingDisk::full(false);
+        p->getBtn[c.button]->onClick.Invoke();
+        p->getBtn[c.button]->onClick.Invoke();
+        engine->runFrames(300);
+        EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), 8000.f + amount);
+        EXPECT_EQ(op::Get(op::keys::FreeTimer), c.freeTaken + (c.button == 1 ? 1 : 0));
+        EXPECT_EQ(mgr->Cached(PUITYPE60::GiftPanel60), nullptr);
+        EXPECT_TRUE(gm->isStart);
     }
 }
 

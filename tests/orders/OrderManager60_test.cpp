@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "common/crypto/PrivateFileCodec.h"
 #include "economy/CashOutState.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -314,6 +315,7 @@ TEST_F(OrderTest, UnreadableOrderFilesAreKeptAndNeverOverwritten) {
     for (const char* damage : {"first damaged copy", "second damaged copy"}) {
         orders->Add(GameType::ML, 10000, ConditionType::Coin);
         { std::ofstream(file()) << damage; }
+        fs::remove(file().string() + ".bak");  // no last good copy either
         make();
         EXPECT_FALSE(orders->orderCount.has_value());
         orders->Add(GameType::ML, 10000, ConditionType::Coin);  // a save after the damage
@@ -331,6 +333,27 @@ TEST_F(OrderTest, UnreadableOrderFilesAreKeptAndNeverOverwritten) {
         if (l.level == eng::LogLevel::Error && l.text.find("Order.json unreadable") != std::string::npos)
             ++errors;
     EXPECT_EQ(errors, 2);
+}
+
+// What the files hold is checked where the orders are read: damage is dropped, never a default
+// order, and the original stays aside.
+TEST_F(OrderTest, DamagedStoredOrdersAreDroppedAndTheOriginalIsKept) {
+    const std::string good = R"({"orderState":3,"gameType":0,"money":50,"cashOutTimer":1})";
+    const std::string text = R"({"orderItems":[[1,2],)" + good + "]}";
+    { std::ofstream(file()) << op::PrivateFileCodec::Encode(text); }
+    // An order being created when the game stopped, whose record was damaged too.
+    Set(keys::PendingOrder, R"({"index":1,"order":{"orderState":1,"gameType":7,"money":-99999999}})");
+    make();
+    ASSERT_TRUE(orders->orderCount.has_value());
+    ASSERT_EQ(orders->orderCount->orderItems.size(), 1u);
+    EXPECT_EQ(orders->orderCount->orderItems[0].money, 50);
+    EXPECT_FALSE(op::Has(keys::PendingOrder));
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("Order.json.corrupt-", 0) == 0) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0]);
+    EXPECT_EQ(op::PrivateFileCodec::Decode(std::string(std::istreambuf_iterator<char>(in), {})), text);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // layer: which button a star brings up, when the close button appears, and that every way out moves to the
 // next level once, recording a rating only when one was given.
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
@@ -17,9 +21,27 @@
 
 namespace {
 
+// "Rate now" and "Send feedback" open their addresses through xdg-open: a silent one comes first
+// on PATH, so the tests launch no browser.
+void silenceOpener() {
+    static const bool done = [] {
+        const auto bin =
+            std::filesystem::temp_directory_path() / ("onepath_opener_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
+        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        const char* path = std::getenv("PATH");
+        ::setenv("PATH", (bin.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+        return true;
+    }();
+    (void)done;
+}
+
 class FiveStarTest : public GameFixture {
 protected:
     void SetUp() override {
+        silenceOpener();
         GameFixture::SetUp();
         eng::Resources::setRoot(std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/Resources");
         for (int file = 1; file <= 6; ++file) writeLevel(file, level(file, {7, 6, 0}, 1));

@@ -26,7 +26,8 @@ TEST_F(ScreensTest, ShippedTemplatesBindCompletely) {
                                                    PUITYPE60::MenuPanel60, PUITYPE60::TitlePanel60}));
     auto menu = eng::Resources::load<eng::Template>("UIPrefabs/MenuPanel60");
     const auto* m = menu->root().GetComponent<MenuPanel60>();
-    for (const auto* pictures : {&m->musicSprites, &m->soundSprites, &m->shakeSprites, &m->emojiSprites}) {
+    for (const auto* pictures :
+         {&m->musicSprites, &m->soundSprites, &m->shakeSprites, &m->emojiSprites, &m->switchSprites}) {
         ASSERT_EQ(pictures->size(), 2u) << "each toggle needs its off and on picture";
         EXPECT_NE((*pictures)[0], (*pictures)[1]);
     }

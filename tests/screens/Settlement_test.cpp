@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/NumberFormat.h"
+#include "common/localization/Localization.h"
 #include "economy/ABManager60.h"
 #include "economy/ABSwitch60.h"
 #include "engine/fx/SkeletonAnimation.h"
@@ -119,6 +120,24 @@ TEST_F(SettlementTest, EarlyDoublingDrawsStoresThenPaysOnceWhenTheStripStops) {
                     before + SettlementPanel60::RoundForDisplay(base * p->m_mult));
 }
 
+// The strip's spin with reduced motion on or off, from a fresh settlement: whether the payout is
+// stored 1.3 s after the tap (the long spin takes 4.3 s, the short one 1.2 s).
+class StripSpin : public SettlementTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StripSpin, ReducedMotionShortensIt) {
+    const int reduced = GetParam();
+    op::Set(op::keys::ReducedMotion, reduced);
+    SettlementPanel60* p = open(1);
+    const float before = op::Get(op::keys::MoneyCount);
+    p->doubleNoADBtn->onClick.Invoke();
+    engine->runFrames(80);
+    EXPECT_EQ(op::Get(op::keys::MoneyCount) > before, reduced == 1);
+    engine->runFrames(200);
+    EXPECT_GT(op::Get(op::keys::MoneyCount), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, StripSpin, ::testing::Values(0, 1));
+
 // Without an ad network the ads grant at once, so each choice pays on the tap; later taps on any
 // button of the panel pay nothing more.
 TEST_F(SettlementTest, DecliningPaysTheBaseAndEveryClaimPaysOnce) {
@@ -166,6 +185,12 @@ TEST_F(SettlementTest, PayoutIsTheShownProductNotTheExactOne) {
 }
 
 TEST_F(SettlementTest, LayoutTwoDrawLeavesTheStoredStageAlone) {
+    // The doubling labels are translated texts: the shipped table, in English.
+    namespace fs = std::filesystem;
+    fs::create_directories(root / "assets/StreamingAssets/Localization");
+    fs::copy_file(fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Localization/Localization.json",
+                  root / "assets/StreamingAssets/Localization/Localization.json");
+    Localization::Reset();
     SettlementPanel60* p = open(2, 0);
     p->claimBtn->onClick.Invoke();
     EXPECT_FALSE(p->claimBtn->node()->activeSelf());
@@ -175,6 +200,7 @@ TEST_F(SettlementTest, LayoutTwoDrawLeavesTheStoredStageAlone) {
     EXPECT_TRUE(p->multi->activeSelf());
     EXPECT_EQ(label(p->doubleNoADBtn2->node()->child(0)), "Get x" + op::FormatNumber(p->m_mult, "0.##"));
     EXPECT_TRUE(p->m_isAccounts) << "the choice is still open after the draw";
+    Localization::Reset();
 }
 
 TEST_F(SettlementTest, OnlyAFullBoxLoopsItsAnimation) {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "sdk/FakeNative.h"
+#include "sdk/Sdk.h"
 #include "sdk/SdkFixture.h"
-#include "sdk/bridge/Sdk.h"
 
 class Bridge : public SdkFixture {
 protected:

@@ -9,11 +9,12 @@
 
 #include "common/Util.h"
 #include "economy/PiecesSkin60.h"
+#include "engine/prefs/StoreFaults.h"
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 #include "skins/InquriyGetSkinPanel60.h"
 #include "skins/SkinPanel60.h"
 
@@ -52,6 +53,10 @@ TEST(SkinCardState, CountFillFullAndTimersFromTheStoredRecord) {
         EXPECT_EQ(s.outOfClaims, c.out);
         EXPECT_EQ(s.claimable(), !c.full && !c.cooling && !c.out);
     }
+    // The clock set back a day after a claim: the card waits one whole cooldown, no longer.
+    PiecesSkin60 skins;
+    skins.targetTimeArry[0].array[2] = 1000 + PiecesSkin60::kClaimCooldownMs + 86400000;
+    EXPECT_EQ(SkinInfo60::State(skins, 2, 1000).remainingMs, PiecesSkin60::kClaimCooldownMs);
 }
 
 class SkinClaimTest : public GameFixture {
@@ -65,13 +70,13 @@ protected:
         skins = &DataManager60::Instance->piecesSkin;
     }
 
-    // The skin screen's card `index` of the middle page, started.
-    SkinInfo60* card(int index) {
+    // The skin screen's card `index` of a page (the middle one unless told), started.
+    SkinInfo60* card(int index, int pageIndex = SkinPanel60::kFirstPage) {
         auto t = eng::Resources::load<eng::Template>("UIPrefabs/SkinPanel60");
         EXPECT_TRUE(t && t->ok()) << (t && !t->errors().empty() ? t->errors().front() : "");
         screen = t->instantiate(nullptr);
         engine->runFrames(1);
-        auto* page = screen->GetComponent<SkinPanel60>()->Page(SkinPanel60::kFirstPage);
+        auto* page = screen->GetComponent<SkinPanel60>()->Page(pageIndex);
         return page->GetComponentsInChildren<SkinInfo60>()[static_cast<std::size_t>(index)];
     }
     // The claim dialog as the card opens it, its ad answered by `adPays`.
@@ -181,6 +186,58 @@ TEST_F(SkinClaimTest, ACompleteSkinShowsFullWithoutAClaimButton) {
     EXPECT_TRUE(c->fullMark->activeSelf());
     EXPECT_EQ(c->loadBar->fillAmount, 1.f * 499.5f / 500);
     EXPECT_EQ(c->loadBar->sprite, c->fullFill);
+}
+
+}  // namespace
+
+namespace {
+
+// One I/O error on "Skin.json" at a watched-ad claim: the card shows nothing new and starts no
+// cooldown, the dialog stays with the save message, and confirming again stores the claim once
+// without a second ad.
+TEST_F(SkinClaimTest, AClaimThatCannotBeSavedShowsNothingAndItsRetryNeedsNoSecondAd) {
+    eng::storefaults::install();
+    skins->mlPiecesSkin[0] = 7;
+    SkinInfo60* c = card(0);
+    InquriyGetSkinPanel60* p = dialog(c);
+    ASSERT_TRUE(p->saveFailed);
+
+    eng::storefaults::setIoError(true);
+    p->confirmBtn->onClick.Invoke();
+    eng::storefaults::setIoError(false);
+    engine->runFrames(60);
+    EXPECT_EQ(skins->mlPiecesSkin[0], 7.f);
+    EXPECT_EQ(skins->ClaimsLeft(0, 0), 5);
+    EXPECT_EQ(c->loadlText->text, "7/500");
+    EXPECT_EQ(label(c), screens::Localized("Claim")) << "no countdown";
+    EXPECT_TRUE(p->saveFailed->activeSelf());
+
+    p->confirmBtn->onClick.Invoke();
+    p->confirmBtn->onClick.Invoke();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(skins->mlPiecesSkin[0], 7.f + p->m_getNum);
+    EXPECT_EQ(onDisk(0), 7.f + p->m_getNum);
+    EXPECT_EQ(skins->ClaimsLeft(0, 0), 4);
+    EXPECT_FALSE(p->saveFailed->activeSelf());
+    engine->runFrames(1);
+    EXPECT_EQ(label(c), "4m59s");
+}
+
+// Every theme page shows the same skins, kept in one record: a claim from any page stores its
+// pieces and starts the cooldown there.
+TEST_F(SkinClaimTest, AClaimFromAnyThemePageUsesTheOneRecord) {
+    for (int page = 0; page < SkinPanel60::kPages; ++page) {
+        SCOPED_TRACE(page);
+        *skins = PiecesSkin60{};
+        SkinInfo60* c = card(2, page);
+        InquriyGetSkinPanel60* p = dialog(c);
+        p->confirmBtn->onClick.Invoke();
+        EXPECT_EQ(skins->mlPiecesSkin[2], p->m_getNum);
+        EXPECT_EQ(skins->ClaimsLeft(0, 2), 4);
+        EXPECT_EQ(onDisk(2), p->m_getNum);
+        engine->runFrames(1);
+        EXPECT_FALSE(c->claimBtn->interactable) << "cooling down";
+    }
 }
 
 }  // namespace

@@ -24,10 +24,12 @@ TEST_F(KeyManagerTest, TheFirstThreeKeysComeNearTheCeilingInDoublePrecision) {
         float money;
         bool key;
     };
-    for (const Case& c : {Case{0, 9999.95f, true}, Case{0, 9999.94f, false}, Case{1, 9999.9707f, true},
-                          Case{1, 9999.97f, false},  // the float nearest 9999.97 lies below it Case{2,
-                                                     // 9999.99f, true}, Case{2, 9999.98f, false},
-                          Case{7, 20000.f, false}}) {
+    const Case cases[] = {
+        {0, 9999.95f, true},  {0, 9999.94f, false}, {1, 9999.9707f, true},
+        {1, 9999.97f, false},  // the float nearest 9999.97 lies below it
+        {2, 9999.99f, true},  {2, 9999.98f, false}, {7, 20000.f, false},
+    };
+    for (const Case& c : cases) {
         keys.KeyAmount(c.keys);
         EXPECT_EQ(keys.GenerateKey(40, static_cast<double>(c.money)), c.key) << c.keys << " " << c.money;
     }

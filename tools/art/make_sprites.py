@@ -22,6 +22,10 @@ VIOLET, VIOLET_LIGHT, VIOLET_EDGE = "#8B5CF6", "#A98BFF", "#6236C8"
 ORANGE_TOP, ORANGE_BOTTOM, ORANGE_EDGE = "#FFB020", "#FF7A00", "#C85A00"
 GREY, GREY_LIGHT, GREY_EDGE = "#B8B8C8", "#CDCDDA", "#8E8EA3"
 BILL, BILL_LIGHT, BILL_EDGE = "#37C871", "#6EE39A", "#1E8C4A"
+# Button fills (top, bottom, edge) under white captions.
+BTN_ORANGE = ("#EE6C00", "#D95A00", "#A84400")
+BTN_GREEN = ("#22A55A", "#1C8F4C", "#136B38")
+BTN_VIOLET = ("#8B5CF6", "#7C4DEB", "#5A2EC0")
 COIN, COIN_LIGHT, COIN_EDGE, COIN_DEEP = "#FFC93C", "#FFE488", "#E0961A", "#B86E00"
 GEM, GEM_LIGHT, GEM_DEEP = "#3CE0FF", "#C4F7FF", "#1492C8"
 PINK, RED = "#FF5FA2", "#FF4D6D"
@@ -562,10 +566,11 @@ def ui():
     save("Sprites/ui/white", s)
 
     # Pill buttons, 9-slice: left/right border 55, top/bottom untouched (height 118 with edge).
-    for name, (top, bottom, edge) in {"btn_primary": (ORANGE_TOP, ORANGE_BOTTOM, ORANGE_EDGE),
-                                      "btn_secondary": (VIOLET_LIGHT, VIOLET, VIOLET_EDGE),
+    # Their fills are deep enough for the white captions to read at 3:1 or more from top to bottom.
+    for name, (top, bottom, edge) in {"btn_primary": BTN_ORANGE,
+                                      "btn_secondary": BTN_VIOLET,
                                       "btn_disabled": (GREY_LIGHT, GREY, GREY_EDGE),
-                                      "btn_green": (BILL_LIGHT, BILL, BILL_EDGE)}.items():
+                                      "btn_green": BTN_GREEN}.items():
         s = Svg(300, 122, slice=(55, 0, 55, 0))
         pill(s, 0, 0, 300, 110, top, bottom, edge)
         save("Sprites/ui/" + name, s)

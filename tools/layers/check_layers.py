@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Include-direction check: every #include in src/ must name a file of the including module
-itself or of a module it declares as a dependency (directly or through others).
+itself or of a module it declares as a dependency (directly or through others), and above the
+engine no two folders may include each other, however indirectly (a module's sub-folders too:
+sdk/bridge is below sdk/ads, which is below sdk).
 
 The modules and their dependencies come from the layers file the build writes
 (build/<config>/layers.txt, one line per module: name|folders|excluded folders|deps), so the
@@ -87,6 +89,45 @@ def check(modules, src):
     return problems
 
 
+def folder_cycles(src):
+    """Cycles between the folders above src/engine: one problem per cycle, naming an include
+    that closes it."""
+    edges = {}
+    for dirpath, _, files in os.walk(src):
+        here = os.path.relpath(dirpath, src).replace(os.sep, "/")
+        if here == "engine" or here.startswith("engine/"):
+            continue
+        for fn in sorted(files):
+            if not fn.endswith((".h", ".cpp")):
+                continue
+            with open(os.path.join(dirpath, fn), encoding="utf-8", errors="replace") as f:
+                for no, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m or not os.path.exists(os.path.join(src, m.group(1))):
+                        continue
+                    there = os.path.dirname(m.group(1))
+                    if there != here and not (there == "engine" or there.startswith("engine/")):
+                        edges.setdefault(here, {}).setdefault(there, f"src/{here}/{fn}:{no}: includes {m.group(1)}")
+    problems, state, stack = [], {}, []
+
+    def visit(v):
+        state[v] = "open"
+        stack.append(v)
+        for w in sorted(edges.get(v, {})):
+            if state.get(w) == "open":
+                loop = stack[stack.index(w):] + [w]
+                problems.append("folder cycle " + " -> ".join(loop) + " (" + edges[v][w] + ")")
+            elif w not in state:
+                visit(w)
+        stack.pop()
+        state[v] = "done"
+
+    for v in sorted(edges):
+        if v not in state:
+            visit(v)
+    return problems
+
+
 def self_test():
     """A back-edge in a two-module tree is caught; the forward edge is not."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -103,11 +144,15 @@ def self_test():
         with open(layers, "w") as f:
             f.write("low|low||\nhigh|high||low\n")
         problems = check(read_layers(layers), src)
+        cycles = folder_cycles(src)
     expected = ["src/low/A.h:2: includes high/B.h of high, but low may use only nothing (and what they use)"]
+    if cycles != ["folder cycle high -> low -> high (src/low/A.h:2: includes high/B.h)"]:
+        print("self-test failed: folder cycles " + repr(cycles))
+        return 1
     if problems != expected:
         print("self-test failed:\n  got " + repr(problems) + "\n  expected " + repr(expected))
         return 1
-    print("self-test: the back-edge low -> high is reported, high -> low passes")
+    print("self-test: the back-edge low -> high is reported, high -> low passes, the folder cycle is found")
     return 0
 
 
@@ -121,13 +166,13 @@ def main():
         return self_test()
     if not a.layers or not a.src:
         ap.error("--layers and --src are needed (or --self-test)")
-    problems = check(read_layers(a.layers), a.src)
+    problems = check(read_layers(a.layers), a.src) + folder_cycles(a.src)
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} include(s) against the declared layers")
+        print(f"{len(problems)} include(s) against the declared layers or closing a folder cycle")
         return 1
-    print("includes follow the declared layers")
+    print("includes follow the declared layers; no folder cycle above the engine")
     return 0
 
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "game/level/LevelCheck.h"
+#include "game/level/LevelCurve.h"
 
 namespace op::level {
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kWidth = 1200, kHeight = 520;
 constexpr int kLeft = 70, kRight = 30, kTop = 60, kBottom = 60;
-constexpr double kLogTop = 4.0;  // the axis ends at 10^4
+constexpr double kLogTop = 5.0;  // the axis ends at 10^5
 
 struct Series {
     const char* name;
@@ -51,7 +52,7 @@ void axes(std::string& out, int total) {
     }
     // The level ranges, each bound drawn between its last and the next level.
     const int bounds[] = {10, 30, 100, 300};
-    const char* names[] = {"1-10", "11-30", "31-100", "101-300", "301-650"};
+    const char* names[] = {"1-10", "11-30", "31-100", "101-300", "301-650: one solution"};
     int from = 1;
     for (int i = 0; i <= 4; ++i) {
         const int to = i < 4 ? bounds[i] : total;
@@ -79,8 +80,8 @@ void axes(std::string& out, int total) {
 std::string curveSvg(const DirReport& report) {
     const int total = static_cast<int>(report.files.size());
     const Series series[] = {
-        {"search nodes", "#8B5CF6",
-         [](const FileReport& f) { return static_cast<double>(f.figures.searchNodes); }},
+        {"search effort", "#8B5CF6",
+         [](const FileReport& f) { return static_cast<double>(f.figures.effort); }},
         {"cells", "#37C871", [](const FileReport& f) { return static_cast<double>(cellCount(f.msg)); }},
         {"decision points", "#FF7A00",
          [](const FileReport& f) { return static_cast<double>(std::max(0, f.figures.decisionPoints)); }},
@@ -91,7 +92,7 @@ std::string curveSvg(const DirReport& report) {
         "\n"
         R"(<rect width="{0}" height="{1}" fill="#FFFFFF"/>)"
         "\n"
-        R"(<text x="{2}" y="30" font-size="18" font-weight="bold">Level curve: {3} levels (log axis, value + 1)</text>)"
+        R"(<text x="{2}" y="30" font-size="18" font-weight="bold">Level curve: {3} levels (log axis, value + 1; dots: breathers)</text>)"
         "\n",
         kWidth, kHeight, kLeft, total);
     axes(out, total);
@@ -112,6 +113,14 @@ std::string curveSvg(const DirReport& report) {
                            "\n",
                            legendX, s.colour, legendX + 20, s.name);
         legendX += 140;
+    }
+    // The breathers' effort, so the dips read as planned.
+    for (int i = 0; i < total; ++i) {
+        const FileReport& f = report.files[static_cast<std::size_t>(i)];
+        if (!isBreather(i + 1) || f.figures.decisionPoints < 0) continue;
+        out += fmt::format(R"(<circle cx="{:.1f}" cy="{:.1f}" r="2.2" fill="#8B5CF6"/>)"
+                           "\n",
+                           xOf(i + 1, total), yOf(static_cast<double>(f.figures.effort)));
     }
     out += "</svg>\n";
     return out;

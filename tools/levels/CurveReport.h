@@ -1,6 +1,6 @@
 #pragma once
 // The difficulty curve of a folder of level files drawn as an SVG picture: cells, decision
-// points and search nodes per level on a log axis, with the level ranges marked.
+// points and search effort per level on a log axis, with the level ranges and breathers marked.
 
 #include <string>
 

@@ -5,6 +5,7 @@
 //   onepath-levels validate DIR
 //   onepath-levels report DIR --out FILE.svg
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,30 +45,6 @@ bool writeFile(const fs::path& file, const std::string& text) {
     return !ec;
 }
 
-// Makes the levels from..to. Levels past the first ten depend only on the earlier levels of their
-// class and the first ten, so the classes are made side by side, each in a series of its own; the
-// files are the same as from one series.
-std::vector<std::optional<LevelDataMsg>> makeLevels(std::uint64_t seed, int from, int to,
-                                                    std::vector<std::string>& whys) {
-    const auto count = static_cast<std::size_t>(to) + 1;
-    std::vector<std::optional<LevelDataMsg>> made(count);
-    whys.assign(count, {});
-    auto work = [&](int cls) {
-        LevelSeries series(seed);
-        for (int n = from; n <= to; ++n) {
-            const int own = n <= kUnclassed ? 0 : n % kClasses;
-            if (own != cls) continue;
-            const auto i = static_cast<std::size_t>(n);
-            if (const LevelDataMsg* msg = series.level(n, &whys[i])) made[i] = *msg;
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(kClasses);
-    for (int cls = 0; cls < kClasses; ++cls) threads.emplace_back(work, cls);
-    for (auto& t : threads) t.join();
-    return made;
-}
-
 int generate(std::uint64_t seed, const fs::path& out, int level, int total) {
     std::error_code ec;
     fs::create_directories(out, ec);
@@ -77,8 +54,10 @@ int generate(std::uint64_t seed, const fs::path& out, int level, int total) {
     }
     const int from = level > 0 ? level : 1;
     const int to = level > 0 ? level : total;
+    // A level needs the levels before it: a later one never takes an earlier one's shape.
     std::vector<std::string> whys;
-    const auto made = makeLevels(seed, from, to, whys);
+    const auto made =
+        generateLevels(seed, to, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), &whys);
     int failed = 0;
     for (int n = from; n <= to; ++n) {
         const auto i = static_cast<std::size_t>(n);
@@ -122,9 +101,11 @@ int solve(const std::vector<std::string>& files, std::uint64_t cap, std::uint64_
             continue;
         }
         const Figures f = rate(*board, storedSolution(msg), cap, naiveCap);
-        fmt::print("{}: cells {}, solutions {}{}, decision points {}, naive nodes {}{}, search nodes {}\n",
-                   name, cellCount(msg), f.solutions, f.solutionsCapped ? "+" : "", f.decisionPoints,
-                   f.naiveNodes, f.naiveCapped ? "+" : "", f.searchNodes);
+        fmt::print(
+            "{}: cells {}, solutions {}{}, decision points {}, search effort {}{}, naive nodes {}{}, search "
+            "nodes {}\n",
+            name, cellCount(msg), f.solutions, f.solutionsCapped ? "+" : "", f.decisionPoints, f.effort,
+            f.effortCapped ? "+" : "", f.naiveNodes, f.naiveCapped ? "+" : "", f.searchNodes);
         if (f.solutions == 0) ++failed;
     }
     return failed ? 1 : 0;

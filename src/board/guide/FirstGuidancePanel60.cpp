@@ -5,16 +5,17 @@
 #include "board/guide/GuidancePanel60.h"
 #include "common/NumberFormat.h"
 #include "economy/Data60.h"
+#include "economy/Wallet.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/time/Random.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/AdaptiveScreen60.h"
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -26,6 +27,7 @@ void FirstGuidancePanel60::describe(eng::Fields<FirstGuidancePanel60>& f) {
     f.field("diamondText", &FirstGuidancePanel60::diamondText).required();
     f.field("flyMoney", &FirstGuidancePanel60::flyMoney).required();
     f.field("rotateLight", &FirstGuidancePanel60::rotateLight);
+    f.field("saveFailed", &FirstGuidancePanel60::saveFailed);
 }
 
 float FirstGuidancePanel60::StartingBalance() {
@@ -54,11 +56,7 @@ void FirstGuidancePanel60::DataDeal() {
     screens::Click("diamond_show");
     if (eng::Text* t = screens::LabelOf(diamondText.get()))
         t->setText("+" + op::FormatNumber(static_cast<double>(StartingBalance()), "0.##"));
-    if (rotateLight)
-        eng::tween::localRotateZ(rotateLight.get(), -360.f, 5.f, eng::RotateMode::FastBeyond360)
-            .setRelative()
-            .setEase(eng::Ease::Linear)
-            .setLoops(-1, eng::LoopType::Incremental);
+    a11y::SpinRays(rotateLight.get(), 5.f);
 }
 
 void FirstGuidancePanel60::OpenAni() {
@@ -97,6 +95,11 @@ void FirstGuidancePanel60::RemoveMonitor() {
 void FirstGuidancePanel60::Close() {
     // The gift is paid once, however often the button is pressed before the screen is gone.
     if (claimed_) return;
+    // Shown as taken only once it is on disk: a failed save keeps the screen, says why, and the
+    // next press tries again.
+    const bool saved = Wallet::PayWelcomeGift(StartingBalance());  // replaces whatever was there
+    screens::SetActive(saveFailed.get(), !saved);
+    if (!saved) return;
     claimed_ = true;
     RemoveMonitor();
     startRoutine(CloseRoutine());
@@ -106,7 +109,6 @@ eng::Routine FirstGuidancePanel60::CloseRoutine() {
     screens::Click("claim");
     BuryPoint60::Instance().get_NewbieGift();
     const float start = StartingBalance();
-    op::Set(op::keys::MoneyCount, start);  // the starting balance replaces whatever was there
 
     // The money counter shows above this screen's mask while the coins land on it.
     GameManager60* gm = GameManager60::Instance;

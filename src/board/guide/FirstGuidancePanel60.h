@@ -34,6 +34,7 @@ public:
     eng::Ref<eng::Node> diamondText;  // "+9000"
     eng::Ref<eng::Node> flyMoney;     // template of the group of coins that fly
     eng::Ref<eng::Node> rotateLight;
+    eng::Ref<eng::Node> saveFailed;  // the line shown while the gift could not be saved
 
     void OnEnter() override;
     void OnExit() override;

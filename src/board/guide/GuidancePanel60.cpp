@@ -6,7 +6,8 @@
 #include "engine/tween/Tween.h"
 #include "game/GameManager60.h"
 #include "game/ScreenFlow.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
+#include "ui/PUIManager60.h"
 
 void GuidancePanel60::describe(eng::Fields<GuidancePanel60>& f) {
     f.base<PUIBase60>();
@@ -20,6 +21,10 @@ namespace {
 bool onStartView() {
     const GameManager60* gm = GameManager60::Instance;
     return gm && gm->panelType == PanelType::Start;
+}
+bool onLevel(int level) {
+    const GameManager60* gm = GameManager60::Instance;
+    return gm && gm->levelIndex == level;
 }
 }  // namespace
 
@@ -47,7 +52,14 @@ eng::Routine GuidancePanel60::Trace() {
     do {
         co_await TraceOnce();
         co_await eng::wait(singleTime);
-    } while (onStartView());
+    } while (onStartView() && onLevel(1));
+    // Another level came without a touch (the developer panel jumps levels): the guide belongs
+    // to level 1 only and goes with it.
+    if (!onLevel(1)) {
+        screens::SetActive(finger.get(), false);
+        screens::SetActive(firstText.get(), false);
+        if (PUIManager60::Instance) PUIManager60::Instance->CloseUI(PUITYPE60::GuidancePanel60);
+    }
 }
 
 eng::Routine GuidancePanel60::TraceOnce() {

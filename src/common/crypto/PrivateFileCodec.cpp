@@ -1,6 +1,7 @@
 #include "common/crypto/PrivateFileCodec.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -58,7 +59,32 @@ std::string PrivateFileCodec::Decode(std::string_view fileText) {
     return std::string(Trim(*plain));
 }
 
-void PrivateFileCodec::WriteAtomically(const std::filesystem::path& file, std::string_view content) {
+std::filesystem::path PrivateFileCodec::LastGood(const std::filesystem::path& file) {
+    auto bak = file;
+    bak += ".bak";
+    return bak;
+}
+
+namespace {
+
+// Gives the current `file` the second name "<file>.bak" before it is replaced. A link costs no
+// data write and no sync of its own: the folder sync after the replacing rename covers it. Best
+// effort; where links are not supported the last good copy is simply not kept.
+void keepLastGood(const std::filesystem::path& file, const std::string& suffix) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const auto bak = PrivateFileCodec::LastGood(file);
+    auto tmp = bak;
+    tmp += suffix;
+    ::unlink(tmp.c_str());
+    if (::link(file.c_str(), tmp.c_str()) != 0) return;
+    if (::rename(tmp.c_str(), bak.c_str()) != 0) ::unlink(tmp.c_str());
+}
+
+}  // namespace
+
+void PrivateFileCodec::WriteAtomically(const std::filesystem::path& file, std::string_view content,
+                                       AtomicWrite how) {
     std::error_code ec;
     const auto dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     std::filesystem::create_directories(dir, ec);
@@ -66,13 +92,17 @@ void PrivateFileCodec::WriteAtomically(const std::filesystem::path& file, std::s
 
     // Unique per process and call, so two writers of one file never share a temporary.
     static std::atomic<unsigned> counter{0};
+    const std::string suffix =
+        ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
     auto tmp = file;
-    tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
+    tmp += suffix;
 
     eng::durable::Point("private file " + file.filename().string());
     {
         Fd out;
-        out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        // A fresh file of our own: never one that is there already, never through a link.
+        ::unlink(tmp.c_str());
+        out.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (out.fd < 0) throw DataFileError(errnoText("cannot create", tmp));
         const char* p = content.data();
         std::size_t left = content.size();
@@ -88,19 +118,20 @@ void PrivateFileCodec::WriteAtomically(const std::filesystem::path& file, std::s
             left -= static_cast<std::size_t>(n);
         }
         // fdatasync also writes the size, which is all a reader needs of the metadata.
-        if (::fdatasync(out.fd) != 0) {
+        if (!eng::durable::DataSync(out.fd, tmp)) {
             const auto msg = errnoText("cannot sync", tmp);
             ::unlink(tmp.c_str());
             throw DataFileError(msg);
         }
     }
     eng::durable::Point("private file rename " + file.filename().string());
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+    if (how.keepLastGood) keepLastGood(file, suffix);
+    if (!eng::durable::Rename(tmp, file)) {
         const auto msg = errnoText("cannot replace", file);
         ::unlink(tmp.c_str());
         throw DataFileError(msg);
     }
-    eng::durable::SyncFolder(dir);  // the rename is durable once the folder is synced
+    if (how.syncFolder) eng::durable::SyncFolder(dir);  // the rename is durable once the folder is synced
 }
 
 std::string PrivateFileCodec::ReadAll(const std::filesystem::path& file) {

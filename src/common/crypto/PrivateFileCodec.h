@@ -16,6 +16,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+struct AtomicWrite {
+    // The file it replaces stays as "<file>.bak" (a second name for the same data, no copy), the
+    // last good version for a reader whose main file does not decode.
+    bool keepLastGood = false;
+    // False: the caller syncs the folder itself, once, after further renames into it.
+    bool syncFolder = true;
+};
+
 class PrivateFileCodec {
 public:
     // JSON text -> file content.
@@ -28,8 +36,12 @@ public:
 
     // Writes `content` to `file` so that a crash leaves either the old or the new file: a
     // temporary file in the same folder is written, flushed and synced, renamed over the old one,
-    // and the folder is synced. Creates the folder. Throws DataFileError on failure.
-    static void WriteAtomically(const std::filesystem::path& file, std::string_view content);
+    // and the folder is synced. Creates the folder. Throws DataFileError on failure. Nothing is
+    // written through a symbolic link: one at `file` is replaced by the new file, not followed.
+    static void WriteAtomically(const std::filesystem::path& file, std::string_view content,
+                                AtomicWrite how = {});
+    // Where WriteAtomically keeps the last good version of `file`.
+    static std::filesystem::path LastGood(const std::filesystem::path& file);
     // The whole file as bytes; throws DataFileError when it cannot be read.
     static std::string ReadAll(const std::filesystem::path& file);
 };

@@ -1,7 +1,9 @@
 #include "common/data/JsonHelper60.h"
 
+#include "common/data/SaveSet.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/UrlRead.h"
+#include "engine/prefs/DurableWrites.h"
 #include "engine/prefs/Prefs.h"
 
 JsonHelper60::JsonHelper60(std::filesystem::path persistent, std::filesystem::path streaming)
@@ -68,6 +70,47 @@ void JsonHelper60::beforePrivateWrite(std::string_view jsonFilePath) const {
                         "the files of one save set are written together or not at all");
 }
 
-void JsonHelper60::afterPrivateWrite() const {
-    if (!persistent_) eng::Prefs::Backup();
+// The store's backup follows every private save, so that a restored store never pays again what
+// the files already hold. One folder sync makes both renames durable: the backup's when it is
+// taken in the same folder, else our own.
+void JsonHelper60::afterPrivateWrite(const std::filesystem::path& file) const {
+    if (persistent_) return;
+    const bool synced =
+        eng::Prefs::Backup() == eng::BackupResult::Taken &&
+        eng::Prefs::store().file().parent_path().lexically_normal() == file.parent_path().lexically_normal();
+    if (!synced) eng::durable::SyncFolder(file.parent_path());
+}
+
+void JsonHelper60::readPrivate(std::string_view jsonFilePath,
+                               const std::function<void(const std::string&)>& use) const {
+    const auto file = GetFilePathOfPersistentDataPath(jsonFilePath);
+    try {
+        use(op::PrivateFileCodec::Decode(op::PrivateFileCodec::ReadAll(file)));
+        return;
+    } catch (const DataFileError& damaged) {
+        const auto lastGood = op::PrivateFileCodec::LastGood(file);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(lastGood, ec)) throw;
+        std::string text;
+        try {
+            text = op::PrivateFileCodec::ReadAll(lastGood);
+            use(op::PrivateFileCodec::Decode(text));
+        } catch (const DataFileError& alsoDamaged) {
+            eng::Log::errorf("private file {}: its last good copy {} is unreadable too: {}", jsonFilePath,
+                             lastGood.filename().string(), alsoDamaged.what());
+            throw damaged;
+        }
+        // The damaged file is kept for inspection; the last good one takes its place, so that the
+        // next start reads it even if nothing is saved before then.
+        const auto aside = SaveSet::MoveAsideCorrupt(file);
+        try {
+            if (!aside.empty()) op::PrivateFileCodec::WriteAtomically(file, text);
+        } catch (const DataFileError& e) {
+            eng::Log::errorf("private file {}: the last good copy could not be put back: {}", jsonFilePath,
+                             e.what());
+        }
+        eng::Log::errorf("private file {} unreadable ({}), kept aside as {}; its last good copy {} is used",
+                         jsonFilePath, damaged.what(), aside.filename().string(),
+                         lastGood.filename().string());
+    }
 }

@@ -4,6 +4,7 @@
 // Main thread only; every call blocks until done.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,21 +54,29 @@ public:
     bool IsFileExistInPersistentDataPath(std::string_view filePath) const;
 
     // Reads and decodes a private file. Throws DataFileError when it is missing, not Base64,
-    // does not decrypt or does not parse as a JSON object of T.
+    // does not decrypt or does not parse as a JSON object of T. A main file that does not decode
+    // or parse gives way to its last good version ("<file>.bak"): the damaged file is kept aside
+    // and the last good one takes its place (error line); only when both fail does this throw.
     template <class T>
     T ReadFromPersistentData(std::string_view jsonFilePath) const {
-        const std::string json = op::PrivateFileCodec::Decode(
-            op::PrivateFileCodec::ReadAll(GetFilePathOfPersistentDataPath(jsonFilePath)));
         T out{};
-        const auto report = eng::json::parse(json, out);
-        if (!report.ok())
-            throw DataFileError("private file " + std::string(jsonFilePath) +
-                                " does not parse: " + report.error);
-        // A value of the wrong type keeps its default; that must not pass unnoticed.
-        for (const std::string& m : report.mismatches)
-            eng::Log::errorf("private file {}: {}; the default is kept", jsonFilePath, m);
+        readPrivate(jsonFilePath, [&](const std::string& json) {
+            T parsed{};
+            const auto report = eng::json::parse(json, parsed);
+            if (!report.ok())
+                throw DataFileError("private file " + std::string(jsonFilePath) +
+                                    " does not parse: " + report.error);
+            // A value of the wrong type keeps its default; that must not pass unnoticed.
+            for (const std::string& m : report.mismatches)
+                eng::Log::errorf("private file {}: {}; the default is kept", jsonFilePath, m);
+            out = std::move(parsed);
+        });
         return out;
     }
+
+    // The decoded JSON text of a private file, with the same last-good rule: `use` is given the
+    // main file's text, and the last good version's when `use` throws DataFileError for it.
+    void readPrivate(std::string_view jsonFilePath, const std::function<void(const std::string&)>& use) const;
 
     // Encodes `data` and replaces the private file with it atomically (`append` has no effect: a
     // file always holds one record). Throws DataFileError when the file cannot be written, and
@@ -78,9 +87,11 @@ public:
     void WriteToPersistentData(std::string_view jsonFilePath, const T& data, bool append = false) const {
         (void)append;
         beforePrivateWrite(jsonFilePath);
-        op::PrivateFileCodec::WriteAtomically(GetFilePathOfPersistentDataPath(jsonFilePath),
-                                              op::PrivateFileCodec::Encode(eng::json::dump(data)));
-        afterPrivateWrite();
+        const auto file = GetFilePathOfPersistentDataPath(jsonFilePath);
+        // In the game's folder the backup's folder sync below covers this rename too.
+        op::PrivateFileCodec::WriteAtomically(file, op::PrivateFileCodec::Encode(eng::json::dump(data)),
+                                              {.keepLastGood = true, .syncFolder = persistent_.has_value()});
+        afterPrivateWrite(file);
     }
 
     // Deletes the private file; a missing one only logs "File {0} is not Exist in {1}!".
@@ -88,7 +99,7 @@ public:
 
 private:
     void beforePrivateWrite(std::string_view jsonFilePath) const;
-    void afterPrivateWrite() const;
+    void afterPrivateWrite(const std::filesystem::path& file) const;
     std::string readShipped(std::string_view jsonFilePath, bool& ok) const;
 
     std::optional<std::filesystem::path> persistent_;

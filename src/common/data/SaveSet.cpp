@@ -29,10 +29,6 @@ bool isTemporary(std::string_view name) {
 }
 }  // namespace
 
-std::vector<std::string> SaveSet::Companions() {
-    return {"Skin.json", "Order.json"};
-}
-
 int SaveSet::RemoveStaleTemporaries(const fs::path& folder) {
     int removed = 0;
     std::error_code ec;
@@ -48,7 +44,9 @@ int SaveSet::RemoveStaleTemporaries(const fs::path& folder) {
     return removed;
 }
 
-fs::path SaveSet::MoveAsideCorrupt(const fs::path& file) {
+namespace {
+// "<file>.corrupt-<UTC stamp>", with "-2", "-3"... when taken; empty when all are.
+fs::path freeAsideName(const fs::path& file) {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     gmtime_r(&t, &utc);
@@ -57,10 +55,25 @@ fs::path SaveSet::MoveAsideCorrupt(const fs::path& file) {
     const std::string base = file.string() + ".corrupt-" + stamp;
     std::error_code ec;
     for (int n = 1; n < 1000; ++n) {
-        const fs::path aside = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
-        if (fs::exists(fs::symlink_status(aside, ec))) continue;
-        fs::rename(file, aside, ec);
-        return ec ? fs::path() : aside;
+        fs::path aside = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        if (!fs::exists(fs::symlink_status(aside, ec))) return aside;
     }
     return {};
+}
+}  // namespace
+
+fs::path SaveSet::MoveAsideCorrupt(const fs::path& file) {
+    const fs::path aside = freeAsideName(file);
+    if (aside.empty()) return {};
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    return ec ? fs::path() : aside;
+}
+
+fs::path SaveSet::CopyAside(const fs::path& file) {
+    const fs::path aside = freeAsideName(file);
+    if (aside.empty()) return {};
+    std::error_code ec;
+    fs::copy_file(file, aside, ec);  // a fresh name: never over an existing file or link
+    return ec ? fs::path() : aside;
 }

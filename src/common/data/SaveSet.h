@@ -9,9 +9,6 @@
 
 class SaveSet {
 public:
-    // The private files of the set, by name in the data folder.
-    static std::vector<std::string> Companions();
-
     // Removes what a killed save left behind in `folder`: the temporaries of private files
     // ("Skin.json.tmp<pid>_<n>") and of the store backup. Only safe while this process owns the
     // folder (the instance lock). Returns how many went.
@@ -21,4 +18,7 @@ public:
     // name is taken), so that no earlier copy is ever overwritten. The new path, empty when the
     // file could not be moved.
     static std::filesystem::path MoveAsideCorrupt(const std::filesystem::path& file);
+    // The same name, for a copy: the file stays where it is (it decoded, but parts of it were
+    // dropped). Empty when no copy could be made.
+    static std::filesystem::path CopyAside(const std::filesystem::path& file);
 };

@@ -1,13 +1,13 @@
 #pragma once
 // The string-keyed event hub through which screens and managers that do not know each other
 // exchange notifications, with the names of its events and of the shared preference keys.
-// Main thread only. Handlers run in the order added; a handler may add or remove handlers of
-// the same key while it runs (the dispatch works on a copy of the list).
+// Main thread only. Handlers run in the order added; one added during a dispatch runs from the
+// next dispatch on, one removed during a dispatch (or bound to a scene object destroyed
+// meanwhile) is not called any more.
 
 #include <any>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "common/Delegate.h"
 
@@ -25,11 +25,12 @@ public:
     void Dispatch(const std::string& key, const std::any& userData);
     void Dispatch(const std::string& key) { Dispatch(key, std::any()); }
 
-    bool HasKey(const std::string& key) const { return dic.count(key) > 0; }
+    bool HasKey(const std::string& key) const;
 
 private:
     CommonEvent60() = default;
-    std::map<std::string, std::vector<OnActionHandler>> dic;
+    // Lists are emptied, never erased, so a dispatch's list outlives whatever its handlers do.
+    std::map<std::string, DelegateChain<void(const std::any&)>> dic;
 };
 
 class CommonEventField60 {

@@ -1,10 +1,10 @@
 #pragma once
 // Listeners of localization events (a language change). Removing a listener that was never
-// added is a caller error and throws with the registry's fixed messages.
+// added is a caller error and throws with the registry's fixed messages. A listener removed
+// during a broadcast, or bound to a scene object destroyed meanwhile, is not called any more.
 
 #include <map>
 #include <stdexcept>
-#include <vector>
 
 #include "common/Delegate.h"
 
@@ -23,5 +23,6 @@ public:
     static std::size_t ListenerCount(LocalizationEventType eventType);
 
 private:
-    static std::map<LocalizationEventType, std::vector<CallBack>>& table();
+    // Lists are never erased, so a broadcast's list outlives whatever its listeners do.
+    static std::map<LocalizationEventType, DelegateChain<void()>>& table();
 };

@@ -407,7 +407,10 @@ void Automation::addSceneQueries() {
 
 // state, native, log, files: what the program reports and what it has written.
 void Automation::addRecordQueries() {
-    driver_.add("stats", automation::statsCommand);  // memory the engine holds: Stats.h
+    driver_.add("stats", [this](const Json& r, Json& a) {
+        automation::statsCommand(r, a);  // memory the engine holds: Stats.h
+        a["framesDrawn"] = app_.framesDrawn();
+    });
     driver_.add("state", [](const Json&, Json& a) {
         if (!registry().state) throw CommandError("the game has not registered a state provider");
         Json s = registry().state();

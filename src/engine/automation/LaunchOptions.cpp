@@ -1,5 +1,7 @@
 #include "engine/automation/LaunchOptions.h"
 
+#include "engine/log/Log.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -11,7 +13,7 @@ namespace eng {
 namespace {
 
 struct Registry {
-    std::string name, summary;
+    std::string name, summary, footer;
     std::vector<ExtraOption> options;  // in the order registered: the order of --help
 };
 Registry& registry() {
@@ -93,6 +95,15 @@ std::string readExtraOptions(std::deque<Slot>& slots, LaunchOptions& out) {
     return {};
 }
 
+// What a mistyped command line prints: which program complains, what was wrong, where help is.
+ParseResult badOption(const std::string& program, std::string_view what) {
+    ParseResult r;
+    r.action = ParseResult::Action::Exit;
+    r.exitCode = 2;
+    r.output = program + ": " + std::string(what) + "\nTry '" + program + " --help'";
+    return r;
+}
+
 }  // namespace
 
 ExtraOption ExtraOption::flag(std::string name, std::string help) {
@@ -149,6 +160,10 @@ void LaunchOptions::setProgram(std::string name, std::string summary) {
     registry().summary = std::move(summary);
 }
 
+void LaunchOptions::setHelpFooter(std::string footer) {
+    registry().footer = std::move(footer);
+}
+
 void LaunchOptions::addOption(ExtraOption option) {
     auto& list = registry().options;
     for (auto& o : list)
@@ -168,9 +183,10 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     std::string program = reg.name;
     if (program.empty() && argc > 0 && argv[0]) program = std::filesystem::path(argv[0]).filename().string();
     CLI::App app{reg.summary, program};
+    if (!reg.footer.empty()) app.footer(reg.footer);
     bool showVersion = false;
     std::string window, ms, seed;
-    app.add_flag("--version", showVersion, "Print the version and exit");
+    app.add_flag("--version", showVersion, "Print the version and the commit it was built from, and exit");
     app.add_flag("--headless", out.headless,
                  "No window and no audio; virtual clock driven by the automation driver");
     app.add_flag("--automation", out.automation, "Read JSON commands on stdin, answer on stdout");
@@ -179,7 +195,12 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     app.add_option("--seed", seed, "Seed of every random draw");
     app.add_option("--clock", ms, "Device clock at start, milliseconds since 1970 UTC");
     app.add_option("--window", window, "Window size WxH (default 450x800)");
+    app.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen (F11 switches back)");
     app.add_option("--scene", out.scene, "Start scene template");
+    app.add_option("--log-level", out.logLevel,
+                   "Lowest level written to the log file and standard error: debug, info, warning or "
+                   "error (default: the ONEPATH_LOG_LEVEL variable, else debug in the file, info on "
+                   "standard error)");
 
     std::deque<Slot> slots;
     addExtraOptions(app, reg.options, slots);
@@ -192,17 +213,9 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
         r.output = app.help();
         return r;
     } catch (const CLI::ParseError& e) {
-        r.action = ParseResult::Action::Exit;
-        r.exitCode = 2;
-        r.output = e.what();
-        return r;
+        return badOption(program, e.what());
     }
-    auto fail = [&](std::string msg) {
-        r.action = ParseResult::Action::Exit;
-        r.exitCode = 2;
-        r.output = std::move(msg);
-        return r;
-    };
+    auto fail = [&](const std::string& msg) { return badOption(program, msg); };
     if (showVersion) {
         r.action = ParseResult::Action::Exit;
         r.output = program + " " + version;
@@ -226,7 +239,10 @@ ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
         out.clockMs = v;
     }
 
-    if (std::string why = readExtraOptions(slots, out); !why.empty()) return fail(std::move(why));
+    if (!out.logLevel.empty() && !parseLogLevel(out.logLevel))
+        return fail("--log-level: expected debug, info, warning or error, got '" + out.logLevel + "'");
+
+    if (std::string why = readExtraOptions(slots, out); !why.empty()) return fail(why);
     return r;
 }
 

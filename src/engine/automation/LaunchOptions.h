@@ -44,7 +44,9 @@ struct LaunchOptions {
     std::optional<std::int64_t> clockMs;  // device clock at start, ms since 1970 UTC
     int windowWidth = 450, windowHeight = 800;
     bool windowGiven = false;  // --window was on the command line
+    bool fullscreen = false;   // --fullscreen: the window starts covering the screen
     std::string scene;         // start scene template; empty: the program's default
+    std::string logLevel;      // --log-level as given; empty: ONEPATH_LOG_LEVEL or the defaults
 
     // Values of the registered options by name, as given (a Value not given holds its fallback).
     std::map<std::string, std::vector<std::string>, std::less<>> extra;
@@ -62,6 +64,8 @@ struct LaunchOptions {
     // The name shown in --help and --version (default: argv[0] without its folder) and the
     // line above the option list.
     static void setProgram(std::string name, std::string summary);
+    // Text printed after the option list of --help (files, examples).
+    static void setHelpFooter(std::string footer);
     // Adds an option after the engine's, or replaces the registered one of that name.
     static void addOption(ExtraOption option);
     static void clearRegistrations();
@@ -75,7 +79,8 @@ struct ParseResult {
 };
 
 // Parses argv against the engine's options and the registered ones. --help and --version give
-// Exit with their text; bad options Exit with code 2 and a message naming the option.
+// Exit with their text; bad options Exit with code 2 and "<program>: <what was wrong>" followed by
+// a line pointing to --help.
 ParseResult parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, const char* version);
 
 }  // namespace eng

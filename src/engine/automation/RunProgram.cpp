@@ -1,6 +1,10 @@
 #include "engine/automation/RunProgram.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include <SDL.h>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -55,6 +59,7 @@ void runApp(const Program& program, const LaunchOptions& opts, std::function<voi
     ao.width = opts.windowWidth;
     ao.height = opts.windowHeight;
     ao.rememberSize = program.window.rememberSize && !opts.windowGiven;
+    ao.fullscreen = program.window.fullscreen || opts.fullscreen;
     if (opts.headless && !opts.windowGiven) {
         // Headless screens default to the reference layout the scenes are made for.
         ao.width = 750;
@@ -82,15 +87,18 @@ void runApp(const Program& program, const LaunchOptions& opts, std::function<voi
     const auto scene = instead || !program.startScene ? nullptr : program.startScene(opts);
     if (!instead && !scene) return session->end(1);
     if (scene) app.engine().scene().load(scene->instantiateDetached());
+    // An error screen instead of the start scene: the game did not start, whatever it showed.
+    const int done = instead ? 1 : 0;
     if (opts.automation && (opts.headless || !mainLoopReturnsEarly())) {
         // Standard input drives the run to its end; the driver goes before the App does.
         session->driver = std::make_unique<Automation>(app);
-        return session->end(session->driver->run(std::cin, std::cout));
+        const int code = session->driver->run(std::cin, std::cout);
+        return session->end(code == 0 ? done : code);
     }
     if (opts.headless) {
         // Nothing drives a headless run without the driver: show one frame and stop.
         app.frame();
-        return session->end(0);
+        return session->end(done);
     }
     if (opts.automation) {
         // In the page the driver's lines come from the page's script, between frames.
@@ -101,7 +109,7 @@ void runApp(const Program& program, const LaunchOptions& opts, std::function<voi
                 s->app->frame();
                 return !s->driver->driver().stopped() && !s->app->quitRequested();
             },
-            [session] { session->end(0); });
+            [session, done] { session->end(done); });
         return;
     }
     runMainLoop(
@@ -109,14 +117,36 @@ void runApp(const Program& program, const LaunchOptions& opts, std::function<voi
             s->app->frame();
             return !s->app->quitRequested();
         },
-        [session] { session->end(0); });
+        [session, done] { session->end(done); });
+}
+
+// --log-level, else ONEPATH_LOG_LEVEL, sets both sinks; without either the file takes everything
+// and standard error from info up.
+void applyLogLevel(const LaunchOptions& opts) {
+    std::optional<LogLevel> level = parseLogLevel(opts.logLevel);
+    if (!level) {
+        const char* env = std::getenv("ONEPATH_LOG_LEVEL");
+        if (env && *env) {
+            level = parseLogLevel(env);
+            if (!level)
+                Log::warningf("ONEPATH_LOG_LEVEL '{}' is not debug, info, warning or error: ignored", env);
+        }
+    }
+    if (!level) return;
+    Log::setFileLevel(*level);
+    Log::setStderrLevel(*level);
 }
 
 }  // namespace
 
+std::string versionLine(const Program& program) {
+    if (program.commit.empty()) return program.version;
+    return program.version + " (commit " + program.commit + ")";
+}
+
 int runProgram(int argc, const char* const* argv, const Program& program) {
     LaunchOptions opts;
-    const auto parsed = parseLaunchOptions(argc, argv, opts, program.version.c_str());
+    const auto parsed = parseLaunchOptions(argc, argv, opts, versionLine(program).c_str());
     if (parsed.action == ParseResult::Action::Exit) {
         std::fprintf(parsed.exitCode ? stderr : stdout, "%s\n", parsed.output.c_str());
         return parsed.exitCode;
@@ -134,13 +164,19 @@ int runProgram(int argc, const char* const* argv, const Program& program) {
         lock = InstanceLock::Acquire(data, &lockWhy);
         if (lock == InstanceLock::Result::HeldByOther) return program.secondInstance(opts, lockWhy);
     }
+    applyLogLevel(opts);
     Log::openFile(data / "logs" / (program.name + ".log"));
     if (lock == InstanceLock::Result::Unavailable)
         Log::warningf("running without the one-instance lock: {}", lockWhy);
     if (program.quitOnSignal) QuitSignals::Install(opts.automation && opts.headless);
+    const std::string commit = program.commit.empty() ? "unknown" : program.commit;
     Log::infof("{} {} starting ({}, data in {})", program.label, program.version,
                opts.headless ? "headless" : "window", data.string());
-    if (program.crashReports) CrashReporter::start();
+    Log::infof("build: version {}, commit {}, platform {}", program.version, commit, SDL_GetPlatform());
+    if (program.crashReports) {
+        CrashReporter::setBuild(program.version, commit);
+        CrashReporter::start();
+    }
     if (program.beforePrefs) program.beforePrefs(data);
     Prefs::open(data / "prefs.db", program.prefsCompanions);
     if (opts.seed) Random::seed(*opts.seed);

@@ -60,7 +60,6 @@ bool Device::OpenURL(std::string_view url) {
         return false;
     }
     Log::infof("OpenURL {}", url);
-    if (gHeadless) return true;
     const std::string s(url);
     if (SDL_OpenURL(s.c_str()) != 0) {
         Log::warningf("OpenURL failed: {}", SDL_GetError());

@@ -16,8 +16,8 @@ public:
     static int vibrationCount();
 
     // Opens an http(s) or mailto address in the system's handler. Other schemes (file:, custom
-    // handlers) are refused with a warning: the addresses come from outside the game. In
-    // headless runs nothing is launched; the address is only logged.
+    // handlers) are refused with a warning: the addresses come from outside the game. Headless
+    // runs open it too (SDL runs xdg-open on Linux; tests put a recording one first on PATH).
     static bool OpenURL(std::string_view url);
     static void setHeadless(bool headless);
 

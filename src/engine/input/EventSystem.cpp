@@ -124,6 +124,7 @@ void EventSystem::enterExit(Pointer& p, Node* newEnter) {
 
 Node* EventSystem::pointerDown(int id, Vec2 screen, PointerButton button) {
     if (!accepts(id)) return nullptr;
+    ++presses_;
     Pointer& p = pointers_[id];
     auto& d = p.data;
     const Vec2 world = Screen::screenToWorld(screen);

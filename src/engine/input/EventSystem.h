@@ -46,6 +46,9 @@ public:
     // Distance in logical units a press must move before it becomes a drag.
     float dragThreshold = 10;
 
+    // Presses taken since start: a change tells key navigation that a pointer is in use again.
+    int pressCount() const { return presses_; }
+
     Node* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(Node* node);
 
@@ -73,6 +76,7 @@ private:
     std::map<int, Pointer> pointers_;
     Ref<Node> selected_;
     int primaryTouch_ = -2;
+    int presses_ = 0;
 };
 
 }  // namespace eng

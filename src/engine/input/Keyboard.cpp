@@ -11,16 +11,17 @@ namespace {
 constexpr std::size_t kCount = static_cast<std::size_t>(KeyCode::Count);
 
 constexpr std::array<std::string_view, kCount> kNames = {
-    "None",       "LeftAlt", "RightAlt",  "LeftShift", "RightShift", "LeftControl", "RightControl",
-    "Return",     "Escape",  "Backspace", "Delete",    "Tab",        "Space",       "LeftArrow",
-    "RightArrow", "UpArrow", "DownArrow", "Home",      "End",        "A",           "B",
-    "C",          "D",       "E",         "F",         "G",          "H",           "I",
-    "J",          "K",       "L",         "M",         "N",          "O",           "P",
-    "Q",          "R",       "S",         "T",         "U",          "V",           "W",
-    "X",          "Y",       "Z",         "Alpha0",    "Alpha1",     "Alpha2",      "Alpha3",
-    "Alpha4",     "Alpha5",  "Alpha6",    "Alpha7",    "Alpha8",     "Alpha9",      "F1",
-    "F2",         "F3",      "F4",        "F5",        "F6",         "F7",          "F8",
-    "F9",         "F10",     "F11",       "F12",
+    "None",       "LeftAlt",  "RightAlt",  "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "Return",     "Escape",   "Backspace", "Delete",    "Tab",        "Space",       "LeftArrow",
+    "RightArrow", "UpArrow",  "DownArrow", "Home",      "End",        "A",           "B",
+    "C",          "D",        "E",         "F",         "G",          "H",           "I",
+    "J",          "K",        "L",         "M",         "N",          "O",           "P",
+    "Q",          "R",        "S",         "T",         "U",          "V",           "W",
+    "X",          "Y",        "Z",         "Alpha0",    "Alpha1",     "Alpha2",      "Alpha3",
+    "Alpha4",     "Alpha5",   "Alpha6",    "Alpha7",    "Alpha8",     "Alpha9",      "F1",
+    "F2",         "F3",       "F4",        "F5",        "F6",         "F7",          "F8",
+    "F9",         "F10",      "F11",       "F12",       "Back",       "GamepadA",    "GamepadB",
+    "DpadUp",     "DpadDown", "DpadLeft",  "DpadRight",
 };
 
 struct State {
@@ -87,6 +88,8 @@ KeyCode keyFromSdl(int k) {
             return KeyCode::Home;
         case SDLK_END:
             return KeyCode::End;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
         default:
             break;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard state for game code (the level editor reads the left Alt key) and the text typed
 // since the last frame (input fields). Fed by the app's SDL events and by the automation
-// driver's `key` command alike.
+// driver's `key` command alike. A game controller's buttons and the Android back key are keys
+// here too (Gamepad.h), so one table of names covers every device the game can be played with.
 
 #include <string>
 #include <string_view>
@@ -76,6 +77,14 @@ enum class KeyCode {
     F10,
     F11,
     F12,
+    Back,  // the Android back key
+    GamepadA,
+    GamepadB,
+    // The d-pad; a game controller's left stick presses the same four.
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
     Count
 };
 

@@ -1,13 +1,17 @@
 #pragma once
-// The engine's log: levels, three sinks (standard error with a level filter, a file in the
-// data folder, an in-memory ring read by tests and the automation driver). Texts are written
-// exactly as given; the game's lines are UTF-8. Safe to call from any thread.
-// Standard error and the file are buffered: lines reach them within 100 ms, at once for
-// warnings and errors, and at exit.
+// The engine's log: levels, three sinks (standard error and a file in the data folder, each with
+// a level filter, and an in-memory ring read by tests and the automation driver). Texts are
+// kept exactly as given; the game's lines are UTF-8. Safe to call from any thread.
+// Standard error and the file get "<UTC time, ms> [level] text" lines, buffered: they arrive
+// within 100 ms, at once for warnings and errors, and at exit. A line repeated back to back, or
+// a pair of lines repeated in turn (a per-frame poll, a vibration every frame), is written
+// once and then summed up as "(repeated N times)" when the run ends. The file rotates: past its
+// size limit it becomes "<file>.1" (the older ones move up to ".3") and a fresh file starts.
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +24,18 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 std::string_view logLevelName(LogLevel level);
 
+// "debug", "info", "warning" or "error" (any case); nothing for other names.
+std::optional<LogLevel> parseLogLevel(std::string_view name);
+
 struct LogLine {
     std::uint64_t n = 0;  // 1-based line number, counted since start-up
     LogLevel level = LogLevel::Info;
     std::string text;
+    std::chrono::system_clock::time_point time{};
 };
+
+// "2027-01-03T18:54:05.123Z": the time every written line starts with.
+std::string isoTimeMs(std::chrono::system_clock::time_point t);
 
 class Log {
 public:
@@ -53,6 +64,8 @@ public:
 
     // Standard error sink: lines below `level` are not printed there (the ring keeps them).
     static void setStderrLevel(LogLevel level);
+    // File sink: lines below `level` are not written there (debug unless changed).
+    static void setFileLevel(LogLevel level);
     static void setStderrEnabled(bool enabled);
 
     // File sink: appends to `file` (created with its folder). Returns false, with an error line
@@ -60,12 +73,18 @@ public:
     static bool openFile(const std::filesystem::path& file);
     // Flushes what waits first.
     static void closeFile();
+    // The size past which the file rotates (4 MiB unless changed), and how many rotated files
+    // are kept beside it (3).
+    static void setFileLimit(std::uintmax_t bytes, int keep = 3);
 
     // Writes the waiting lines to standard error and the file now.
     static void flush();
     // The same from a dying process (the crash reporter): does not wait long for a lock that
     // the crashing thread may hold.
     static void flushForCrash();
+    // The ring's newest `count` lines, for a crash report: like flushForCrash, it does not wait
+    // long for the lock.
+    static std::vector<LogLine> lastForCrash(std::size_t count);
     // How long a line may wait in memory (100 ms unless changed).
     static void setFlushInterval(std::chrono::milliseconds interval);
 

@@ -78,6 +78,17 @@ std::optional<fs::path> findAssetsRoot(const fs::path& start) {
     }
 }
 
+std::optional<fs::path> assetsRootFor(const fs::path& exe, const std::string& name) {
+    if (exe.empty()) return std::nullopt;
+    std::error_code ec;
+    // The program's own file, not a link to it (/usr/local/bin/onepath -> /opt/onepath/bin/onepath).
+    fs::path real = fs::weakly_canonical(exe, ec);
+    if (ec) real = exe;
+    const fs::path installed = real.parent_path().parent_path() / "share" / name;
+    if (hasAssets(installed)) return installed;
+    return findAssetsRoot(real.parent_path());
+}
+
 fs::path executablePath() {
     std::error_code ec;
     fs::path p = fs::read_symlink("/proc/self/exe", ec);
@@ -122,16 +133,16 @@ fs::path Application::dataPath() {
             f.assets = dir;
         } else {
             fs::path exe = executablePath();
-            std::optional<fs::path> found = exe.empty() ? std::nullopt : findAssetsRoot(exe.parent_path());
+            std::optional<fs::path> found = assetsRootFor(exe, folderNameOf(f));
 #if defined(__EMSCRIPTEN__)
             if (!found) found = "/assets";  // where the page's packed assets are mounted
 #endif
             if (!found) {
                 fs::path guess = fs::absolute("assets", ec);
                 Log::errorf(
-                    "Application: no assets folder found next to {} or its parents; using {} "
-                    "(start with --assets DIR)",
-                    exe.string(), guess.string());
+                    "Application: no assets folder found in share/{} of the program's prefix, next to {} "
+                    "or its parents; using {} (start with --assets DIR)",
+                    folderNameOf(f), exe.string(), guess.string());
                 found = guess;
             }
             f.assets = *found;

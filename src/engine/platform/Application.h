@@ -25,7 +25,9 @@ public:
     // $XDG_DATA_HOME/NAME, else ~/.local/share/NAME, NAME as setFolderName says.
     static std::filesystem::path persistentDataPath();
     // The assets root (the folder holding Resources and StreamingAssets): the configured folder,
-    // else an "assets" folder found next to the executable or in one of its parents.
+    // else the installed one, share/NAME beside the executable's bin folder (NAME as for the data
+    // folder), else an "assets" folder found next to the executable or in one of its parents (a
+    // build tree).
     static std::filesystem::path dataPath();
     static std::filesystem::path streamingAssetsPath();  // dataPath() / "StreamingAssets"
     static std::filesystem::path resourcesPath();        // dataPath() / "Resources"
@@ -43,6 +45,10 @@ std::filesystem::path defaultDataDir(const char* xdgDataHome, const char* home, 
 // The first folder named "assets" holding both Resources and StreamingAssets, looked for in
 // `start` and then each of its parents.
 std::optional<std::filesystem::path> findAssetsRoot(const std::filesystem::path& start);
+
+// Where the assets of a program `exe` are without --assets: an installed share/`name` under the
+// program's prefix (PREFIX/bin/exe -> PREFIX/share/name), else findAssetsRoot from its folder.
+std::optional<std::filesystem::path> assetsRootFor(const std::filesystem::path& exe, const std::string& name);
 
 // The running program's file (empty when it cannot be told).
 std::filesystem::path executablePath();

@@ -27,6 +27,7 @@ namespace {
 // Everything the handlers need is prepared at start(): they run in a dying process.
 struct CrashState {
     std::string appId;
+    std::string version = "unknown", commit = "unknown";
     std::string folder;
     bool started = false;
 };
@@ -37,6 +38,8 @@ CrashState& state() {
 }
 
 std::atomic<bool> reporting{false};
+
+constexpr std::size_t kLogLinesInReport = 200;
 
 constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGILL, SIGFPE};
 
@@ -69,6 +72,8 @@ void writeReport(const std::string& reason, backward::StackTrace& st) {
     std::ostringstream out;
     out << "Crash report\n"
         << "app id: " << s.appId << "\n"
+        << "version: " << s.version << "\n"
+        << "commit: " << s.commit << "\n"
         << "time: " << iso << "\n"
         << "pid: " << ::getpid() << "\n"
         << "reason: " << reason << "\n\n";
@@ -79,6 +84,10 @@ void writeReport(const std::string& reason, backward::StackTrace& st) {
     printer.color_mode = backward::ColorMode::never;
     printer.print(st, out);
     out << "\n";
+    const auto lines = Log::lastForCrash(kLogLinesInReport);
+    out << "last " << lines.size() << " log lines:\n";
+    for (const LogLine& line : lines)
+        out << isoTimeMs(line.time) << " [" << logLevelName(line.level) << "] " << line.text << "\n";
     std::string text = std::move(out).str();
 
     std::string file = s.folder + "/crash-" + stamp + "-" + std::to_string(::getpid()) + ".txt";
@@ -203,6 +212,11 @@ void CrashReporter::start(std::string_view appId, const std::filesystem::path& f
 
 void CrashReporter::start() {
     start(Application::appId(), Application::persistentDataPath(), true);
+}
+
+void CrashReporter::setBuild(std::string_view version, std::string_view commit) {
+    state().version = std::string(version);
+    state().commit = std::string(commit);
 }
 
 bool CrashReporter::started() {

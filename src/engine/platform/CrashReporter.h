@@ -1,8 +1,9 @@
 #pragma once
 // Writes a report when the process dies of a fatal signal (segmentation fault, abort, bus
 // error, illegal instruction, arithmetic fault) or of an exception nobody caught: the
-// application id, the reason and the stack, into crash-<UTC time>-<pid>.txt in the chosen folder
-// and to standard error. The process then dies as it would have without the reporter.
+// application id, the build, the reason, the stack and the log's last 200 lines, into
+// crash-<UTC time>-<pid>.txt in the chosen folder and to standard error. The process then dies as it would
+// have without the reporter.
 
 #include <filesystem>
 #include <string_view>
@@ -18,6 +19,8 @@ public:
     // With the build's application id, into the persistent data folder.
     static void start();
     static bool started();
+    // Version and source commit named at the top of every report.
+    static void setBuild(std::string_view version, std::string_view commit);
 };
 
 }  // namespace eng

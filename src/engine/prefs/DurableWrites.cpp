@@ -1,6 +1,8 @@
 #include "engine/prefs/DurableWrites.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/log/Log.h"
+#include "engine/prefs/StoreFaults.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -68,11 +71,33 @@ int Count() {
     return gCount;
 }
 
+bool DataSync(int fd, const std::filesystem::path& file) {
+    if (const int fault = storefaults::detail::beforeFileSync(file)) {
+        errno = fault;
+        return false;
+    }
+    if (::fdatasync(fd) != 0) return false;
+    storefaults::detail::afterFileSync(file);
+    return true;
+}
+
+bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (const int fault = storefaults::detail::beforeRename(from, to)) {
+        errno = fault;
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    storefaults::detail::afterRename(from, to);
+    return true;
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
+    if (storefaults::detail::beforeFolderSync(folder) != 0) return;
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
-    ::fsync(dir);
+    const bool synced = ::fsync(dir) == 0;
     ::close(dir);
+    if (synced) storefaults::detail::afterFolderSync(folder);
 }
 
 }  // namespace eng::durable

@@ -39,12 +39,93 @@ struct Stmt {
     ~Stmt() { sqlite3_finalize(s); }
 };
 
+using Rows = std::map<std::string, Value, std::less<>>;
+
+// The log is folded into the database every this many pages (SQLite's default is 1000), and
+// its file is cut back to the limit after a checkpoint only when it grew past it. The log
+// therefore stops growing at its working size and is written from its start again after each
+// checkpoint: a synced commit flushes its data, never also the size of a file that grew.
+constexpr int kAutoCheckpointPages = 200;
+constexpr int kJournalSizeLimit = 1024 * 1024;  // above 200 pages and their frame headers
+
+bool present(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+bool isSymlink(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(p, ec));
+}
+
+// Reads every row of `db` into `into`; false when the table cannot be read to its end.
+// `unreadable` (when given) collects the keys of rows whose value does not fit their type.
+bool readRows(sqlite3* db, const fs::path& file, Rows& into, std::vector<std::string>* unreadable = nullptr) {
+    Stmt all;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all.s, nullptr) != SQLITE_OK)
+        return false;
+    int step;
+    while ((step = sqlite3_step(all.s)) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 0));
+        std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 0)));
+        const int type = sqlite3_column_int(all.s, 1);
+        const int held = sqlite3_column_type(all.s, 2);
+        const bool fits = (type == 0 && held == SQLITE_INTEGER) ||
+                          (type == 1 && (held == SQLITE_FLOAT || held == SQLITE_INTEGER)) ||
+                          (type == 2 && (held == SQLITE_TEXT || held == SQLITE_BLOB));
+        if (type >= 0 && type <= 2 && !fits) {
+            // A damaged row must not read as a silent 0: say so, and let the reader's
+            // default (or its own check) decide.
+            static const char* kHeld[] = {"?", "an integer", "a real", "text", "a blob", "NULL"};
+            static const char* kType[] = {"an int", "a float", "a string"};
+            Log::errorf("Prefs: \"{}\" in {} holds {} where {} belongs; read as absent", key, file.string(),
+                        kHeld[held >= 1 && held <= 5 ? held : 0], kType[type]);
+            if (unreadable) unreadable->push_back(key);
+            continue;
+        }
+        switch (type) {
+            case 0:
+                into[key] = sqlite3_column_int(all.s, 2);
+                break;
+            case 1:
+                into[key] = static_cast<float>(sqlite3_column_double(all.s, 2));
+                break;
+            case 2: {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 2));
+                into[key] = std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 2)));
+                break;
+            }
+            default:
+                break;  // a row of an unknown type is not ours: skip it
+        }
+    }
+    return step == SQLITE_DONE;
+}
+
+PrefEntry entryOf(const std::string& key, const Value& v) {
+    PrefEntry e;
+    e.key = key;
+    e.type = typeOf(v);
+    if (const int* i = std::get_if<int>(&v))
+        e.intValue = *i;
+    else if (const float* f = std::get_if<float>(&v))
+        e.floatValue = *f;
+    else
+        e.stringValue = std::get<std::string>(v);
+    return e;
+}
+
 }  // namespace
 
 struct PrefStore::Impl {
     fs::path file;
     sqlite3* db = nullptr;
-    std::map<std::string, Value, std::less<>> cache;
+    Rows cache;
+    std::vector<std::string> unreadable;  // rows found damaged when the store was read
+    // Counts the sets and deletes; a backup is only worth taking when it moved since the last one.
+    std::uint64_t changes = 0;
+    std::optional<std::uint64_t> backedUpAt;
+    bool refusalLogged = false;  // said once until a backup is taken again
 
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
@@ -79,8 +160,8 @@ struct PrefStore::Impl {
     // Set by tryOpen(): whether the failure says the file itself is bad (then it is moved
     // aside) rather than, say, locked by another process (then it is left alone).
     bool fileIsBad = false;
-    std::vector<std::string> companions;  // file names of the save set beside the store
-    bool requestedFile = false;           // a file was asked for (not an in-memory store)
+    std::vector<PrefCompanion> companions;  // the files of the save set beside the store
+    bool requestedFile = false;             // a file was asked for (not an in-memory store)
     bool readOnlyFolder = false;
 
     fs::path folder() const { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
@@ -91,47 +172,9 @@ struct PrefStore::Impl {
     }
     fs::path backupFile() const { return sibling(".backup"); }
 
-    // Reads every row into the cache; false when the table cannot be read to its end.
     bool loadRows() {
-        Stmt all;
-        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all.s, nullptr) != SQLITE_OK)
-            return false;
-        int step;
-        while ((step = sqlite3_step(all.s)) == SQLITE_ROW) {
-            const auto* k = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 0));
-            std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 0)));
-            const int type = sqlite3_column_int(all.s, 1);
-            const int held = sqlite3_column_type(all.s, 2);
-            const bool fits = (type == 0 && held == SQLITE_INTEGER) ||
-                              (type == 1 && (held == SQLITE_FLOAT || held == SQLITE_INTEGER)) ||
-                              (type == 2 && (held == SQLITE_TEXT || held == SQLITE_BLOB));
-            if (type >= 0 && type <= 2 && !fits) {
-                // A damaged row must not read as a silent 0: say so, and let the reader's
-                // default (or its own check) decide.
-                static const char* kHeld[] = {"?", "an integer", "a real", "text", "a blob", "NULL"};
-                static const char* kType[] = {"an int", "a float", "a string"};
-                Log::errorf("Prefs: \"{}\" in {} holds {} where {} belongs; read as absent", key,
-                            file.string(), kHeld[held >= 1 && held <= 5 ? held : 0], kType[type]);
-                continue;
-            }
-            switch (type) {
-                case 0:
-                    cache[key] = sqlite3_column_int(all.s, 2);
-                    break;
-                case 1:
-                    cache[key] = static_cast<float>(sqlite3_column_double(all.s, 2));
-                    break;
-                case 2: {
-                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_blob(all.s, 2));
-                    cache[key] =
-                        std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(all.s, 2)));
-                    break;
-                }
-                default:
-                    break;  // a row of an unknown type is not ours: skip it
-            }
-        }
-        return step == SQLITE_DONE;
+        unreadable.clear();
+        return readRows(db, file, cache, &unreadable);
     }
 
     // Opens the database at `path` and loads every row. On failure returns the reason and leaves
@@ -141,7 +184,19 @@ struct PrefStore::Impl {
         fileIsBad = false;
         std::error_code ec;
         if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // SQLite refuses a linked store itself; its side files are opened by name, so a link
+        // planted there goes (it is not ours, and writing through it would leave the folder).
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            fs::path side = path;
+            side += suffix;
+            if (isSymlink(side)) {
+                Log::errorf("Prefs: {} is a symbolic link; removed, nothing is written through it",
+                            side.string());
+                fs::remove(side, ec);
+            }
+        }
+        int rc = sqlite3_open_v2(path.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
         auto fail = [&](const char* what) {
             int code = db ? sqlite3_errcode(db) : rc;
             int primary = code & 0xff;
@@ -192,6 +247,10 @@ struct PrefStore::Impl {
             return fail("not a usable database");
         if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail("not a usable database");
+        const std::string limit = fmt::format("PRAGMA journal_size_limit={}; PRAGMA wal_autocheckpoint={}",
+                                              kJournalSizeLimit, kAutoCheckpointPages);
+        if (sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail("not a usable database");
         if (sqlite3_exec(db,
                          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
                          "type INTEGER NOT NULL, value) WITHOUT ROWID",
@@ -210,15 +269,72 @@ struct PrefStore::Impl {
         return {};
     }
 
-    static bool present(const fs::path& p) {
-        std::error_code ec;
-        return fs::exists(fs::symlink_status(p, ec));
-    }
-
     bool anyCompanion() const {
         for (const auto& c : companions)
-            if (present(folder() / c)) return true;
+            if (present(folder() / c.file)) return true;
         return false;
+    }
+
+    // The keys a present companion proves were written, absent from `rows`.
+    std::vector<std::string> missingIn(const Rows& rows) const {
+        std::vector<std::string> out;
+        for (const auto& c : companions)
+            if (!c.key.empty() && rows.find(c.key) == rows.end() && present(folder() / c.file))
+                out.push_back(c.key);
+        return out;
+    }
+
+    // The backup's rows, read without writing anything (nullopt: none, or unreadable).
+    std::optional<Rows> backupRows() const {
+        if (!present(backupFile())) return std::nullopt;
+        sqlite3* h = nullptr;
+        std::optional<Rows> rows;
+        if (sqlite3_open_v2(backupFile().c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+            SQLITE_OK) {
+            Rows r;
+            if (readRows(h, backupFile(), r)) rows = std::move(r);
+        }
+        sqlite3_close_v2(h);
+        return rows;
+    }
+
+    // A store that opened but lost rows its companions prove existed (what a lost log does to
+    // commits never checkpointed) is damaged: its values must not start the player afresh beside
+    // their files. The backup takes its place when it holds those rows; otherwise the store is
+    // kept as it is, and the game decides what the missing rows mean.
+    void checkShape(const std::string& when) {
+        const std::vector<std::string> missing = missingIn(cache);
+        if (missing.empty()) return;
+        const auto backup = backupRows();
+        if (!backup || !missingIn(*backup).empty()) {
+            Log::errorf(
+                "Prefs: preference database {} lacks the rows {} that its save set proves existed, and {}; "
+                "the store and its files are kept as they are, and no backup is taken from it",
+                file.string(), fmt::join(missing, ", "),
+                backup ? "the backup lacks them too" : "there is no usable backup");
+            return;
+        }
+        closeDb();
+        cache.clear();
+        const fs::path broken = sibling((".broken-" + when).c_str());
+        std::string err, restoreWhy;
+        if (moveStore(file, broken, err)) {
+            if (restoreBackup(restoreWhy)) {
+                Log::errorf(
+                    "Prefs: preference database {} lacks the rows {} that its save set proves existed; moved "
+                    "aside to {}, restored the last good backup {}",
+                    file.string(), fmt::join(missing, ", "), broken.string(), backupFile().string());
+                return;
+            }
+            moveStore(broken, file, err);
+        }
+        // The backup could not be put in place: go on with the store as it was.
+        Log::errorf("Prefs: preference database {} lacks the rows {}; the backup could not replace it ({}{})",
+                    file.string(), fmt::join(missing, ", "), err, restoreWhy);
+        const std::string why = tryOpen(file, true);
+        if (!why.empty())
+            Log::errorf("Prefs: reopening {} failed ({}); preferences are kept in memory only", file.string(),
+                        why);
     }
 
     static std::string stamp() {
@@ -319,7 +435,11 @@ struct PrefStore::Impl {
         };
         if (!brokenStore.empty()) move(brokenStore);
         move(backupFile());
-        for (const auto& c : companions) move(folder() / c);
+        // A companion's last good version ("<name>.bak") belongs to the same set.
+        for (const auto& c : companions) {
+            move(folder() / c.file);
+            move(folder() / (c.file + ".bak"));
+        }
         Log::errorf(
             "Prefs: preference database {} is unusable ({}) and has no usable backup; the save set ({}) is "
             "moved to {}, starting afresh",
@@ -343,7 +463,10 @@ struct PrefStore::Impl {
             why = "missing beside its save set";
         } else {
             why = tryOpen(file, existed);
-            if (why.empty()) return;
+            if (why.empty()) {
+                if (existed) checkShape(when);
+                return;
+            }
             if (!fileIsBad) {
                 Log::errorf(
                     "Prefs: preference database {} cannot be used ({}); preferences are kept in memory only",
@@ -387,8 +510,18 @@ struct PrefStore::Impl {
                 file.string(), why);
     }
 
-    bool backup() {
-        if (!db || depth > 0) return false;
+    BackupResult backup() {
+        if (!db || depth > 0) return BackupResult::Refused;
+        if (backedUpAt == changes) return BackupResult::Unchanged;
+        if (const auto missing = missingIn(cache); !missing.empty()) {
+            if (!refusalLogged)
+                Log::errorf(
+                    "Prefs: no backup of {} taken: it lacks the rows {} that its save set proves existed",
+                    file.string(), fmt::join(missing, ", "));
+            refusalLogged = true;
+            return BackupResult::Refused;
+        }
+        refusalLogged = false;
         durable::Point("preference backup");
         const fs::path target = backupFile();
         fs::path tmp = target;
@@ -396,8 +529,9 @@ struct PrefStore::Impl {
         std::error_code ec;
         fs::remove(tmp, ec);
         sqlite3* dest = nullptr;
-        bool ok = sqlite3_open_v2(tmp.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-                  SQLITE_OK;
+        bool ok = sqlite3_open_v2(tmp.c_str(), &dest,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                                  nullptr) == SQLITE_OK;
         // The copy is synced and renamed as a whole below: no journal of its own is needed.
         if (ok)
             ok = sqlite3_exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
@@ -410,7 +544,7 @@ struct PrefStore::Impl {
         const std::string err = dest ? sqlite3_errmsg(dest) : "cannot open";
         sqlite3_close_v2(dest);
         if (ok) {
-            const int fd = ::open(tmp.c_str(), O_RDWR | O_CLOEXEC);
+            const int fd = ::open(tmp.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
             ok = fd >= 0 && ::fdatasync(fd) == 0;
             if (fd >= 0) ::close(fd);
         }
@@ -421,10 +555,11 @@ struct PrefStore::Impl {
         if (!ok) {
             Log::errorf("Prefs: backup of {} to {} failed: {}", file.string(), target.string(), err);
             fs::remove(tmp, ec);
-            return false;
+            return BackupResult::Failed;
         }
         durable::SyncFolder(folder());
-        return true;
+        backedUpAt = changes;
+        return BackupResult::Taken;
     }
 
     void reportStep(sqlite3_stmt* s, std::string_view key) {
@@ -473,6 +608,7 @@ struct PrefStore::Impl {
     }
 
     void set(std::string_view key, Value v) {
+        ++changes;
         remember(key);
         writeRow(key, v);
         auto it = cache.find(key);
@@ -568,7 +704,7 @@ struct PrefStore::Impl {
     }
 };
 
-PrefStore::PrefStore(const fs::path& file, std::vector<std::string> companions)
+PrefStore::PrefStore(const fs::path& file, std::vector<PrefCompanion> companions)
     : impl_(std::make_unique<Impl>()) {
     impl_->file = file;
     impl_->companions = std::move(companions);
@@ -619,12 +755,14 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
 
 void PrefStore::DeleteKey(std::string_view key) {
     if (!impl_->find(key)) return;
+    ++impl_->changes;
     impl_->remember(key);
     impl_->deleteRow(key);
     impl_->cache.erase(impl_->cache.find(key));
 }
 
 void PrefStore::DeleteAll() {
+    ++impl_->changes;
     if (impl_->depth > 0)
         for (const auto& [k, v] : impl_->cache) impl_->undo.push_back({k, v});
     if (impl_->writable()) {
@@ -642,10 +780,12 @@ void PrefStore::Save() {
         return;
     }
     // Moves the WAL into the database file with fsyncs of both, so everything committed so far
-    // survives a power loss, and leaves the WAL empty.
+    // survives a power loss. The next commit writes the log from its start again: its file keeps
+    // its size (journal_size_limit cuts it back when it grew large), so a synced commit flushes
+    // data, not a file that grew.
     int logFrames = 0, done = 0;
     durable::Point("preference checkpoint");
-    int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &done);
+    int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_RESTART, &logFrames, &done);
     if (rc != SQLITE_OK)
         Log::errorf("Prefs: saving {} failed: {}", impl_->file.string(), sqlite3_errmsg(impl_->db));
 }
@@ -653,18 +793,24 @@ void PrefStore::Save() {
 std::vector<PrefEntry> PrefStore::All() const {
     std::vector<PrefEntry> out;
     out.reserve(impl_->cache.size());
-    for (const auto& [k, v] : impl_->cache) {
-        PrefEntry e;
-        e.key = k;
-        e.type = typeOf(v);
-        if (const int* i = std::get_if<int>(&v))
-            e.intValue = *i;
-        else if (const float* f = std::get_if<float>(&v))
-            e.floatValue = *f;
-        else
-            e.stringValue = std::get<std::string>(v);
-        out.push_back(std::move(e));
-    }
+    for (const auto& [k, v] : impl_->cache) out.push_back(entryOf(k, v));
+    return out;
+}
+
+std::vector<std::string> PrefStore::MissingRows() const {
+    if (!impl_->db) return {};
+    return impl_->missingIn(impl_->cache);
+}
+
+const std::vector<std::string>& PrefStore::UnreadableRows() const {
+    return impl_->unreadable;
+}
+
+std::vector<PrefEntry> PrefStore::BackupValues() const {
+    std::vector<PrefEntry> out;
+    if (!impl_->requestedFile) return out;
+    if (const auto rows = impl_->backupRows())
+        for (const auto& [k, v] : *rows) out.push_back(entryOf(k, v));
     return out;
 }
 
@@ -684,7 +830,7 @@ bool PrefStore::readOnly() const {
     return impl_->readOnlyFolder;
 }
 
-bool PrefStore::Backup() {
+BackupResult PrefStore::Backup() {
     return impl_->backup();
 }
 
@@ -717,7 +863,7 @@ std::unique_ptr<PrefStore>& current() {
 }
 }  // namespace
 
-void Prefs::open(const fs::path& file, std::vector<std::string> companions) {
+void Prefs::open(const fs::path& file, std::vector<PrefCompanion> companions) {
     close();  // first: the old store may hold this very file's lock
     current() = std::make_unique<PrefStore>(file, std::move(companions));
 }

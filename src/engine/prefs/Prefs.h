@@ -8,12 +8,17 @@
 // last-good copy of the store (<file>.backup, SQLite's online backup) is taken at quiet points
 // (Backup()). A store that cannot be used (not a database, corrupt, empty, someone else's
 // schema, a directory) is moved aside (<file>.broken-<stamp>) and the backup takes its place;
-// with no usable backup the whole set is moved into one folder "unusable-<stamp>" and a fresh
-// store starts, so fresh values never overwrite the player's files. A missing store beside
-// existing companions is treated the same way. A read-only folder gives a store that holds the
-// saved values but keeps changes in memory (SavesAllowed() false). One process owns the file
+// with no usable backup the whole set (the companions with their "<name>.bak" copies) is moved
+// into one folder "unusable-<stamp>" and a fresh store starts, so fresh values never overwrite
+// the player's files. A missing store beside existing companions is treated the same way. A
+// store that opens but lacks a row its companion proves existed (the companion's key) is damaged
+// too: the backup takes its place when it holds those rows; else the store stays as it is
+// (MissingRows() names what is gone) and no backup is taken from it until the rows are back. A
+// read-only folder gives a store that holds the saved values but keeps changes in memory
+// (SavesAllowed() false). One process owns the file
 // while a store has it open: a second store on the same file keeps its values in memory only,
-// with an error line, and leaves the file alone. Main thread only.
+// with an error line, and leaves the file alone. No file of the set is ever written through a
+// symbolic link. Main thread only.
 
 #include <filesystem>
 #include <memory>
@@ -31,6 +36,24 @@ namespace detail {
 bool execForTest(PrefStore& store, const char* sql);
 }
 
+// A file of the save set beside the store and, when one exists, the key whose row is written
+// before that file ever is: the file's presence proves the row existed.
+struct PrefCompanion {
+    PrefCompanion(std::string name, std::string provenKey = {})
+        : file(std::move(name)), key(std::move(provenKey)) {}
+    PrefCompanion(const char* name) : file(name) {}  // NOLINT(google-explicit-constructor)
+    std::string file;
+    std::string key;
+};
+
+// How Backup() went.
+enum class BackupResult {
+    Taken,      // copied now (the backup and the folder are synced)
+    Unchanged,  // the backup already holds every commit: nothing written
+    Refused,    // not taken: inside a transaction, no database, or rows are missing
+    Failed,     // the copy could not be written (error line)
+};
+
 struct PrefEntry {
     std::string key;
     PrefType type = PrefType::Int;
@@ -44,7 +67,7 @@ public:
     // Opens `file` (its folder is created). Never fails: an unusable file is moved aside and a
     // fresh store takes its place; if even that fails the store lives in memory only.
     // `companions`: file names in the same folder that belong to the save set.
-    explicit PrefStore(const std::filesystem::path& file, std::vector<std::string> companions = {});
+    explicit PrefStore(const std::filesystem::path& file, std::vector<PrefCompanion> companions = {});
     // An in-memory store (tests, and the fallback above).
     PrefStore();
     ~PrefStore();
@@ -64,9 +87,18 @@ public:
     void DeleteAll();
     void Save();
 
-    // Copies the committed store to <file>.backup (atomically, synced). Skipped (false) inside
-    // a transaction or without a database file.
-    bool Backup();
+    // Copies the committed store to <file>.backup (atomically, synced) when it changed since the
+    // last copy. Refused inside a transaction, without a database file, or while rows its
+    // companions prove are missing (a damaged store must not replace a good copy).
+    BackupResult Backup();
+    // The keys whose rows are missing although their companion files exist (see above).
+    std::vector<std::string> MissingRows() const;
+    // The keys whose rows held a value that does not fit their type when the store was read
+    // (they read as absent; a check may want to put a good value back).
+    const std::vector<std::string>& UnreadableRows() const;
+    // The values the backup holds, by key (empty without a readable backup). For checks that
+    // want a last good value; the backup is only read.
+    std::vector<PrefEntry> BackupValues() const;
 
     std::vector<PrefEntry> All() const;  // sorted by key
     const std::filesystem::path& file() const;
@@ -111,7 +143,7 @@ private:
 class Prefs {
 public:
     static void open(const std::filesystem::path& file,
-                     std::vector<std::string> companions = {});  // replaces the current store
+                     std::vector<PrefCompanion> companions = {});  // replaces the current store
     static void openInMemory();
     static void close();        // saves and drops the store; reads then give defaults
     static PrefStore& store();  // opens an in-memory store when none is open
@@ -132,7 +164,7 @@ public:
     static void DeleteKey(std::string_view key) { store().DeleteKey(key); }
     static void DeleteAll() { store().DeleteAll(); }
     static void Save() { store().Save(); }
-    static bool Backup() { return store().Backup(); }
+    static BackupResult Backup() { return store().Backup(); }
     static bool SavesAllowed() { return store().SavesAllowed(); }
 
     using Transaction = PrefStore::Transaction;

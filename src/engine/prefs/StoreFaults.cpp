@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string>
+
+#include "engine/prefs/PowerLoss.h"
 
 namespace eng::storefaults {
 
@@ -17,7 +20,10 @@ struct State {
     sqlite3_vfs vfs{};
     sqlite3_io_methods io{};
     std::string fullFlag;  // a file whose existence means "disk full"
+    std::string eioFlag;   // a file whose existence means "syncs and renames fail with EIO"
     std::atomic<bool> full{false};
+    std::atomic<bool> eio{false};
+    std::atomic<bool> renameEio{false};
     std::atomic<int> syncs{0};
     int killAt = 0;
 };
@@ -31,17 +37,26 @@ struct File {
     sqlite3_file base;
     sqlite3_file* real;  // lives right after this struct
     bool wal;
+    const char* name;  // SQLite keeps the name alive while the file is open; null for temporaries
 };
 
 sqlite3_file* realOf(sqlite3_file* f) {
     return reinterpret_cast<File*>(f)->real;
 }
 
+bool flagged(const std::string& flag) {
+    struct stat st {};
+    return !flag.empty() && ::stat(flag.c_str(), &st) == 0;
+}
+
 bool diskFull() {
     State& s = state();
-    if (s.full.load()) return true;
-    struct stat st {};
-    return !s.fullFlag.empty() && ::stat(s.fullFlag.c_str(), &st) == 0;
+    return s.full.load() || flagged(s.fullFlag);
+}
+
+bool ioError() {
+    State& s = state();
+    return s.eio.load() || flagged(s.eioFlag);
 }
 
 int xClose(sqlite3_file* f) {
@@ -59,13 +74,18 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
     return realOf(f)->pMethods->xTruncate(realOf(f), size);
 }
 int xSync(sqlite3_file* f, int flags) {
-    if (reinterpret_cast<File*>(f)->wal) {
+    const File* file = reinterpret_cast<File*>(f);
+    if (file->wal) {
         State& s = state();
         const int n = ++s.syncs;
         // The log is written; dying here leaves exactly this commit and what came before it.
         if (s.killAt > 0 && n == s.killAt) std::raise(SIGKILL);
     }
-    return realOf(f)->pMethods->xSync(realOf(f), flags);
+    if (file->name) powerloss::beforeSync();
+    if (ioError()) return SQLITE_IOERR_FSYNC;
+    const int rc = realOf(f)->pMethods->xSync(realOf(f), flags);
+    if (rc == SQLITE_OK && file->name) powerloss::fileSynced(file->name);
+    return rc;
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
     return realOf(f)->pMethods->xFileSize(realOf(f), size);
@@ -112,7 +132,9 @@ int xOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* o
     auto* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     file->wal = (flags & SQLITE_OPEN_WAL) != 0;
+    file->name = name;
     file->base.pMethods = nullptr;
+    if (name) powerloss::track(name);
     int rc = s.real->xOpen(s.real, name, file->real, flags, outFlags);
     if (file->real->pMethods) file->base.pMethods = &s.io;
     (void)vfs;
@@ -128,7 +150,9 @@ void build(State& s) {
     s.vfs.pAppData = nullptr;
     // The remaining calls take the VFS itself; hand the real one through.
     s.vfs.xDelete = [](sqlite3_vfs*, const char* n, int sync) {
-        return state().real->xDelete(state().real, n, sync);
+        const int rc = state().real->xDelete(state().real, n, sync);
+        if (rc == SQLITE_OK) powerloss::fileDeleted(n);
+        return rc;
     };
     s.vfs.xAccess = [](sqlite3_vfs*, const char* n, int flags, int* out) {
         return state().real->xAccess(state().real, n, flags, out);
@@ -189,18 +213,87 @@ void install() {
 }
 
 bool installFromEnvironment() {
-    const char* flag = std::getenv("ONEPATH_DISK_FULL_FLAG");
-    const char* kill = std::getenv("ONEPATH_KILL_AT_DURABLE");
-    if ((!flag || !*flag) && (!kill || !*kill)) return state().real != nullptr;
+    auto env = [](const char* name) -> const char* {
+        const char* v = std::getenv(name);
+        return v && *v ? v : nullptr;
+    };
+    const char* flag = env("ONEPATH_DISK_FULL_FLAG");
+    const char* eio = env("ONEPATH_EIO_FLAG");
+    const char* kill = env("ONEPATH_KILL_AT_DURABLE");
+    const char* power = env("ONEPATH_POWER_LOSS_AT");
+    if (!flag && !eio && !kill && !power) return state().real != nullptr;
     install();
     if (flag) state().fullFlag = flag;
+    if (eio) state().eioFlag = eio;
     if (kill) state().killAt = std::atoi(kill);
+    if (power) powerloss::start(std::atoi(power));
     return true;
 }
 
 void setDiskFull(bool full) {
     state().full = full;
 }
+
+void setIoError(bool failing) {
+    state().eio = failing;
+}
+
+void setRenameError(bool failing) {
+    state().renameEio = failing;
+}
+
+void recordPowerLoss(int cutAt) {
+    install();
+    powerloss::start(cutAt);
+}
+
+int saveSetSyncs() {
+    return powerloss::syncs();
+}
+
+void cutPower() {
+    powerloss::cut();
+}
+
+namespace detail {
+
+// The layer's flags only count once it is installed; without it these cost two loads.
+int beforeFileSync(const std::filesystem::path& file) {
+    if (!state().real) return 0;
+    powerloss::trackNew(file);
+    powerloss::beforeSync();
+    if (ioError()) return EIO;
+    if (diskFull()) return ENOSPC;
+    return 0;
+}
+
+void afterFileSync(const std::filesystem::path& file) {
+    powerloss::fileSynced(file);
+}
+
+int beforeRename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (!state().real) return 0;
+    if (ioError() || state().renameEio.load()) return EIO;
+    powerloss::track(from);
+    powerloss::track(to);
+    return 0;
+}
+
+void afterRename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    powerloss::renamed(from, to);
+}
+
+int beforeFolderSync(const std::filesystem::path&) {
+    if (!state().real) return 0;
+    powerloss::beforeSync();
+    return ioError() ? EIO : 0;
+}
+
+void afterFolderSync(const std::filesystem::path& folder) {
+    powerloss::folderSynced(folder);
+}
+
+}  // namespace detail
 
 int durableWrites() {
     return state().syncs.load();

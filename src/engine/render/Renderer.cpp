@@ -13,6 +13,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/Text.h"
+#include "engine/render/TurnedBlit.h"
 
 namespace eng {
 
@@ -93,6 +94,17 @@ gfx::Quad snapped(const gfx::Quad& q) {
 
 constexpr float kPi = 3.14159265358979f;
 
+// Upright vectors at least this many pixels on each side are made at their exact size when at
+// rest (see vectorKey); smaller ones are cheap either way.
+constexpr float kExactMin = 64;
+// Exact sizes remembered per frame, enough for the busiest screen's pictures.
+constexpr std::size_t kAskedMax = 256;
+// Copies and fills smaller than this many pixels are left to SDL (the lock and flush of our own
+// blending cost more than they save).
+constexpr long kOwnBlendMin = 32L * 32L;
+// 9-slices at rest of at least this many pixels are put together once and copied.
+constexpr long kSlicedMin = 64L * 64L;
+
 // Point where the ray from `pivot` at `angle` (radians, y up, counter-clockwise) leaves the
 // unit square (u right, v down).
 gfx::Vec2 rayToSquare(gfx::Vec2 pivot, float angle) {
@@ -126,8 +138,8 @@ struct Renderer::Scratch {
 };
 
 Renderer::Renderer() : scratch_(std::make_unique<Scratch>()) {
-    askedNow_.reserve(64);
-    askedBefore_.reserve(64);
+    askedNow_.reserve(kAskedMax);
+    askedBefore_.reserve(kAskedMax);
 }
 
 Renderer* Renderer::current() {
@@ -215,7 +227,25 @@ int Renderer::height() const {
     return h;
 }
 
+void Renderer::beginPrint() {
+    printing_ = true;
+    print_ = 14695981039346656037ull;  // FNV-1a
+    const int size[2] = {width(), height()};
+    mixPrint(size, sizeof size);
+}
+
+std::uint64_t Renderer::endPrint() {
+    printing_ = false;
+    return print_;
+}
+
+void Renderer::mixPrint(const void* data, std::size_t size) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) print_ = (print_ ^ b[i]) * 1099511628211ull;
+}
+
 void Renderer::beginFrame(gfx::Color clear) {
+    if (printed(clear)) return;
     stats_ = {};
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -259,7 +289,7 @@ SDL_Texture* Renderer::touch(Lru::iterator it) {
 
 void Renderer::drop(Lru::iterator it) {
     if (scan_ == it) ++scan_;
-    if (it->key.w > 0) {
+    if (it->key.w > 0 && it->key.slices == 0) {
         if (auto v = vectorSizes_.find(it->key.id); v != vectorSizes_.end()) {
             std::erase(v->second, std::pair{it->key.w, it->key.h});
             if (v->second.empty()) vectorSizes_.erase(v);
@@ -326,7 +356,7 @@ SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::w
         CacheEntry{key, tex, std::move(owner), alwaysAlive, surface->w, surface->h, bytes, frame_});
     cache_[key] = std::prev(lru_.end());
     textureBytes_ += bytes;
-    if (key.w > 0) vectorSizes_[key.id].emplace_back(key.w, key.h);
+    if (key.w > 0 && key.slices == 0) vectorSizes_[key.id].emplace_back(key.w, key.h);
     return tex;
 }
 
@@ -338,24 +368,23 @@ void Renderer::prepare(const Sprite& sprite, float drawW, float drawH, bool upri
     }
 }
 
-// Vectors rasterize at size buckets, so scaling animations do not rasterize every frame. A
-// big upright picture on the software renderer (a backdrop, a board plate, a glow) is made at
-// its exact pixel size instead: drawn 1:1 it takes SDL's blit, several times cheaper per pixel
-// than a stretched triangle. Only at rest, though: a size it is held or prepared at, or was
-// asked for in the frame before as well; one that changes every frame is being animated and
-// takes the buckets.
+// Vectors rasterize at size buckets, so scaling animations do not rasterize every frame. An
+// upright picture on the software renderer (a backdrop, a board plate, a card, a glow) is made
+// at its exact pixel size instead: drawn 1:1 it is a blit, several times cheaper per pixel than
+// a stretched triangle, and its texture is no bigger than the bucket's. Only at rest, though: a size it is
+// held or prepared at, or was asked for in the frame before as well; one that changes every frame is being
+// animated and takes the buckets.
 Renderer::CacheKey Renderer::vectorKey(const Sprite& sprite, float drawW, float drawH, bool upright) {
     drawW = std::min(std::fabs(drawW), 4096.f);
     drawH = std::min(std::fabs(drawH), 4096.f);
-    if (software_ && upright && drawW * drawH >= 128.f * 128.f &&
-        drawW * drawH * 12 >= static_cast<float>(width()) * static_cast<float>(height())) {
+    if (software_ && upright && drawW >= kExactMin && drawH >= kExactMin) {
         const CacheKey exact{sprite.id(), static_cast<int>(std::lround(drawW)),
                              static_cast<int>(std::lround(drawH))};
         if (holds(exact) || !vectorSizes_.count(sprite.id()) ||
             sprite.rasterState(exact.w, exact.h) != Sprite::RasterState::None)
             return exact;
         const bool atRest = std::find(askedBefore_.begin(), askedBefore_.end(), exact) != askedBefore_.end();
-        if (askedNow_.size() < 64) askedNow_.push_back(exact);
+        if (askedNow_.size() < kAskedMax) askedNow_.push_back(exact);
         if (atRest) return exact;
     }
     return {sprite.id(), Sprite::sizeBucket(drawW), Sprite::sizeBucket(drawH)};
@@ -391,6 +420,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float drawW, float dr
         // in its frame: it shows another size of the picture meanwhile, or nothing for the
         // frame or two until a worker is done. A still picture waits for the workers.
         sprite.prepare(rw, rh);
+        ++stats_.notReady;
         if (window_) return standIn(sprite, rw, rh);
         sprite.awaitSurface(rw, rh);
     }
@@ -442,6 +472,7 @@ void Renderer::texturedQuad(SDL_Texture* tex, const gfx::Quad& quad, const gfx::
     const SDL_FRect dst{q.p[0].x, q.p[0].y, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y};
     if (upright && (dst.w <= 0 || dst.h <= 0)) return;
     if (!repeats && upright && (!tex || ownSize)) return uprightCopy(tex, src, dst, c);
+    if (!repeats && !upright && tex && blendTurned(tex, q, uv, c)) return;
     if (!repeats) return plainQuad(tex, q, uv, c, upright, std::max(tw, th));
     repeatedQuad(tex, q, uv, tint, upright);
 }
@@ -563,7 +594,7 @@ bool Renderer::blendFill(const SDL_FRect& rect, SDL_Color c) {
     // The same pixels SDL's software fill covers (truncated corner, size at least one).
     SDL_Rect r{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
                std::max(static_cast<int>(rect.h), 1)};
-    if (static_cast<long>(r.w) * r.h < 128L * 128L) return false;
+    if (static_cast<long>(r.w) * r.h < kOwnBlendMin) return false;
     SDL_Rect clip{0, 0, target_->w, target_->h};
     if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
     const SDL_Rect bounds{0, 0, target_->w, target_->h};
@@ -621,7 +652,7 @@ bool Renderer::blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect
         mode != SDL_BLENDMODE_BLEND)
         return false;
     SDL_Rect r{static_cast<int>(to.x), static_cast<int>(to.y), from.w, from.h};
-    if (static_cast<long>(r.w) * r.h < 128L * 128L) return false;
+    if (static_cast<long>(r.w) * r.h < kOwnBlendMin) return false;
     SDL_Rect clip{0, 0, target_->w, target_->h};
     if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
     const SDL_Rect bounds{0, 0, target_->w, target_->h};
@@ -636,6 +667,8 @@ bool Renderer::blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
     const __m128i tint = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
     const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     auto div255 = [&](__m128i x) {
         x = _mm_add_epi16(x, half);
         return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
@@ -659,6 +692,17 @@ bool Renderer::blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect
         int x = 0;
         for (; x + 4 <= r.w; x += 4) {
             const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + x));
+            // Clear texels leave the pixels as they are, and opaque ones untinted replace them
+            // (exactly what the blend gives): a glow's clear corners and a card's opaque face
+            // need no arithmetic.
+            const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero)) |
+                               _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), alphaMask))
+                                   << 16;
+            if ((alphas & 0xFFFF) == 0xFFFF) continue;
+            if (untinted && (alphas >> 16) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + x), sv);
+                continue;
+            }
             const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + x));
             const __m128i lo = blend(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
             const __m128i hi = blend(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
@@ -681,15 +725,51 @@ bool Renderer::blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect
 #endif
 }
 
+// A big turned picture (a ray burst or glow spinning) on our own offscreen surface: blended here
+// a row at a time, skipping clear texels, where SDL's triangle filler blends every pixel of the
+// quad through its generic path. False when it is not worth it or not ours to do.
+bool Renderer::blendTurned(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, SDL_Color c) {
+    if (!target_ || SDL_MUSTLOCK(target_) || target_->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    const float area = std::fabs((q.p[1].x - q.p[0].x) * (q.p[3].y - q.p[0].y) -
+                                 (q.p[1].y - q.p[0].y) * (q.p[3].x - q.p[0].x));
+    if (area < static_cast<float>(kOwnBlendMin)) return false;
+    SDL_Rect clip{0, 0, target_->w, target_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &texels, &pitch) != 0) return false;  // flushes draws that use it
+    SDL_RenderFlush(renderer_);                                             // and what came before
+    const turned::Pixels from{static_cast<std::uint8_t*>(texels), tw, th, pitch};
+    const turned::Pixels to{static_cast<std::uint8_t*>(target_->pixels), target_->w, target_->h,
+                            target_->pitch};
+    const bool drawn =
+        turned::blend(from, uv.u * tw, uv.v * th, (uv.u + uv.w) * tw, (uv.v + uv.h) * th, q, to,
+                      {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, {c.r, c.g, c.b, c.a});
+    SDL_UnlockTexture(tex);
+    if (drawn) {
+        ++stats_.drawCalls;
+        stats_.triangles += 2;
+    }
+    return drawn;
+}
+
 void Renderer::fillRect(const gfx::Rect& rect, gfx::Color color) {
     fillQuad(gfx::Quad::fromRect(rect), color);
 }
 
 void Renderer::fillQuad(const gfx::Quad& quad, gfx::Color color) {
+    if (printed(quad, color)) return;
     texturedQuad(nullptr, quad, {}, color);
 }
 
 void Renderer::drawSprite(const Sprite& sprite, const gfx::Quad& quad, gfx::Color tint, gfx::UvRect uv) {
+    if (printed(&sprite, quad, tint, uv)) return;
     // Plain coloured images are fills: no texture sampling at all.
     if (&sprite == Sprite::white().get()) {
         texturedQuad(nullptr, quad, {}, tint);
@@ -711,6 +791,7 @@ void Renderer::drawSprite(const Sprite& sprite, const gfx::Quad& quad, gfx::Colo
 
 void Renderer::drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Color tint, float borderScale,
                           bool fillCenter) {
+    if (printed(&sprite, dest, tint, borderScale, fillCenter)) return;
     const gfx::Border& b = sprite.border;
     if (b.empty() || sprite.width() <= 0 || sprite.height() <= 0 || (sprite.solidColour() && fillCenter)) {
         drawSprite(sprite, gfx::Quad::fromRect(dest), tint);
@@ -742,6 +823,12 @@ void Renderer::drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Colo
                          snapEdge(dest.bottom())};
     const float us[4] = {0, b.left / nw, 1 - b.right / nw, 1};
     const float vs[4] = {0, b.top / nh, 1 - b.bottom / nh, 1};
+    if (SDL_Texture* whole = slicedTexture(tex, sprite, xs, ys, us, vs, fillCenter)) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(whole, nullptr, nullptr, &w, &h);
+        uprightCopy(whole, {0, 0, w, h}, {xs[0], ys[0], static_cast<float>(w), static_cast<float>(h)}, c);
+        return;
+    }
     scratch_->clear();
     std::vector<SDL_Vertex>& v = scratch_->v;
     for (int j = 0; j < 4; ++j)
@@ -756,8 +843,78 @@ void Renderer::drawSliced(const Sprite& sprite, const gfx::Rect& dest, gfx::Colo
     geometry(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+// A 9-slice at rest on the offscreen surface, put together once at its size into one picture,
+// then copied 1:1 every frame (a blit) instead of blending nine stretched
+// triangle pairs. Slices whose size changes every frame (a panel scaling in) are drawn as
+// triangles. Null when it is not worth it or not ours to do.
+SDL_Texture* Renderer::slicedTexture(SDL_Texture* tex, const Sprite& sprite, const float (&xs)[4],
+                                     const float (&ys)[4], const float (&us)[4], const float (&vs)[4],
+                                     bool fillCenter) {
+    const int w = static_cast<int>(xs[3] - xs[0]), h = static_cast<int>(ys[3] - ys[0]);
+    if (!target_ || w < 32 || h < 32 || static_cast<long>(w) * h < kSlicedMin) return nullptr;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return nullptr;
+    // Everything the picture depends on besides its size: where the inner edges fall (they move
+    // by a pixel with the fractional position), the centre, and the source texture's size.
+    auto inner = [](float a, float b) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(b - a));
+    };
+    const std::uint64_t slices = 1 | (fillCenter ? 2u : 0u) | inner(xs[0], xs[1]) << 2 |
+                                 inner(xs[0], xs[2]) << 18 | inner(ys[0], ys[1]) << 34 |
+                                 inner(ys[0], ys[2]) << 50;
+    const CacheKey key{sprite.id() ^ (std::uint64_t(tw) << 40 | std::uint64_t(th) << 52), w, h, slices};
+    if (auto it = cache_.find(key); it != cache_.end()) return touch(it->second);
+    const bool atRest = std::find(askedBefore_.begin(), askedBefore_.end(), key) != askedBefore_.end();
+    if (askedNow_.size() < kAskedMax) askedNow_.push_back(key);
+    if (!atRest) return nullptr;
+
+    void* texels = nullptr;
+    int pitch = 0;
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!whole || SDL_LockTexture(tex, nullptr, &texels, &pitch) != 0) {
+        SDL_FreeSurface(whole);
+        return nullptr;
+    }
+    // SDL's own triangles draw the pieces, once, so the picture has the very pixels the
+    // triangles would blend every frame.
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(texels, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* painter = from ? SDL_CreateSoftwareRenderer(whole) : nullptr;
+    SDL_Texture* pieces = painter ? SDL_CreateTextureFromSurface(painter, from) : nullptr;
+    const bool drawn = pieces != nullptr;
+    if (pieces) {
+        SDL_SetTextureBlendMode(pieces, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(pieces, SDL_ScaleModeLinear);
+        SDL_Vertex v[16];
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                v[j * 4 + i] = vert({xs[i] - xs[0], ys[j] - ys[0]}, {255, 255, 255, 255}, us[i], vs[j]);
+        int idx[54];
+        int n = 0;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (!fillCenter && i == 1 && j == 1) continue;
+                const int a = j * 4 + i;
+                for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) idx[n++] = k;
+            }
+        SDL_RenderGeometry(painter, pieces, v, 16, idx, n);
+        SDL_RenderFlush(painter);
+        SDL_DestroyTexture(pieces);
+    }
+    if (painter) SDL_DestroyRenderer(painter);
+    if (from) SDL_FreeSurface(from);
+    SDL_UnlockTexture(tex);
+    SDL_Texture* made = drawn ? surfaceTexture(whole, key, sprite.weak_from_this(), false) : nullptr;
+    SDL_FreeSurface(whole);
+    return made;
+}
+
 void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const FillSpec& fill,
                           gfx::Color tint) {
+    if (printed(&sprite, quad, fill.method, fill.origin, fill.amount, fill.clockwise, tint)) return;
     const float amount = std::clamp(fill.amount, 0.f, 1.f);
     if (amount <= 0) return;
     if (amount >= 1) {
@@ -839,6 +996,12 @@ void Renderer::drawFilled(const Sprite& sprite, const gfx::Quad& quad, const Fil
 
 void Renderer::drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> vertices,
                         std::span<const int> indices, gfx::Vec2 textureSize) {
+    if (printing_) {
+        printed(sprite, textureSize);
+        mixPrint(vertices.data(), vertices.size_bytes());
+        mixPrint(indices.data(), indices.size_bytes());
+        return;
+    }
     if (vertices.empty() || indices.size() < 3) return;
     SDL_Texture* tex = nullptr;
     if (sprite && textureSize.x > 0 && textureSize.y > 0) {
@@ -868,7 +1031,38 @@ void Renderer::drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> verti
     geometry(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+SpritePtr Renderer::bakeMesh(int w, int h, std::span<const gfx::Vertex> vertices,
+                             std::span<const int> indices, std::string name) {
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return Sprite::placeholder(std::move(name));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* painter = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    SpritePtr baked;
+    if (painter) {
+        std::vector<SDL_Vertex> v;
+        v.reserve(vertices.size());
+        for (const auto& p : vertices) v.push_back(vert(p.pos, toSdl(p.color), 0, 0));
+        std::vector<int> idx;
+        idx.reserve(indices.size());
+        for (int i : indices)
+            if (i >= 0 && i < static_cast<int>(v.size())) idx.push_back(i);
+        idx.resize(idx.size() / 3 * 3);
+        // Written, not blended: the picture keeps the mesh's own alpha, blended when drawn.
+        SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
+        SDL_RenderClear(painter);
+        SDL_RenderGeometry(painter, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
+        SDL_RenderFlush(painter);
+        if (s->pitch == w * 4)
+            baked = Sprite::fromPixels(w, h, static_cast<const std::uint8_t*>(s->pixels), name);
+        SDL_DestroyRenderer(painter);
+    }
+    if (s) SDL_FreeSurface(s);
+    return baked ? baked : Sprite::placeholder(std::move(name));
+}
+
 void Renderer::drawText(const text::TextBlock& block, const gfx::Quad& box, gfx::Color tint) {
+    if (printed(block.id(), block.bounds, box, tint)) return;
     SDL_Surface* s = block.surface();
     if (!s || block.boxSize.x <= 0 || block.boxSize.y <= 0) return;
     SDL_Texture* tex = surfaceTexture(s, CacheKey{block.id(), -1, -1}, block.weak_from_this(), false);
@@ -881,6 +1075,7 @@ void Renderer::drawText(const text::TextBlock& block, const gfx::Quad& box, gfx:
 }
 
 void Renderer::pushClip(const gfx::Rect& rect) {
+    if (printed(rect)) return;
     gfx::Rect r = rect;
     if (!clips_.empty()) {
         const gfx::Rect& o = clips_.back();
@@ -893,6 +1088,7 @@ void Renderer::pushClip(const gfx::Rect& rect) {
 }
 
 void Renderer::popClip() {
+    if (printed('p')) return;
     if (!clips_.empty()) clips_.pop_back();
     applyClip();
 }

@@ -91,6 +91,8 @@ public:
     int width() const;
     int height() const;
     bool isWindow() const { return window_ != nullptr; }
+    // SDL's software renderer (offscreen, or a window without a GPU): blending is the CPU's.
+    bool software() const { return software_; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdl() const { return renderer_; }
 
@@ -117,9 +119,28 @@ public:
     // size of one particle when the mesh is a batch of small quads).
     void drawMesh(const Sprite* sprite, std::span<const gfx::Vertex> vertices, std::span<const int> indices,
                   gfx::Vec2 textureSize = {});
+    // The untextured mesh (vertex positions in pixels of a `w` x `h` picture) drawn once into a
+    // picture of its own, colours and alpha as they are: a still mesh drawn every frame is
+    // cheaper copied (or turned) from it on the software renderer. A placeholder on failure.
+    static SpritePtr bakeMesh(int w, int h, std::span<const gfx::Vertex> vertices,
+                              std::span<const int> indices, std::string name);
     // A laid out text block: its pixels cover block.bounds inside `box`, the quad of the
     // layout box (top-left, top-right, bottom-right, bottom-left).
     void drawText(const text::TextBlock& block, const gfx::Quad& box, gfx::Color tint = {});
+
+    // --- frame prints: between these two calls the drawing calls draw nothing and touch no
+    // cache; they only sum up what they were asked to draw. Two frames with the same print look
+    // the same, so a window whose next frame has the print of the one on screen need not draw.
+    void beginPrint();
+    std::uint64_t endPrint();
+    // While printing: sums `v` up (its bytes) and says so. For graphics that keep state between
+    // frames of their own and must not see a printing pass as a frame.
+    template <class... T>
+    bool printed(const T&... v) {
+        if (!printing_) return false;
+        (mixPrint(&v, sizeof v), ...);
+        return true;
+    }
 
     // Clipping to axis-aligned rectangles (scroll views); nested clips intersect.
     void pushClip(const gfx::Rect& rect);
@@ -136,6 +157,8 @@ public:
         int drawCalls = 0;
         int triangles = 0;
         int textureUploads = 0;
+        // Vector draws whose pixels were not ready: a window showed another size or nothing.
+        int notReady = 0;
     };
     const Stats& stats() const { return stats_; }
     std::size_t cachedTextures() const { return cache_.size(); }
@@ -166,15 +189,22 @@ public:
 private:
     Renderer();
 
+    void mixPrint(const void* data, std::size_t size);
+    bool printing_ = false;
+    std::uint64_t print_ = 0;
+
     struct CacheKey {
         std::uint64_t id;
         int w, h;
+        // 0: the picture itself; else a 9-slice of it put together at w x h (see drawSliced).
+        std::uint64_t slices = 0;
         bool operator==(const CacheKey&) const = default;
     };
     struct CacheKeyHash {
         std::size_t operator()(const CacheKey& k) const noexcept {
-            return std::hash<std::uint64_t>{}(k.id * 0x9E3779B97F4A7C15ull ^
-                                              (std::uint64_t(k.w) << 32 | unsigned(k.h)));
+            return std::hash<std::uint64_t>{}(
+                (k.id * 0x9E3779B97F4A7C15ull ^ (std::uint64_t(k.w) << 32 | unsigned(k.h))) +
+                k.slices * 0xC2B2AE3D27D4EB4Full);
         }
     };
     struct CacheEntry {
@@ -205,6 +235,10 @@ private:
     void applyClip();
     bool blendFill(const SDL_FRect& rect, SDL_Color c);
     bool blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect& to, SDL_Color c);
+    SDL_Texture* slicedTexture(SDL_Texture* tex, const Sprite& sprite, const float (&xs)[4],
+                               const float (&ys)[4], const float (&us)[4], const float (&vs)[4],
+                               bool fillCenter);
+    bool blendTurned(SDL_Texture* tex, const gfx::Quad& q, const gfx::UvRect& uv, SDL_Color c);
     void purge();
     SDL_Texture* touch(Lru::iterator it);
     void drop(Lru::iterator it);

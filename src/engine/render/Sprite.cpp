@@ -207,17 +207,23 @@ std::optional<std::pair<int, int>> parsedSvgSize(std::string_view root) {
     return std::pair{static_cast<int>(std::ceil(*w)), static_cast<int>(std::ceil(*h))};
 }
 
-// The SVG to rasterize for a texture of about `w` x `h`, and the raster's size: the art scaled to
-// fit (aspect kept), rounded up to whole pixels, with the viewBox stretched onto exactly those
-// pixels. Left to itself the rasterizer rounds the same size up but leaves the art short of it,
-// so the last row or column is only partly covered and shows as a faint line once the texture
-// is stretched over its quad. Without a viewBox there is nothing to stretch: the text as it is.
+// The SVG to rasterize for a texture of about `w` x `h`, and the raster's size. A size bucket
+// stands for a range of drawn sizes: the art is scaled to fit it (aspect kept), rounded up to
+// whole pixels. Any other size is one the picture is drawn at exactly (and copied 1:1), so the
+// art is stretched onto it as the draw would stretch it. Either way the viewBox is stretched onto
+// exactly the raster's pixels. Left to itself the rasterizer rounds the same size up but leaves the art short
+// of it, so the last row or column is only partly covered and shows as a faint line once the texture is
+// stretched over its quad. Without a viewBox there is nothing to stretch: the text as it is.
 std::string svgForRaster(const std::string& svg, int nativeW, int nativeH, int& w, int& h) {
     const std::string_view root = svgRoot(svg);
     if (root.empty() || !rootAttribute(root, "viewBox") || nativeW <= 0 || nativeH <= 0) return svg;
-    const double k = std::min(double(w) / nativeW, double(h) / nativeH);
-    w = std::clamp(static_cast<int>(std::ceil(nativeW * k - 1e-3)), 1, w);
-    h = std::clamp(static_cast<int>(std::ceil(nativeH * k - 1e-3)), 1, h);
+    const bool bucket =
+        Sprite::sizeBucket(static_cast<float>(w)) == w && Sprite::sizeBucket(static_cast<float>(h)) == h;
+    if (bucket) {
+        const double k = std::min(double(w) / nativeW, double(h) / nativeH);
+        w = std::clamp(static_cast<int>(std::ceil(nativeW * k - 1e-3)), 1, w);
+        h = std::clamp(static_cast<int>(std::ceil(nativeH * k - 1e-3)), 1, h);
+    }
     auto end = static_cast<std::size_t>(root.data() - svg.data()) + root.size();
     if (svg[end - 1] == '/') --end;
     // Attributes repeated later win, so the art's own size and aspect setting give way.

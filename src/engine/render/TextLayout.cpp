@@ -1,5 +1,6 @@
 #include "engine/render/TextLayout.h"
 
+#include <hb.h>
 #include <thai/thbrk.h>
 #include <thai/thwbrk.h>
 
@@ -20,6 +21,12 @@ const char* scriptCode(Script s) {
             return "Arab";
         case Script::Hebrew:
             return "Hebr";
+        case Script::Greek:
+            return "Grek";
+        case Script::Cyrillic:
+            return "Cyrl";
+        case Script::Devanagari:
+            return "Deva";
         case Script::Han:
             return "Hani";
         case Script::Hangul:
@@ -31,31 +38,69 @@ const char* scriptCode(Script s) {
     }
 }
 
+namespace {
+
+hb_unicode_funcs_t* unicode() {
+    static hb_unicode_funcs_t* const funcs = hb_unicode_funcs_get_default();
+    return funcs;
+}
+
+}  // namespace
+
+// The Unicode script property, as HarfBuzz knows it, folded into the scripts the fonts are
+// chosen by; a script without fonts of its own is shaped and drawn as Latin.
 Script scriptOf(char32_t c) {
-    if (c < 0x80) return std::isalpha(static_cast<int>(c)) ? Script::Latin : Script::Common;
-    if (c >= 0x0E00 && c <= 0x0E7F) return Script::Thai;
-    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
-        (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE))
-        return Script::Arabic;
-    if ((c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F)) return Script::Hebrew;
-    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF)) return Script::Kana;
-    if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F))
-        return Script::Hangul;
-    if ((c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x9FFF) ||
-        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF))
-        return Script::Han;
-    if (c >= 0x2000 && c <= 0x2BFF) return Script::Common;  // punctuation, symbols, arrows
-    return Script::Latin;                                   // Latin extended, Vietnamese, Cyrillic, Greek
+    switch (hb_unicode_script(unicode(), c)) {
+        case HB_SCRIPT_COMMON:
+        case HB_SCRIPT_INHERITED:
+        case HB_SCRIPT_UNKNOWN:
+            return Script::Common;
+        case HB_SCRIPT_GREEK:
+            return Script::Greek;
+        case HB_SCRIPT_CYRILLIC:
+            return Script::Cyrillic;
+        case HB_SCRIPT_THAI:
+            return Script::Thai;
+        case HB_SCRIPT_ARABIC:
+            return Script::Arabic;
+        case HB_SCRIPT_HEBREW:
+            return Script::Hebrew;
+        case HB_SCRIPT_DEVANAGARI:
+            return Script::Devanagari;
+        case HB_SCRIPT_HAN:
+            return Script::Han;
+        case HB_SCRIPT_HANGUL:
+            return Script::Hangul;
+        case HB_SCRIPT_HIRAGANA:
+        case HB_SCRIPT_KATAKANA:
+            return Script::Kana;
+        default:
+            return Script::Latin;
+    }
 }
 
 bool isInvisible(char32_t c) {
-    return c == ' ' || c == '\t' || c == 0xA0 || (c >= 0x200B && c <= 0x200F) || c == 0xFEFF ||
-           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x2060 && c <= 0x2064);
+    if (c == '\t') return true;
+    if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF)) return true;  // variation selectors
+    switch (hb_unicode_general_category(unicode(), c)) {
+        case HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR:
+            return c != 0x1680;  // the ogham space mark draws a line
+        case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool isMark(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) ||
-           (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x064B && c <= 0x065F) || c == 0x0670;
+    switch (hb_unicode_general_category(unicode(), c)) {
+        case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool breaksAnywhere(Script s) {
@@ -174,9 +219,7 @@ std::vector<Word> splitWords(const std::vector<Item>& items) {
             const bool thaiWord = thaiSeg && i + 1 < thaiBreak.size() && thaiBreak[i + 1];
             if (space || ideo || nextIdeo || thaiWord || i + 1 == t.size()) {
                 // keep closing punctuation with the ideograph before it
-                if (!space && i + 1 < t.size() && scriptOf(t[i + 1]) == Script::Han && t[i + 1] >= 0x3000 &&
-                    t[i + 1] <= 0x303F)
-                    continue;
+                if (!space && i + 1 < t.size() && t[i + 1] >= 0x3000 && t[i + 1] <= 0x303F) continue;
                 Word w{si, b, i + 1};
                 w.glue = it.seg.keep && !space && i + 1 < t.size();
                 words.push_back(w);

@@ -11,14 +11,16 @@
 
 namespace eng::text::layout {
 
-enum class Script { Common, Latin, Thai, Arabic, Hebrew, Han, Hangul, Kana };
+enum class Script { Common, Latin, Greek, Cyrillic, Thai, Arabic, Hebrew, Devanagari, Han, Hangul, Kana };
 
 // ISO 15924 code handed to the shaper.
 const char* scriptCode(Script s);
 Script scriptOf(char32_t c);
-// Characters that draw nothing of their own: never "missing", never a reason to change font.
+// Characters that draw nothing of their own (spaces, format characters, variation selectors):
+// never "missing", never a reason to change font.
 bool isInvisible(char32_t c);
-// Combining marks a line must not be broken before (Thai vowels/tones, generic combining marks).
+// Combining marks a line must not be broken before (Unicode categories Mn, Mc and Me: Thai
+// vowels and tones, Arabic and Hebrew points, Latin accents).
 bool isMark(char32_t c);
 // A character lines may break after on its own (ideographs and kana).
 bool breaksAnywhere(Script s);

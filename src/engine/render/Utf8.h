@@ -1,6 +1,8 @@
 #pragma once
-// UTF-8 <-> code points for text layout, the right-to-left fix and input fields. Broken or
-// truncated sequences decode to U+FFFD one byte at a time, so decoding never fails.
+// UTF-8 <-> code points: the one decoder of the program (text layout, the right-to-left fix,
+// input fields, the Java bridge). Decoding is strict and never fails: overlong forms, encoded
+// surrogates, values past U+10FFFF, stray continuation bytes and cut-short sequences become
+// U+FFFD, one for each longest start of a well-formed sequence (as browsers decode).
 
 #include <cstddef>
 #include <string>

@@ -26,8 +26,9 @@ float outBounce(float t) {
 float outElastic(float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
-    constexpr float p = 0.3f;
-    return std::pow(2.f, -10.f * t) * std::sin((t - p / 4) * (2 * kPi) / p) + 1;
+    // A period of 0.3 starting a quarter period in; exp2f is a third cheaper than pow(2, x).
+    constexpr float p = 0.3f, k = 2 * kPi / p;
+    return std::exp2(-10.f * t) * std::sin((t - p / 4) * k) + 1;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/ui/App.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <chrono>
 #include <cmath>
@@ -9,10 +10,12 @@
 
 #include "engine/input/Device.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UISystem.h"
@@ -43,6 +46,20 @@ bool storedWindowSize(int& w, int& h) {
     w = sw;
     h = sh;
     return true;
+}
+// Puts the icon on the window's title bar and task switcher entry; a bad icon only costs the icon.
+void setWindowIcon(SDL_Window* window, const std::string& svg) {
+    if (svg.empty()) return;
+    constexpr int kIconSide = 256;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, kIconSide, kIconSide) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) {
+        Log::warningf("the window icon cannot be drawn: {}", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 }  // namespace
 
@@ -86,10 +103,13 @@ App::App(const Options& options) : options_(options) {
             Log::error("no window: the game needs a display (run headless with --headless)");
         } else {
             SDL_InitSubSystem(SDL_INIT_HAPTIC);
+            gamepad::open();
             SDL_StopTextInput();
             SDL_SetWindowMinimumSize(window_->window(), kMinWindowSide, kMinWindowSide);
             SDL_GetWindowSize(window_->window(), &windowedW_, &windowedH_);
+            setWindowIcon(window_->window(), options.iconSvg);
             syncScreen();
+            if (options.fullscreen) toggleFullscreen();
         }
     }
     inputHook_ = engine_->addHook(Phase::Input, [this] { pumpEvents(); });
@@ -98,6 +118,7 @@ App::App(const Options& options) : options_(options) {
 }
 
 App::~App() {
+    if (window_) gamepad::close();
     EventSystem::current().reset();
     if (engine_) {
         engine_->removeHook(inputHook_);
@@ -124,10 +145,18 @@ void App::frame() {
     engine_->tick();
 #if !defined(__EMSCRIPTEN__)
     // Without vsync (software renderer) keep to about 60 frames a second; in the browser the
-    // page's animation frames set the pace.
+    // page's animation frames set the pace. A screen that has looked the same for half a second
+    // ticks about 20 times a second, woken at once by any input.
     const auto spent = std::chrono::steady_clock::now() - start;
-    const auto budget = std::chrono::microseconds(16667);
-    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    constexpr auto kBudget = std::chrono::microseconds(16667);
+    constexpr auto kIdleBudget = std::chrono::milliseconds(50);
+    constexpr int kIdleAfterFrames = 30;
+    if (stillFrames_ >= kIdleAfterFrames && spent < kIdleBudget) {
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kIdleBudget - spent);
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
+    } else if (spent < kBudget) {
+        std::this_thread::sleep_for(kBudget - spent);
+    }
 #else
     (void)start;
 #endif
@@ -173,12 +202,29 @@ void App::quit() {
     Prefs::Save();
 }
 
+// A window draws only frames that differ from the one it shows (their prints differ), when it
+// asked to be drawn again, and once a second whatever happens, so an idle screen costs little.
 void App::draw() {
     if (!window_) return;
     syncScreen();
     UISystem::applyLayout(engine_->scene());
+    window_->beginPrint();
+    drawScene(*window_);
+    // A raster finished since (a sprite that stood in at another size) changes what is drawn.
+    const std::uint64_t print = window_->endPrint() ^ (Sprite::rasterizations() * 0x9E3779B97F4A7C15ull);
+    const auto now = std::chrono::steady_clock::now();
+    constexpr auto kRedrawAtLeastEvery = std::chrono::seconds(1);
+    if (!redrawAsked_ && print == shownPrint_ && now - shownAt_ < kRedrawAtLeastEvery) {
+        ++stillFrames_;
+        return;
+    }
     drawScene(*window_);
     window_->endFrame();
+    ++framesDrawn_;
+    stillFrames_ = print == shownPrint_ ? stillFrames_ + 1 : 0;
+    shownPrint_ = print;
+    shownAt_ = now;
+    redrawAsked_ = false;
 }
 
 // The bars in the backdrop colour, then the scene clipped to the canvas between them.
@@ -197,6 +243,9 @@ void App::toggleFullscreen() {
         Log::warningf("fullscreen could not be {}: {}", fullscreen_ ? "entered" : "left", SDL_GetError());
         fullscreen_ = !fullscreen_;
     }
+    // Without a window manager nothing gives the window its size back: set it ourselves.
+    if (!fullscreen_ && windowedW_ >= kMinWindowSide && windowedH_ >= kMinWindowSide)
+        SDL_SetWindowSize(window_->window(), windowedW_, windowedH_);
     syncScreen();
 }
 
@@ -290,10 +339,6 @@ void App::pumpEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                if (ev.key.keysym.sym == SDLK_F11) {
-                    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) toggleFullscreen();
-                    break;
-                }
                 const KeyCode k = keyFromSdl(ev.key.keysym.sym);
                 Keyboard::setKey(k, ev.type == SDL_KEYDOWN);
                 if (ev.type == SDL_KEYDOWN) es.editKey(k);
@@ -303,13 +348,17 @@ void App::pumpEvents() {
                 es.textInput(ev.text.text);
                 break;
             default:
+                gamepad::handleEvent(ev);
                 break;
         }
     }
     syncTextInput();
+    // F11 from the keyboard or from the driver's `key` command alike.
+    if (Keyboard::GetKeyDown(KeyCode::F11)) toggleFullscreen();
 }
 
 void App::onWindowEvent(std::uint8_t event) {
+    redrawAsked_ = true;  // shown, exposed, resized, focused: whatever the window shows is stale
     switch (event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -4,6 +4,7 @@
 // minimized or losing focus pauses the application, getting it back resumes it, closing it
 // quits (OnApplicationQuit runs once, preferences are saved).
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -29,6 +30,9 @@ public:
         // Open the window at the size it had when the player last closed it (stored with the
         // preferences), instead of width x height.
         bool rememberSize = false;
+        bool fullscreen = false;  // start covering the screen (toggleFullscreen() leaves it)
+        // SVG text of the window's icon (drawn at 256 px); empty: the desktop's default icon.
+        std::string iconSvg{};
     };
 
     explicit App(const Options& options);
@@ -40,6 +44,9 @@ public:
 
     // False when a window was asked for and none could be made (the reason is logged).
     bool ok() const { return ok_; }
+    // Frames a window has really drawn (frames that looked like the one on screen are not
+    // drawn again); 0 headless.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
     bool headless() const { return options_.headless; }
     Engine& engine() { return *engine_; }
     Renderer* window() const { return window_.get(); }
@@ -94,6 +101,14 @@ private:
     float mouseX_ = 0, mouseY_ = 0;
     bool fullscreen_ = false;
     int windowedW_ = 0, windowedH_ = 0;  // the window's size outside fullscreen
+    // Frame pacing: the print of the frame on screen, when it was drawn, whether the window
+    // asked to be drawn again (shown, resized, exposed), and how many frames in a row were the
+    // same as it.
+    std::uint64_t shownPrint_ = 0;
+    std::chrono::steady_clock::time_point shownAt_{};
+    bool redrawAsked_ = true;
+    int stillFrames_ = 0;
+    std::uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 // With a `sprite` (a round glow picture) and no rays it draws that picture upright whatever
 // the node's turn: a round glow looks the same at any angle, and upright it is a plain copy.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Gfx.h"
@@ -41,9 +42,17 @@ public:
     std::string typeName() const override { return "Radiance"; }
 
 private:
+    void buildMesh(const gfx::Color (&colours)[3], auto&& at);
+    bool drawBaked(DrawContext& ctx, gfx::Color tint);
+
     std::vector<gfx::Vertex> out_;  // reused every frame
     std::vector<int> tris_;
     int builtRays_ = -1;
+    // On the software renderer a burst whose shape stays the same (turning is fine) is drawn
+    // from a picture of it made once: mostly clear, it is copied or turned far faster than its
+    // triangles are blended. Made once the same shape has been drawn two frames running.
+    SpritePtr baked_;
+    std::uint64_t bakedShape_ = 0, lastShape_ = 0;
 };
 
 }  // namespace eng

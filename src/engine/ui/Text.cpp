@@ -11,6 +11,18 @@
 
 namespace eng {
 
+namespace {
+float gSizeScale = 1;
+}  // namespace
+
+void Text::setSizeScale(float scale) {
+    gSizeScale = std::clamp(scale, 0.5f, 2.f);
+}
+
+float Text::sizeScale() {
+    return gSizeScale;
+}
+
 Text::Text(const Text& o)
     : Graphic(o),
       IPointerClickHandler(o),
@@ -53,7 +65,7 @@ std::vector<text::TextRun> Text::runs(bool forShadow) const {
     for (const auto& r : parsed_.runs) {
         text::TextRun t;
         t.text = r.text;
-        t.size = (r.size > 0 ? r.size : baseSize()) * fit_;
+        t.size = (r.size > 0 ? r.size * sizeScale() : baseSize()) * fit_;
         if (forShadow)
             t.color = {1, 1, 1, 1};
         else if (r.hasColor)
@@ -95,22 +107,25 @@ float Text::iconReserve() const {
 }
 
 float Text::smallestSize() const {
-    if (!bestFit) return fontSize;
-    return minSize > 0 ? std::min(minSize, baseSize())
-                       : std::min(baseSize(), std::max(18.f, baseSize() * 0.6f));
+    // The bounds come from the text's own sizes: a larger text setting never lets a text shrink
+    // further than it would without it.
+    const float own = ownSize();
+    if (!bestFit) return std::min(fontSize, baseSize());
+    const float least = minSize > 0 ? std::min(minSize, own) : std::min(own, std::max(18.f, own * 0.6f));
+    return std::min(least, baseSize());
 }
 
 void Text::refresh() {
     parsed();
     const auto p = params();
     const Color own = drawColor();
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", text, richText, fontSize,
+    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", text, richText, fontSize,
                                   bold, p.width, p.height, static_cast<int>(alignment), wrap, lineSpacing,
-                                  p.scale, own.r, own.g * 7 + own.b, bestFit, minSize, maxSize);
+                                  p.scale, own.r, own.g * 7 + own.b, bestFit, minSize, maxSize, sizeScale());
     if (key == blockKey_ && block_) return;
     blockKey_ = std::move(key);
     fit_ = 1;
-    if (bestFit && p.width > 0) {
+    if ((bestFit || sizeScale() != 1) && p.width > 0) {
         auto full = runs(false);
         fit_ = text::TextEngine::instance().fitScale(full, p, smallestSize() / baseSize());
     }

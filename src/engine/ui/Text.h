@@ -8,6 +8,10 @@
 // on one line or wrapped as `wrap` says, so one template holds every language. `icon` names a
 // sibling (a button's ad or coin picture) that forms one group with the caption: the group
 // icon + iconGap + text is centred in the rect, the text never runs under the icon.
+//
+// Size scale: one factor on every text's size (a larger-text setting). A scaled text still
+// fits its rect: best fit shrinks it down to its usual minimum, and a text without best fit
+// grows only as far as its rect has room, never below its own size.
 
 #include <string>
 
@@ -62,6 +66,10 @@ public:
 
     void setText(std::string t) { text = std::move(t); }
 
+    // The factor on every text's size; 1 by default, kept between 0.5 and 2.
+    static void setSizeScale(float scale);
+    static float sizeScale();
+
     // The laid out block for the current settings (computed on demand, cached).
     const text::TextBlock* block();
     // Size the text needs at the current width.
@@ -89,7 +97,9 @@ private:
     void refresh();
     std::vector<text::TextRun> runs(bool forShadow) const;
     text::TextParams params() const;
-    float baseSize() const { return bestFit && maxSize > 0 ? maxSize : fontSize; }
+    // The size before the size scale, and after it.
+    float ownSize() const { return bestFit && maxSize > 0 ? maxSize : fontSize; }
+    float baseSize() const { return ownSize() * sizeScale(); }
     float iconReserve() const;
 
     // cache key

@@ -2,6 +2,7 @@
 // Stored settings and first-run flags, the skin-piece progress ("Skin.json"), and what is saved
 // when the app goes to the background or quits.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -44,4 +45,13 @@ public:
     void LoadSkin();
     void SetVerify();
     void ResetVerify();
+
+    // Cooldowns against the clock `nowMs`: none longer than its full length, no clock more than a
+    // day ahead (error line each). Returns how many entries were set back.
+    static int ClampCooldowns(PiecesSkin60& skin, std::int64_t nowMs);
+    // Whether a stored box prize holds what a box can give.
+    static bool PrizeInRange(const PiecesSkin60::PendingPrize& prize);
+
+private:
+    void DropDamagedPrize();
 };

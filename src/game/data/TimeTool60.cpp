@@ -4,7 +4,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/data/DataManager60.h"
 #include "orders/OrderManager60.h"
-#include "sdk/bridge/Sdk.h"
+#include "sdk/Sdk.h"
 #include "state/PrefKey.h"
 
 TimeTool60* TimeTool60::Instance = nullptr;

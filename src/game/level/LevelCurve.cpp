@@ -1,6 +1,9 @@
 #include "game/level/LevelCurve.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelGrid.h"
@@ -11,97 +14,103 @@ namespace {
 // Exact cell counts of the first ten levels: small, never shrinking.
 constexpr int kFirstTen[10] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 
+// How far a level's effort may lie from the curve, either way.
+constexpr double kEffortSpread = 2.0;
+
 int lerp(int from, int to, int n, int n0, int n1) {
     return from + (to - from) * (n - n0) / (n1 - n0);
 }
 }  // namespace
 
-// The kinds take turns level by level, shifted every eight levels so that each of the
-// generator's eight board classes gets every kind (a class alone would run out of 5 x 5 boards).
-int lateKind(int n) {
-    return n < kLateFrom ? -1 : (n + n / 8) % 4;
+bool isBreather(int n) {
+    return n >= 20 && n % 10 == 0;
 }
 
 namespace {
-bool breather(int n) {
-    return n >= 20 && n < kLateFrom && n % 10 == 0;
+
+// A curve through (level, value) points, straight on a log scale between them.
+double logCurve(const std::pair<int, double>* points, int count, int n) {
+    if (n <= points[0].first) return points[0].second;
+    for (int i = 1; i < count; ++i) {
+        const auto [n1, v1] = points[i];
+        const auto [n0, v0] = points[i - 1];
+        if (n <= n1) return v0 * std::pow(v1 / v0, static_cast<double>(n - n0) / (n1 - n0));
+    }
+    return points[count - 1].second;
 }
+
+// Cells of a level that is not a breather: the middle of its band.
+int cellCurve(int n) {
+    if (n <= 100) return lerp(14, 22, n, 11, 100);
+    if (n <= 300) return lerp(22, 27, n, 100, 300);
+    return lerp(27, 30, n, 300, 650);
+}
+
+int decisionCurve(int n) {
+    if (n <= 30) return 1;
+    if (n <= 100) return lerp(2, 3, n, 31, 100);
+    if (n <= 300) return lerp(3, 4, n, 100, 300);
+    return lerp(4, 6, n, 300, 750);
+}
+
+std::uint64_t solutionCap(int n) {
+    return n <= 30 ? 12 : n <= 100 ? 4 : n < kLateFrom ? 2 : 1;
+}
+
 }  // namespace
+
+double effortCurve(int n) {
+    static constexpr std::pair<int, double> kPoints[] = {
+        {11, 30}, {30, 110}, {100, 450}, {300, 2400}, {650, 7500},
+    };
+    return logCurve(kPoints, static_cast<int>(std::size(kPoints)), n);
+}
 
 Band bandFor(int n) {
     Band b;
-    if (n <= 10) {
+    if (n <= 5) {
         const int cells = kFirstTen[std::clamp(n, 1, 10) - 1];
         b.minCells = b.maxCells = cells;
         b.minSide = 2;
-        b.maxSide = n == 1 ? 2 : cells <= 9 ? 3 : 4;  // level 1 is the 2 x 2 square
+        b.maxSide = n == 1 ? 2 : 3;  // level 1 is the 2 x 2 square
         b.maxSolutions = 1000;
-        b.minDecisions = n >= 6 ? 1 : 0;
         return b;
     }
-    if (n <= 100) {
-        const int t = lerp(13, 20, n, 11, 100);
-        b.minCells = t - 1;
-        b.maxCells = t + 1;
+    if (n <= 10) {
+        // One real choice on a small board, and at most a glance down a wrong way.
+        b.minCells = b.maxCells = kFirstTen[n - 1];
         b.minSide = 3;
-        b.maxSide = 5;
-        b.maxSolutions = n <= 50 ? 40 : 12;
-        b.minDecisions = lerp(1, 3, n, 11, 100);
-        if (breather(n)) {
-            b.minCells = t - 2;
-            b.maxCells = t - 1;
-            b.maxSolutions = 40;
-            b.minDecisions = 1;
-        }
+        b.maxSide = 4;
+        b.maxSolutions = 12;
+        b.minDecisions = 1;
+        b.minEffort = static_cast<std::uint64_t>(b.minCells);
+        b.maxEffort = 2 * b.minEffort;
         return b;
     }
-    if (n < kLateFrom) {
-        const int t = lerp(17, 29, n, 101, kLateFrom - 1);
-        b.minCells = std::max(16, t - 2);
-        b.maxCells = std::min(30, t + 1);
-        b.minSide = 4;
-        b.maxSide = 6;
-        b.maxSolutions = n <= 200 ? 4 : 2;
-        b.minDecisions = lerp(2, 5, n, 101, kLateFrom - 1);
-        if (breather(n)) {
-            b.minCells = std::max(15, t - 4);
-            b.maxCells = std::max(16, t - 2);
-            b.maxSolutions = 12;
-            b.minDecisions = 1;
-        }
-        return b;
+    const double effort = effortCurve(n);
+    const int cells = cellCurve(n);
+    b.minCells = cells - 1;
+    b.maxCells = cells + 1;
+    b.maxSolutions = solutionCap(n);
+    b.minDecisions = decisionCurve(n);
+    b.minEffort = static_cast<std::uint64_t>(std::ceil(effort / kEffortSpread));
+    b.maxEffort = static_cast<std::uint64_t>(std::floor(effort * kEffortSpread));
+    if (n >= kLateFrom) b.start = static_cast<StartPlace>((n % 3 + 1) % 3);  // edge, inside, any
+    if (isBreather(n)) {
+        // Below every level of the nine before it: less effort than the least they may ask,
+        // fewer cells, and no more choices than the fewest they must have.
+        const Band before = bandFor(n - 9);
+        b.minCells = std::max(before.minCells - 3, 10);
+        b.maxCells = before.minCells - 1;
+        b.maxSolutions = std::max<std::uint64_t>(b.maxSolutions, 4);
+        b.minDecisions = 1;
+        b.maxDecisions = before.minDecisions;
+        b.maxEffort = before.minEffort - 1;
+        b.minEffort = std::max<std::uint64_t>(b.maxEffort / 4, static_cast<std::uint64_t>(b.minCells));
+        b.start = StartPlace::Any;
     }
-    b.squareBox = true;
-    b.maxSolutions = 1;
-    const int deep = n <= 400 ? 3 : n <= 550 ? 4 : 5;
-    switch (lateKind(n)) {
-        case 0:  // compact 5 x 5
-            b.minSide = b.maxSide = 5;
-            b.minCells = 18;
-            b.maxCells = 24;
-            b.minDecisions = 3;
-            break;
-        case 1:  // full 6 x 6, entered from the edge
-            b.minSide = b.maxSide = 6;
-            b.minCells = 28;
-            b.maxCells = 31;
-            b.minDecisions = deep;
-            b.start = StartPlace::Edge;
-            break;
-        case 2:  // sparse, snaking 6 x 6
-            b.minSide = b.maxSide = 6;
-            b.minCells = 23;
-            b.maxCells = 26;
-            b.minDecisions = 3;
-            break;
-        default:  // 6 x 6 started inside
-            b.minSide = b.maxSide = 6;
-            b.minCells = 27;
-            b.maxCells = 30;
-            b.minDecisions = deep;
-            b.start = StartPlace::Inside;
-            break;
-    }
+    b.minSide = b.minCells <= 16 ? 4 : 5;
+    b.maxSide = b.maxCells <= 12 ? 4 : b.maxCells <= 20 ? 5 : 6;
     return b;
 }
 
@@ -148,24 +157,10 @@ ShapeKey shapeKey(const LevelDataMsg& msg) {
         for (const Cell& c : cs) minX = std::min(minX, c.x), minY = std::min(minY, c.y);
         ShapeKey key;
         for (const Cell& c : cs) key.cells.push_back((c.x - minX) + 64 * (c.y - minY));
-        key.start = key.cells.front();
         std::sort(key.cells.begin(), key.cells.end());
         if (t == 0 || key < best) best = std::move(key);
     }
     return best;
-}
-
-std::uint64_t shapeHash(const ShapeKey& key) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    auto mix = [&](int v) {
-        for (int i = 0; i < 4; ++i) {
-            h ^= static_cast<std::uint64_t>((static_cast<unsigned>(v) >> (8 * i)) & 0xffu);
-            h *= 0x100000001b3ull;
-        }
-    };
-    for (int c : key.cells) mix(c);
-    mix(key.start);
-    return h;
 }
 
 }  // namespace op::level

@@ -16,24 +16,35 @@ enum class StartPlace { Any, Edge, Inside };
 struct Band {
     int minCells = 0, maxCells = 0;  // cells of the level
     int minSide = 0, maxSide = 0;    // width and height of the cells' bounding box
-    bool squareBox = false;          // the bounding box is side x side for one side
     std::uint64_t maxSolutions = 0;  // covering paths from the start
     int minDecisions = 0;            // real choices along the stored solution
+    int maxDecisions = 1000;
+    std::uint64_t minEffort = 0;  // search effort (Figures::effort)
+    std::uint64_t maxEffort = ~std::uint64_t{0};
     StartPlace start = StartPlace::Any;
 };
 
-// Levels 1-5 teach on tiny boards where any path is fine; from level 6 every level has at least
-// one real choice. Up to 100 boards grow to about 20 cells and the choices rise from one to
-// three; 101-300 grow to about 29 cells with two to five choices and one or two solutions. Every
-// tenth level from 20 to 300 is a breather: a few cells fewer and a single choice. From 301 on
-// every level has a unique covering path and the shape cycles through four kinds: a compact
-// 5 x 5, a full 6 x 6 started from the edge, a sparse snaking 6 x 6, and a 6 x 6 started inside.
+// Levels 1-5 teach on tiny boards where any path is fine. From level 6 every level has a real
+// choice and the search effort a level asks for rises to the last level: gently to 10, quickly to
+// 100 (dead ends from about level 15), then steadily, while boards grow from 9 to about 30 cells
+// and the real choices from one to five. Each level's effort stays within a factor of two of the
+// curve, so neighbours never differ by more than four times; the curve climbs fast enough that
+// the chance spread of fifty levels never lets a run fall below the one before it. Every tenth
+// level from 20 on is a breather: a few cells fewer, less effort and no more choices than any of
+// the nine levels before it. From 301 on every board but the breathers has one solution, and the
+// start takes turns between the board's edge, its inside and anywhere.
 Band bandFor(int fileNumber);
 
-// The kind of late board a file number gets (0-3, in the order above); -1 before the late range.
-int lateKind(int fileNumber);
+// True for the breathers among the file numbers.
+bool isBreather(int fileNumber);
+
+// The effort the curve aims at for a level that is not a breather.
+double effortCurve(int fileNumber);
 
 constexpr int kLateFrom = 301;
+
+// From this level on no board repeats the shape of an earlier one.
+constexpr int kUniqueFrom = 6;
 
 // Bounding box of the level's cells, in columns and rows.
 struct Box {
@@ -49,18 +60,14 @@ Box boundingBox(const LevelDataMsg& msg);
 float centringOffsetX(const Box& box);
 float centringOffsetY(const Box& box);
 
-// What tells two boards apart for a player: the cells and the start, moved to the corner, taken
-// as the smallest of the eight turned and mirrored copies (the offsets centre every board, so
-// position does not count). Cells are sorted, each as x + 64 * y.
+// What a player recognises a board by: its cells moved to the corner, taken as the smallest of the
+// eight turned and mirrored copies (the offsets centre every board, so position does not count,
+// and a board entered elsewhere is still the same board). Cells are sorted, each as x + 64 * y.
 struct ShapeKey {
     std::vector<int> cells;
-    int start = 0;
     bool operator==(const ShapeKey&) const = default;
-    friend bool operator<(const ShapeKey& a, const ShapeKey& b) {
-        return std::tie(a.cells, a.start) < std::tie(b.cells, b.start);
-    }
+    friend bool operator<(const ShapeKey& a, const ShapeKey& b) { return a.cells < b.cells; }
 };
 ShapeKey shapeKey(const LevelDataMsg& msg);
-std::uint64_t shapeHash(const ShapeKey& key);  // FNV-1a, the same everywhere
 
 }  // namespace op::level

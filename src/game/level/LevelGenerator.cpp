@@ -1,8 +1,11 @@
 #include "game/level/LevelGenerator.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <limits>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "game/level/LevelCheck.h"
@@ -90,7 +93,9 @@ std::uint64_t carve(std::uint64_t cells, int start, int side, const Band& band, 
     const std::uint64_t pinned = square & ~cells;
     std::uint64_t current = countOf(cells, start, kClimbCap);
 
-    constexpr int kSteps = 60;
+    // A climb that is not there after a few steps is mostly wandering a plateau: a fresh board
+    // costs less.
+    constexpr int kSteps = 15;
     for (int step = 0; step < kSteps; ++step) {
         const int n = std::popcount(cells);
         if (n >= band.minCells && current <= band.maxSolutions) return cells;
@@ -142,10 +147,9 @@ std::uint64_t levelSeed(std::uint64_t seed, int fileNumber) {
     return splitmix(splitmix(seed) ^ static_cast<std::uint64_t>(fileNumber));
 }
 
-std::optional<LevelDataMsg> LevelSeries::make(int fileNumber, const std::set<ShapeKey>& taken,
-                                              std::string* why) const {
-    const Band band = bandFor(fileNumber);
-    Rng rng(levelSeed(seed_, fileNumber));
+LevelStream::LevelStream(std::uint64_t seed, int fileNumber)
+    : fileNumber_(fileNumber), band_(bandFor(fileNumber)), rng_(levelSeed(seed, fileNumber)) {
+    const Band& band = band_;
     int minSide = band.minSide;
     // A square barely larger than the level leaves only a handful of boards to choose from.
     while (minSide * minSide < band.minCells ||
@@ -154,15 +158,20 @@ std::optional<LevelDataMsg> LevelSeries::make(int fileNumber, const std::set<Sha
     // Squares much larger than the level would be carved to a sparse maze; keep the cut small.
     int maxSide = band.maxSide;
     while (maxSide > minSide && maxSide * maxSide * 10 > band.maxCells * 19) --maxSide;
-    maxSide = std::max(maxSide, std::min(minSide, band.maxSide));
-    if (minSide > band.maxSide || band.maxSide > kGrid) {
+    maxSide_ = std::max(maxSide, std::min(minSide, band.maxSide));
+    minSide_ = minSide;
+}
+
+std::optional<LevelDataMsg> LevelStream::next(std::string* why) {
+    const Band& band = band_;
+    if (fileNumber_ < 1 || minSide_ > band.maxSide || band.maxSide > kGrid) {
         if (why) *why = "the band of this level cannot be met on a 6 x 6 grid";
         return std::nullopt;
     }
-    const bool classed = fileNumber > kUnclassed;
-    std::optional<LevelDataMsg> chosen;
-    for (int attempt = 0; attempt < kMaxAttempts && !chosen; ++attempt) {
-        const int side = rng.between(minSide, maxSide);
+    const bool rated = band.minEffort > 0 || band.maxEffort != ~std::uint64_t{0};
+    while (attempts_ < kMaxAttempts) {
+        ++attempts_;
+        const int side = rng_.between(minSide_, maxSide_);
         std::uint64_t cells = 0;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) cells |= bit(y * kGrid + x);
@@ -172,9 +181,9 @@ std::optional<LevelDataMsg> LevelSeries::make(int fileNumber, const std::set<Sha
             const bool edge = box.onEdge(id % kGrid, id / kGrid) || side <= 2;
             if (band.start == StartPlace::Any || edge == (band.start == StartPlace::Edge)) ids.push_back(id);
         }
-        const int start = ids[rng.below(ids.size())];
+        const int start = ids[rng_.below(ids.size())];
         if (countOf(cells, start, 1) == 0) continue;  // e.g. an odd square from the minority colour
-        const std::uint64_t carved = carve(cells, start, side, band, rng);
+        const std::uint64_t carved = carve(cells, start, side, band, rng_);
         if (!carved) continue;
 
         Solver solver(boardOf(carved, start));
@@ -182,56 +191,65 @@ std::optional<LevelDataMsg> LevelSeries::make(int fileNumber, const std::set<Sha
         // The level editor reads destIndex 0 as "no end stored" and would drop that cell.
         if (!path || path->back() == 0) continue;
         const int decisions = solver.decisionPoints(*path);
-        if (decisions < band.minDecisions) continue;
+        if (decisions < band.minDecisions || decisions > band.maxDecisions) continue;
+        if (rated) {
+            bool capped = false;
+            // A mean above the band needs no order searched further than the band's total.
+            const std::uint64_t effort =
+                solver.effort(band.maxEffort * kMoveOrders + 1, capped, band.maxEffort);
+            if (effort < band.minEffort || effort > band.maxEffort) continue;
+        }
         LevelDataMsg msg;
-        msg.level = fileNumber;
+        msg.level = fileNumber_;
         msg.row = msg.col = kGrid;
         setStoredSolution(msg, *path);
-        const ShapeKey key = shapeKey(msg);
-        if (classed && shapeHash(key) % kClasses != static_cast<std::uint64_t>(fileNumber) % kClasses)
-            continue;
-        if (taken.count(key)) continue;
-
         const Box cellsBox = boundingBox(msg);
         msg.xOffset = centringOffsetX(cellsBox);
         msg.yOffset = centringOffsetY(cellsBox);
-        chosen = msg;
+        return msg;
     }
-    if (chosen) return chosen;
     if (why) *why = "no level met the band within the attempt limit";
     return std::nullopt;
 }
 
-const LevelDataMsg* LevelSeries::level(int fileNumber, std::string* why) {
-    if (auto it = made_.find(fileNumber); it != made_.end()) return &it->second;
-    if (fileNumber < 1) {
-        if (why) *why = "file numbers start at 1";
-        return nullptr;
-    }
-    // Boards a level must not repeat: the first levels, and the earlier levels of its class.
+std::vector<std::optional<LevelDataMsg>> generateLevels(std::uint64_t seed, int to, int threads,
+                                                        std::vector<std::string>* whys) {
+    const auto count = static_cast<std::size_t>(std::max(to, 0)) + 1;
+    std::vector<std::optional<LevelDataMsg>> made(count);
+    std::vector<std::string> reasons(count);
+    std::vector<LevelStream> streams;
+    streams.reserve(count);
+    for (std::size_t n = 0; n < count; ++n) streams.emplace_back(seed, static_cast<int>(n));
+
+    // Every stream's first board, drawn in parallel: the costly part.
+    std::atomic<int> nextLevel{1};
+    auto work = [&] {
+        for (int n = nextLevel++; n <= to; n = nextLevel++) {
+            const auto i = static_cast<std::size_t>(n);
+            made[i] = streams[i].next(&reasons[i]);
+        }
+    };
+    std::vector<std::thread> pool;
+    const int workers = std::clamp(threads, 1, std::max(1, to));
+    for (int t = 1; t < workers; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+
+    // In level order, a board whose shape an earlier level has gives way to the stream's next.
     std::set<ShapeKey> taken;
-    if (fileNumber > kUnclassed) {
-        for (int m = 1; m <= kUnclassed; ++m) {
-            const LevelDataMsg* earlier = level(m, why);
-            if (!earlier) return nullptr;
-            taken.insert(shapeKey(*earlier));
-        }
-        for (int m = fileNumber - kClasses; m > kUnclassed; m -= kClasses) {
-            const LevelDataMsg* earlier = level(m, why);
-            if (!earlier) return nullptr;
-            taken.insert(shapeKey(*earlier));
-        }
+    for (int n = 1; n <= to; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        if (n >= kUniqueFrom)
+            while (made[i] && taken.count(shapeKey(*made[i]))) made[i] = streams[i].next(&reasons[i]);
+        if (made[i]) taken.insert(shapeKey(*made[i]));
     }
-    auto msg = make(fileNumber, taken, why);
-    if (!msg) return nullptr;
-    return &made_.emplace(fileNumber, std::move(*msg)).first->second;
+    if (whys) *whys = std::move(reasons);
+    return made;
 }
 
 std::optional<LevelDataMsg> generateLevel(std::uint64_t seed, int fileNumber, std::string* why) {
-    LevelSeries series(seed);
-    const LevelDataMsg* msg = series.level(fileNumber, why);
-    if (!msg) return std::nullopt;
-    return *msg;
+    LevelStream stream(seed, fileNumber);
+    return stream.next(why);
 }
 
 }  // namespace op::level

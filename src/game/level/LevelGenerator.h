@@ -1,15 +1,14 @@
 #pragma once
-// Seeded level generation. Every file number has its own random stream derived from the seed,
-// so one level can be regenerated alone and matches the one made in a full run. The draws use
+// Seeded level generation. Every file number has its own random stream derived from the seed, so
+// the levels are drawn side by side and the result is the same on any number of cores. The draws use
 // only the mt19937_64 sequence, which the C++ standard fixes, and our own uniform draw, so the
 // output is the same with every standard library.
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <random>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "game/level/LevelCurve.h"
 #include "game/level/LevelDataMsg.h"
@@ -40,31 +39,31 @@ std::uint64_t levelSeed(std::uint64_t seed, int fileNumber);
 // The seed the shipped files were generated with.
 constexpr std::uint64_t kShippedSeed = 20261222;
 
-// Levels past the first ten fall into kClasses classes by the hash of their board (shapeHash),
-// and level n takes only boards of class n mod kClasses that no earlier level of its class, and
-// none of the first ten, already has. So no two levels share a board (turned or mirrored
-// included), and regenerating one level only needs the earlier levels of its class.
-constexpr int kClasses = 8;
-constexpr int kUnclassed = 10;
-
-// The levels of one seed, each made once and kept for the levels that must avoid it.
-class LevelSeries {
+// The boards one file number may get, drawn from its own random stream: each next() is the next
+// board of the stream that meets bandFor(fileNumber), with the stored solution the first covering
+// path the solver finds and offsets centring the board.
+class LevelStream {
 public:
-    explicit LevelSeries(std::uint64_t seed) : seed_(seed) {}
-
-    // Level file `fileNumber`, built to bandFor(fileNumber): cells carved from a full square on
-    // the 6 x 6 id grid, the stored solution the first covering path the solver finds, offsets
-    // centring the board. nullptr (with the reason) if no level was found.
-    const LevelDataMsg* level(int fileNumber, std::string* why = nullptr);
+    LevelStream(std::uint64_t seed, int fileNumber);
+    // nullopt (with the reason) once the attempt limit is spent.
+    std::optional<LevelDataMsg> next(std::string* why = nullptr);
 
 private:
-    std::optional<LevelDataMsg> make(int fileNumber, const std::set<ShapeKey>& taken, std::string* why) const;
-
-    std::uint64_t seed_;
-    std::map<int, LevelDataMsg> made_;
+    int fileNumber_;
+    Band band_;
+    Rng rng_;
+    int attempts_ = 0;
+    int minSide_ = 0, maxSide_ = 0;
 };
 
-// One level alone (with the earlier levels of its class made on the way).
+// Levels 1..`to` of one seed: the levels from 6 on each take the first board of their stream
+// whose shape no earlier level has. The streams are drawn on `threads` threads and the boards
+// picked in level order, so the files do not depend on the thread count. Index i holds level i
+// (index 0 stays empty); a level with no board holds nullopt and its reason in `whys`.
+std::vector<std::optional<LevelDataMsg>> generateLevels(std::uint64_t seed, int to, int threads,
+                                                        std::vector<std::string>* whys = nullptr);
+
+// The first board of one level's stream: the level itself unless an earlier level has its shape.
 std::optional<LevelDataMsg> generateLevel(std::uint64_t seed, int fileNumber, std::string* why = nullptr);
 
 }  // namespace op::level

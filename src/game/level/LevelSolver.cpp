@@ -1,15 +1,77 @@
 #include "game/level/LevelSolver.h"
 
+#include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "game/level/LevelCheck.h"
 
 namespace op::level {
 
+// States of the counting search whose paths are known, shared by the solvers of one thread. An
+// entry belongs to the count whose stamp it carries, so a new count needs no clearing. Direct
+// mapped: a collision only forgets a state, it never changes a count.
+struct SolverMemo {
+    static constexpr int kBits = 12;  // 96 KiB: stays in the cache
+    struct Entry {
+        std::uint64_t freeCells = 0;
+        std::uint64_t paths = 0;
+        std::uint32_t stamp = 0;
+        int head = -1;
+    };
+    std::vector<Entry> entries = std::vector<Entry>(std::size_t{1} << kBits);
+    std::uint32_t stamp = 0;
+
+    Entry& slot(int head, std::uint64_t freeCells) {
+        const std::uint64_t h =
+            (freeCells ^ (static_cast<std::uint64_t>(head) << 58)) * 0x9E3779B97F4A7C15ull;
+        return entries[h >> (64 - kBits)];
+    }
+    std::uint32_t next() {
+        if (++stamp == 0) {  // wrapped: old stamps would match again
+            for (Entry& e : entries) e.stamp = 0;
+            stamp = 1;
+        }
+        return stamp;
+    }
+};
+
 namespace {
 constexpr std::uint64_t bit(int id) {
     return std::uint64_t{1} << id;
 }
+
+// More than one bit set; a plain bit test, as hot paths must not depend on a POPCNT instruction.
+constexpr bool several(std::uint64_t m) {
+    return (m & (m - 1)) != 0;
+}
+
+constexpr int kMemoFrom = 6;  // free cells from which states are remembered
+
+SolverMemo& memo() {
+    thread_local SolverMemo table;
+    return table;
+}
+
+// The 24 orders of the moves up, down, right, left (0..3), in lexicographic order.
+struct MoveOrders {
+    int order[kMoveOrders][4] = {};
+    constexpr MoveOrders() {
+        int m[4] = {0, 1, 2, 3};
+        for (auto& o : order) {
+            for (int i = 0; i < 4; ++i) o[i] = m[i];
+            // next permutation
+            int i = 2;
+            while (i >= 0 && m[i] > m[i + 1]) --i;
+            if (i < 0) break;
+            int j = 3;
+            while (m[j] < m[i]) --j;
+            std::swap(m[i], m[j]);
+            for (int a = i + 1, b = 3; a < b; ++a, --b) std::swap(m[a], m[b]);
+        }
+    }
+};
+constexpr MoveOrders kOrders;
 }  // namespace
 
 std::optional<Board> Board::fromLevel(const LevelDataMsg& msg, std::string* why) {
@@ -71,39 +133,62 @@ bool Solver::open(int head, std::uint64_t freeCells) const {
                         d = (all >> 1) & ~rightCol_;
     const std::uint64_t twoWays = (a & b) | (c & d) | ((a | b) & (c | d));
     const std::uint64_t ends = freeCells & ~twoWays;
-    if (std::popcount(ends) > 1) return false;
+    if (several(ends)) return false;
     // An end reachable only from the head would finish the path now, too early.
-    if (ends && std::popcount(freeCells) > 1 && !(ends & spread(freeCells))) return false;
-    // Every free cell must still be reachable from the head.
+    if (ends && several(freeCells) && !(ends & spread(freeCells))) return false;
+    // Every free cell must still be reachable from the head. Two steps of the flood per check,
+    // and done as soon as it covers everything.
     std::uint64_t reach = bit(head);
     for (;;) {
-        const std::uint64_t next = (reach | spread(reach)) & all;
-        if (next == reach) break;
+        std::uint64_t next = (reach | spread(reach)) & all;
+        next = (next | spread(next)) & all;
+        if (next == all) return true;
+        if (next == reach) return false;
         reach = next;
     }
-    return reach == all;
 }
 
 bool Solver::viable(int head, std::uint64_t freeCells) const {
     return balanced(head, freeCells) && open(head, freeCells);
 }
 
-void Solver::countFrom(int head, std::uint64_t freeCells) {
+// Adds the paths of a state already counted in this count; false when it is new.
+bool Solver::remembered(int head, std::uint64_t freeCells) {
+    const SolverMemo::Entry& e = memo_->slot(head, freeCells);
+    if (e.stamp != stamp_ || e.head != head || e.freeCells != freeCells) return false;
+    found_ += e.paths;
+    return true;
+}
+
+void Solver::remember(int head, std::uint64_t freeCells, std::uint64_t paths) {
+    SolverMemo::Entry& e = memo_->slot(head, freeCells);
+    e = {freeCells, paths, stamp_, head};
+}
+
+// Many paths reach the same head over the same cells in another order; each such state is
+// searched once. A state left when the cap is reached is not remembered: its count is partial.
+void Solver::countFrom(int head, std::uint64_t freeCells, int left) {
     ++nodes_;
     if (!freeCells) {
         ++found_;
         return;
     }
-    if (!open(head, freeCells)) return;
-    // Moves in the order up, down, right, left.
-    const int s = board_.side;
-    const int order[4] = {head + s, head - s, head + 1, head - 1};
-    const std::uint64_t moves = nb_[head] & freeCells;
-    for (int next : order) {
-        if (next < 0 || next >= 64 || !(moves & bit(next))) continue;
-        countFrom(next, freeCells & ~bit(next));
-        if (found_ >= cap_) return;
+    // A short tail is searched again faster than it is looked up.
+    const bool memoized = left >= kMemoFrom;
+    if (memoized && remembered(head, freeCells)) return;
+    const std::uint64_t before = found_;
+    if (open(head, freeCells)) {
+        // Moves in the order up, down, right, left.
+        const int s = board_.side;
+        const int order[4] = {head + s, head - s, head + 1, head - 1};
+        const std::uint64_t moves = nb_[head] & freeCells;
+        for (int next : order) {
+            if (next < 0 || next >= 64 || !(moves & bit(next))) continue;
+            countFrom(next, freeCells & ~bit(next), left - 1);
+            if (found_ >= cap_) return;
+        }
     }
+    if (memoized) remember(head, freeCells, found_ - before);
 }
 
 std::uint64_t Solver::count(std::uint64_t cap) {
@@ -113,8 +198,10 @@ std::uint64_t Solver::count(std::uint64_t cap) {
     if (cap == 0 || !board_.has(board_.start)) return 0;
     const std::uint64_t freeCells = board_.cells & ~bit(board_.start);
     if (!balanced(board_.start, freeCells)) return 0;
-    countFrom(board_.start, freeCells);
-    return found_;
+    memo_ = &memo();
+    stamp_ = memo_->next();
+    countFrom(board_.start, freeCells, std::popcount(freeCells));
+    return std::min(found_, cap_);  // a remembered state may carry the count past the cap
 }
 
 bool Solver::firstFrom(int head, std::uint64_t freeCells, std::vector<int>& path) {
@@ -164,43 +251,56 @@ int Solver::decisionPoints(const std::vector<int>& path) const {
     return decisions;
 }
 
-std::uint64_t Solver::naiveNodes(std::uint64_t cap, bool& capped) const {
+std::uint64_t Solver::naiveNodes(std::uint64_t cap, bool& capped, int order) const {
     capped = false;
     if (!board_.has(board_.start) || cap == 0) return 0;
-    // Explicit stack: (head, free cells, next move to try).
+    // Explicit stack, one frame per path cell: (head, free cells, next move to try).
     struct Frame {
         int head;
-        std::uint64_t freeCells;
         int tried;
+        std::uint64_t freeCells;
     };
     const int s = board_.side;
-    std::vector<Frame> stack;
-    stack.push_back({board_.start, board_.cells & ~bit(board_.start), 0});
+    const int steps[4] = {s, -s, 1, -1};
+    const int* moves = kOrders.order[std::clamp(order, 0, kMoveOrders - 1)];
+    const int dirs[4] = {steps[moves[0]], steps[moves[1]], steps[moves[2]], steps[moves[3]]};
+    Frame stack[65];
+    int depth = 0;
+    stack[0] = {board_.start, 0, board_.cells & ~bit(board_.start)};
     std::uint64_t visited = 1;
-    while (!stack.empty()) {
-        Frame& f = stack.back();
+    while (depth >= 0) {
+        Frame& f = stack[depth];
         if (!f.freeCells) return visited;
         if (f.tried == 4) {
-            stack.pop_back();
+            --depth;
             continue;
         }
-        const int dirs[4] = {s, -s, 1, -1};
-        const int step = dirs[f.tried++];
-        const int next = f.head + step;
+        const int next = f.head + dirs[f.tried++];
         if (next < 0 || next >= 64 || !(nb_[f.head] & f.freeCells & bit(next))) continue;
         if (visited >= cap) {
             capped = true;
             return visited;
         }
         ++visited;
-        const std::uint64_t rest = f.freeCells & ~bit(next);
-        stack.push_back({next, rest, 0});
+        stack[++depth] = {next, 0, f.freeCells & ~bit(next)};
     }
     return visited;
 }
 
+std::uint64_t Solver::effort(std::uint64_t cap, bool& capped, std::uint64_t limit) const {
+    capped = false;
+    std::uint64_t sum = 0;
+    for (int order = 0; order < kMoveOrders; ++order) {
+        bool hit = false;
+        sum += naiveNodes(cap, hit, order);
+        capped = capped || hit;
+        if (sum / kMoveOrders > limit) return sum / kMoveOrders;  // already past what matters
+    }
+    return (sum + kMoveOrders / 2) / kMoveOrders;
+}
+
 Figures rate(const Board& board, const std::vector<int>& path, std::uint64_t solutionCap,
-             std::uint64_t naiveCap) {
+             std::uint64_t naiveCap, std::uint64_t effortCap) {
     Solver solver(board);
     Figures f;
     f.solutions = solver.count(solutionCap);
@@ -208,6 +308,7 @@ Figures rate(const Board& board, const std::vector<int>& path, std::uint64_t sol
     f.searchNodes = solver.nodes();
     f.decisionPoints = solver.decisionPoints(path);
     if (naiveCap > 0) f.naiveNodes = solver.naiveNodes(naiveCap, f.naiveCapped);
+    if (effortCap > 0) f.effort = solver.effort(effortCap, f.effortCapped);
     return f;
 }
 

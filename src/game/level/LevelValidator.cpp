@@ -18,6 +18,7 @@ namespace op::level {
 namespace {
 
 constexpr int kField = 6;  // the board shows a 6 x 6 field
+constexpr int kRun = 50;   // levels compared as one run
 constexpr const char* kKeys[] = {"level", "col", "row", "destIndex", "blockIndex", "xOffset", "yOffset"};
 
 bool halfStep(float v) {
@@ -60,8 +61,6 @@ void checkBand(const FileReport& r, std::vector<std::string>& problems) {
     if (w > band.maxSide || h > band.maxSide || std::max(w, h) < band.minSide)
         problems.push_back(fmt::format("board is {} x {}; this level needs a side of {}..{}", w, h,
                                        band.minSide, band.maxSide));
-    if (band.squareBox && w != h)
-        problems.push_back(fmt::format("board is {} x {}; this level needs a square board", w, h));
     if (r.figures.solutions > band.maxSolutions)
         problems.push_back(fmt::format("{}{} covering paths; this level allows at most {}",
                                        r.figures.solutions, r.figures.solutionsCapped ? "+" : "",
@@ -80,6 +79,13 @@ void checkBand(const FileReport& r, std::vector<std::string>& problems) {
     if (r.figures.decisionPoints < band.minDecisions)
         problems.push_back(fmt::format("{} decision points on the stored solution; this level needs {}",
                                        r.figures.decisionPoints, band.minDecisions));
+    if (r.figures.decisionPoints > band.maxDecisions)
+        problems.push_back(
+            fmt::format("{} decision points on the stored solution; this level allows at most {}",
+                        r.figures.decisionPoints, band.maxDecisions));
+    if (r.figures.effort < band.minEffort || r.figures.effort > band.maxEffort)
+        problems.push_back(fmt::format("search effort {}{}; this level needs {}..{}", r.figures.effort,
+                                       r.figures.effortCapped ? "+" : "", band.minEffort, band.maxEffort));
 }
 
 }  // namespace
@@ -122,10 +128,113 @@ FileReport validateLevelText(std::string_view text, int fileNumber) {
     const auto solution = storedSolution(r.msg);
     for (const auto& p : checkCoveringPath(r.msg, solution)) problems.push_back("stored solution: " + p);
     const auto board = Board::fromLevel(r.msg);
-    r.figures = rate(*board, solution, kRateCap, 0);
+    r.figures = rate(*board, solution, kRateCap, 0, kEffortCap);
     if (r.figures.solutions == 0) problems.push_back("no covering path from the start cell");
     checkBand(r, problems);
     return r;
+}
+
+namespace {
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+struct Measure {
+    const char* name;
+    double (*of)(const FileReport&);
+};
+constexpr Measure kMeasures[] = {
+    {"cells", [](const FileReport& f) { return static_cast<double>(cellCount(f.msg)); }},
+    {"decision points", [](const FileReport& f) { return static_cast<double>(f.figures.decisionPoints); }},
+    {"search effort", [](const FileReport& f) { return static_cast<double>(f.figures.effort); }},
+};
+constexpr const Measure& kEffort = kMeasures[2];
+
+double medianOf(const std::vector<FileReport>& files, int from, int to, const Measure& m) {
+    std::vector<double> v;
+    for (int n = from; n <= to; ++n) v.push_back(m.of(files[static_cast<std::size_t>(n - 1)]));
+    return median(std::move(v));
+}
+
+// No run of fifty levels easier than the one before it on any measure, and the last run clearly
+// harder than the one ending at 300.
+void checkRuns(const std::vector<FileReport>& files, std::vector<std::string>& out) {
+    const int total = static_cast<int>(files.size());
+    for (int from = kRun + 1; from + kRun - 1 <= total; from += kRun)
+        for (const Measure& m : kMeasures) {
+            const double now = medianOf(files, from, from + kRun - 1, m);
+            const double before = medianOf(files, from - kRun, from - 1, m);
+            if (now < before)
+                out.push_back(fmt::format("levels {}..{}: median {} {}, below the {} of levels {}..{}", from,
+                                          from + kRun - 1, m.name, now, before, from - kRun, from - 1));
+        }
+    if (total < kTotalLevels) return;
+    const double middle = medianOf(files, 251, 300, kEffort);
+    const double last = medianOf(files, total - kRun + 1, total, kEffort);
+    if (last < kLastRunHarder * middle)
+        out.push_back(
+            fmt::format("levels {}..{}: median search effort {}, less than {} times the {} of levels "
+                        "251..300",
+                        total - kRun + 1, total, last, kLastRunHarder, middle));
+}
+
+// A breather asks for less effort and no more choices than the median of the nine levels before
+// it; and outside the breathers the effort never falls by more than kMaxDrop from one level to
+// the next.
+void checkSteps(const std::vector<FileReport>& files, std::vector<std::string>& out) {
+    const int total = static_cast<int>(files.size());
+    auto at = [&](int n) -> const FileReport& { return files[static_cast<std::size_t>(n - 1)]; };
+    for (int n = 20; n <= total; ++n) {
+        if (!isBreather(n)) continue;
+        const double effort = medianOf(files, n - 9, n - 1, kEffort);
+        const double choices = medianOf(files, n - 9, n - 1, kMeasures[1]);
+        if (static_cast<double>(at(n).figures.effort) >= effort)
+            out.push_back(fmt::format("{} is a breather but asks for search effort {}, the nine before {}",
+                                      levelFileName(n), at(n).figures.effort, effort));
+        if (at(n).figures.decisionPoints > choices)
+            out.push_back(fmt::format("{} is a breather but has {} decision points, the nine before {}",
+                                      levelFileName(n), at(n).figures.decisionPoints, choices));
+    }
+    int previous = 0;
+    for (int n = kUniqueFrom; n <= total; ++n) {
+        if (isBreather(n)) continue;
+        if (previous && at(previous).figures.effort > kMaxDrop * at(n).figures.effort)
+            out.push_back(fmt::format(
+                "{} asks for search effort {}, more than {} times less than the {} of {}", levelFileName(n),
+                at(n).figures.effort, kMaxDrop, at(previous).figures.effort, levelFileName(previous)));
+        previous = n;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> curveProblems(const std::vector<FileReport>& files) {
+    std::vector<std::string> out;
+    const int total = static_cast<int>(files.size());
+    // The first ten levels never shrink.
+    for (int n = 2; n <= std::min(total, 10); ++n) {
+        const int before = cellCount(files[n - 2].msg), now = cellCount(files[n - 1].msg);
+        if (now < before)
+            out.push_back(fmt::format("level{}.json has {} cells, fewer than the {} of level{}.json", n, now,
+                                      before, n - 1));
+    }
+    // No board from level 6 on is the shape of an earlier one, also not turned, mirrored or
+    // entered elsewhere: the offsets centre every board, so only the shape tells boards apart.
+    std::map<ShapeKey, int> seen;
+    for (const auto& f : files) {
+        if (!checkLevel(f.msg).empty()) continue;
+        const auto [it, fresh] = seen.emplace(shapeKey(f.msg), f.fileNumber);
+        if (!fresh && f.fileNumber >= kUniqueFrom)
+            out.push_back(fmt::format("{} is the same board as {}", levelFileName(f.fileNumber),
+                                      levelFileName(it->second)));
+    }
+    checkRuns(files, out);
+    checkSteps(files, out);
+    return out;
 }
 
 int DirReport::failures() const {
@@ -157,37 +266,7 @@ DirReport validateDir(const std::filesystem::path& dir, int total) {
         report.files.push_back(validateLevelText(*text, n));
     }
 
-    // The first ten levels never shrink, and from then on the average size of each run of fifty
-    // levels does not fall back noticeably.
-    for (int n = 2; n <= std::min(total, 10); ++n) {
-        const int before = cellCount(report.files[n - 2].msg), now = cellCount(report.files[n - 1].msg);
-        if (now < before)
-            report.curve.push_back(fmt::format("level{}.json has {} cells, fewer than the {} of level{}.json",
-                                               n, now, before, n - 1));
-    }
-    // No level repeats an earlier one, also not turned or mirrored: the offsets centre every
-    // board, so only the shape and the start tell levels apart.
-    std::map<ShapeKey, int> seen;
-    for (const auto& f : report.files) {
-        if (!checkLevel(f.msg).empty()) continue;
-        const auto key = shapeKey(f.msg);
-        const auto [it, fresh] = seen.emplace(key, f.fileNumber);
-        if (!fresh)
-            report.curve.push_back(fmt::format("{} is the same board as {}", levelFileName(f.fileNumber),
-                                               levelFileName(it->second)));
-    }
-
-    constexpr int kRun = 50;
-    double previous = 0;
-    for (int from = 1; from + kRun - 1 <= total; from += kRun) {
-        double sum = 0;
-        for (int n = from; n < from + kRun; ++n) sum += cellCount(report.files[n - 1].msg);
-        const double mean = sum / kRun;
-        if (from > 1 && mean < previous - 1.0)
-            report.curve.push_back(fmt::format("levels {}..{} average {:.1f} cells, down from {:.1f}", from,
-                                               from + kRun - 1, mean, previous));
-        previous = mean;
-    }
+    report.curve = curveProblems(report.files);
     return report;
 }
 

@@ -34,6 +34,18 @@ struct DirReport {
     std::vector<std::string> messages() const;  // every problem, each prefixed with its file name
 };
 
+// The last run of fifty levels asks for at least this many times the median search effort of
+// levels 251-300, and outside the breathers no level asks for this many times less than the one
+// before it.
+constexpr double kLastRunHarder = 2.0;
+constexpr std::uint64_t kMaxDrop = 5;
+
+// Problems of the curve across `files` (level 1 first, in order): the first ten levels growing,
+// no shape repeated from level 6 on, no run of fifty levels easier than the one before on cells,
+// decision points or search effort, the last run well above levels 251-300, breathers below the
+// nine levels before them, and no steep drop between neighbours.
+std::vector<std::string> curveProblems(const std::vector<FileReport>& files);
+
 // Validates level1.json ... level{total}.json in `dir`.
 DirReport validateDir(const std::filesystem::path& dir, int total = kTotalLevels);
 

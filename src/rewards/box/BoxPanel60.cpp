@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "common/NumberFormat.h"
@@ -10,10 +9,9 @@
 #include "economy/ABManager60.h"
 #include "economy/Data60.h"
 #include "economy/PiecesSkin60.h"
+#include "economy/Wallet.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/SkeletonAnimation.h"
-#include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/time/Random.h"
@@ -25,7 +23,7 @@
 #include "game/LevelEndFlow.h"
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
-#include "sdk/track/BuryPoint60.h"
+#include "sdk/BuryPoint60.h"
 #include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
@@ -45,6 +43,7 @@ void BoxPanel60::describe(eng::Fields<BoxPanel60>& f) {
     f.field("effectPar", &BoxPanel60::effectPar);
     f.field("titleTra", &BoxPanel60::titleTra);
     f.field("subhead", &BoxPanel60::subhead);
+    f.field("saveFailed", &BoxPanel60::saveFailed);
     f.field("ml_debrisSprites", &BoxPanel60::ml_debrisSprites);
     f.field("ff_debrisSprites", &BoxPanel60::ff_debrisSprites);
     f.field("rl_debrisSprites", &BoxPanel60::rl_debrisSprites);
@@ -243,7 +242,8 @@ void BoxPanel60::OpenBox(int index) {
             if (self) self->isConfirm = true;
         },
         kConfirmDelay);
-    if (gm->m_openTimer == 0) {
+    if (gm->m_openTimer == 0 || owedBox_) {
+        owedBox_ = false;
         startRoutine(OpenBoxRoutine(index));
         return;
     }
@@ -297,7 +297,19 @@ eng::Routine BoxPanel60::OpenBoxRoutine(int index) {
     gm->boxIndex =
         std::clamp(draw(0, static_cast<int>(gm->m_boxs.size())), 0, static_cast<int>(gm->m_boxs.size()) - 1);
     const BoxInfo info = gm->m_boxs[static_cast<std::size_t>(gm->boxIndex)];
-    Credit(info);
+    const bool saved = Credit(info);
+    screens::SetActive(saveFailed.get(), !saved);
+    if (!saved) {
+        // Nothing is paid, counted or shown: the box closes again, and the press it was paid
+        // for (free, or by its ad) opens it once the save holds.
+        gm->m_openTimer -= 1;
+        owedBox_ = true;
+        screens::SetActive(screens::NodeOf(openBtn[i]), true);
+        if (i < boxAni.size() && boxAni[i]) boxAni[i]->Play("baoxiang-1", true);
+        opening_ = false;
+        m_click = true;
+        co_return;
+    }
     eng::Node* display = PrizeDisplay(index);
     ShowPrize(display, info);
     opening_ = false;
@@ -319,32 +331,17 @@ eng::Routine BoxPanel60::OpenBoxRoutine(int index) {
     DataDeal();
 }
 
-void BoxPanel60::Credit(const BoxInfo& info) {
+bool BoxPanel60::Credit(const BoxInfo& info) {
     DataManager60* dm = DataManager60::Instance;
-    std::vector<PiecesSkin60::PiecesInfo> pieces;
+    Wallet::BoxPrize prize;
+    if (info.blockPropType1 == BlockPropType60::Amazon) prize.points = static_cast<float>(info.amazon);
+    if (info.blockPropType2 == BlockPropType60::Money) prize.dollars = info.money;
     const std::array<std::pair<BlockPropType60, const PiecesSkin60::PiecesInfo*>, 3> slots{
         std::pair{info.blockPropType3, &info.debrisType3}, std::pair{info.blockPropType4, &info.debrisType4},
         std::pair{info.blockPropType5, &info.debrisType5}};
     for (const auto& [type, piece] : slots)
-        if (type == BlockPropType60::Debris) pieces.push_back(*piece);
-    std::optional<PiecesSkin60::PendingPrize> prize;
-    {
-        // Points, dollars and the record of the pieces land together or not at all; the pieces
-        // reach "Skin.json" next, and a start after a kill in between adds them from the record.
-        eng::Prefs::Transaction t(eng::Prefs::store());
-        if (info.blockPropType1 == BlockPropType60::Amazon)
-            op::Set(op::keys::AmazonCount, op::Get(op::keys::AmazonCount) + static_cast<float>(info.amazon));
-        if (info.blockPropType2 == BlockPropType60::Money)
-            op::Set(op::keys::MoneyCount, op::Get(op::keys::MoneyCount) + info.money);
-        if (dm && !pieces.empty()) prize = dm->piecesSkin.RecordPrize(std::move(pieces));
-        if (!t.Commit()) {
-            eng::Log::error("宝箱奖励写入失败");
-            return;
-        }
-    }
-    if (!dm || !prize) return;
-    dm->piecesSkin.ApplyPrize(*prize);
-    if (dm->SaveSkin()) PiecesSkin60::ClearPrize();
+        if (type == BlockPropType60::Debris) prize.pieces.push_back(*piece);
+    return Wallet::PayBox(prize, dm ? &dm->piecesSkin : nullptr);
 }
 
 void BoxPanel60::ShowPrize(eng::Node* display, const BoxInfo& info) {

@@ -39,6 +39,9 @@ public:
     eng::Ref<eng::Node> maskImg, closeBtnNone, contentTra, titleTra, subhead;
     eng::Ref<eng::Button> closeBtn;
     std::vector<eng::Ref<eng::Button>> openBtn;
+    // "Could not save…": shown while an opened box's prize cannot be stored; the box closes
+    // again and the next press retries without a new ad.
+    eng::Ref<eng::Node> saveFailed;
     std::shared_ptr<eng::Sprite> amazonSprite, moneySprite, ADsprite;
     std::vector<eng::Ref<eng::SkeletonAnimation>> boxAni;  // one per box, same order as openBtn
     std::vector<eng::Ref<eng::ParticleSystem>> effect;     // one per box
@@ -89,7 +92,8 @@ public:
 private:
     eng::Routine OpenBoxRoutine(int index);
     void ShowPrize(eng::Node* display, const BoxInfo& info);
-    static void Credit(const BoxInfo& info);
+    // Pays the prize; false when it could not be stored (nothing of it is paid).
+    static bool Credit(const BoxInfo& info);
     void BoxCloseEvent(const std::any& useData) { Close(useData); }
 
     ButtonHandlers handlers_;
@@ -98,4 +102,5 @@ private:
     bool closing_ = false;
     bool continued_ = false;
     int pendingAdBox_ = -1;  // the box waiting for its rewarded ad
+    bool owedBox_ = false;   // a box was paid for (free or by ad) but its prize not yet stored
 };

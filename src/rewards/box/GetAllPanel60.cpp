@@ -20,6 +20,7 @@
 #include "game/ScreenFlow.h"
 #include "sdk/SDKManager.h"
 #include "state/PrefKey.h"
+#include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
 
@@ -127,12 +128,7 @@ void GetAllPanel60::RemoveMonitor() {
 }
 
 void GetAllPanel60::RotateLight(int index) {
-    eng::Node* light = at(rotateLight, index);
-    if (!light) return;
-    eng::tween::localRotateZ(light, -360.f, 5.f, eng::RotateMode::FastBeyond360)
-        .setRelative()
-        .setEase(eng::Ease::Linear)
-        .setLoops(-1, eng::LoopType::Incremental);
+    a11y::SpinRays(at(rotateLight, index), 5.f);
 }
 
 // The picture stands out of the frame, then the frame fades in around it.

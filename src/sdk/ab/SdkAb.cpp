@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "sdk/bridge/Sdk.h"
-
 namespace {
 bool _allowGameFun = false;
 std::optional<AbAction> _eidABCallback;  // set once start-up has run
@@ -18,7 +16,7 @@ void SdkAb::OnGameInit() {
 
 void SdkAb::UpdateAllowGameFun() {
     auto& mgr = Mgr::Instance();
-    const std::string content = mgr.Is("AllowGameFun") ? Sdk::GetAbContent("eid") : std::string();
+    const std::string content = mgr.Is("AllowGameFun") ? mgr.GetString("AbContent", "eid") : std::string();
     if (content.empty()) {
         _allowGameFun = false;
         return;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sdk/ads/AdEvent.h"
 #include "sdk/ads/AdFilters.h"
+#include "sdk/bridge/AdEvent.h"
 #include "sdk/bridge/SdkTypes.h"
 
 class AdPosition {

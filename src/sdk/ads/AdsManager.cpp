@@ -17,6 +17,19 @@ std::function<void()>& adTimesHook() {
     return h;
 }
 
+std::function<void()>& rewardFailedHook() {
+    static std::function<void()> h;
+    return h;
+}
+
+// The caller's fail action, told first to the hook.
+Action withFailNotice(Action fail) {
+    return [fail = std::move(fail)] {
+        if (auto& h = rewardFailedHook()) h();
+        if (fail) fail();
+    };
+}
+
 void setAdTimes() {
     if (auto& h = adTimesHook()) h();
 }
@@ -75,6 +88,10 @@ const Ads& AdsManager::ads() {
 
 void AdsManager::SetAdTimesHook(std::function<void()> hook) {
     adTimesHook() = std::move(hook);
+}
+
+void AdsManager::SetRewardFailedHook(std::function<void()> hook) {
+    rewardFailedHook() = std::move(hook);
 }
 
 void AdsManager::InitOpenAds() {
@@ -191,7 +208,7 @@ void AdsManager::OnAdClick(RewardAdsType adsType, Action rewardAction, Action fa
         if (list[i].adsName != adsTypeName(adsType)) continue;
         found = true;
         if (adsReal())
-            RewardAds[i]->Load2ShowRewardAd(rewardAction, failAction, adEvent);
+            RewardAds[i]->Load2ShowRewardAd(rewardAction, withFailNotice(failAction), adEvent);
         else
             run(rewardAction);
         setAdTimes();

@@ -51,6 +51,10 @@ public:
     // Called after every ad request so that withdrawal orders re-check their ad targets (the
     // orders module sets it; until then nothing is called).
     static void SetAdTimesHook(std::function<void()> hook);
+    // Called when a rewarded ad fails (none available, refused, closed early), before the
+    // caller's fail action, so that the player learns why nothing happened (the panel framework
+    // sets it). Interstitials never call it.
+    static void SetRewardFailedHook(std::function<void()> hook);
 
     // Drops positions and state (tests and tools).
     static void ResetForTest();

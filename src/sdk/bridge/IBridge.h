@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "sdk/ads/AdEvent.h"
+#include "sdk/bridge/AdEvent.h"
 #include "sdk/bridge/SdkTypes.h"
-#include "sdk/share/ShareTypes.h"
+#include "sdk/bridge/ShareTypes.h"
 
 class IBridge {
 public:

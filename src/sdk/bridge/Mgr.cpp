@@ -8,7 +8,6 @@
 #include "sdk/bridge/ProxyChoice.h"
 #include "sdk/bridge/SimulatedProxy.h"
 #include "sdk/bridge/TestMgr.h"
-#include "sdk/device/NativeDevice.h"
 
 namespace {
 
@@ -57,8 +56,6 @@ void Mgr::OnGameInit() {
     try {
         auto proxy = chooseProxy();
         proxy->On("GameInit");
-        // Over the native layer the device calls go there too.
-        if (dynamic_cast<AndroidProxy*>(proxy.get())) NativeDevice::Attach(BridgeSettings::GetJavaEnv());
         _bridge = std::move(proxy);
     } catch (const std::exception& e) {
         // Switched off on purpose is no error; a native layer that was meant to run is one.
@@ -311,8 +308,11 @@ void Mgr::SetAppCurrency(const std::string& currencyUnit, float currencyRate, in
     SetKeyVal("AppCurrency", j.dump());
 }
 
+bool Mgr::OverJava() const {
+    return dynamic_cast<const AndroidProxy*>(_bridge.get()) != nullptr;
+}
+
 void Mgr::ResetForTest() {
-    if (dynamic_cast<AndroidProxy*>(_bridge.get())) NativeDevice::Attach(nullptr);
     _bridge.reset();
     _abCallbacks.clear();
     _adCallbacks.clear();

@@ -20,6 +20,8 @@ public:
     static Mgr& Instance();
 
     void OnGameInit();
+    // The chosen proxy is the Java bridge (the native layer of a phone).
+    bool OverJava() const;
     void OnGameEnter();
     IBridge* getBridge() const { return _bridge.get(); }
     bool IsEmptyPackage() const;

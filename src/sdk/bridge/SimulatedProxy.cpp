@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "engine/input/Device.h"
 #include "engine/time/Time.h"
 #include "sdk/bridge/NativeCallLog.h"
 
@@ -28,6 +29,21 @@ std::mutex& overridesLock() {
 std::map<std::string, std::string>& overrides() {
     static std::map<std::string, std::string> o;
     return o;
+}
+
+#if !defined(ONEPATH_PRIVACY_URL) || !defined(ONEPATH_TERMS_URL) || !defined(ONEPATH_MARKET_URL) || \
+    !defined(ONEPATH_CONTACT_URL)
+#error "the link addresses (ONEPATH_PRIVACY_URL, ...) must come from the build settings"
+#endif
+
+// What a link opens: the address the game passed, else the configured one; empty for keys that
+// open nothing here (sharing, the outside page).
+std::string linkAddress(const std::string& key, const std::string& url) {
+    if (key == "Email") return url.empty() ? ONEPATH_CONTACT_URL : "mailto:" + url;
+    if (key == "PrivacyCenter") return url.empty() ? ONEPATH_PRIVACY_URL : url;
+    if (key == "TermsUseCenter") return url.empty() ? ONEPATH_TERMS_URL : url;
+    if (key == "Market") return ONEPATH_MARKET_URL;
+    return {};
 }
 
 std::atomic<bool>& refuseRewarded() {
@@ -207,6 +223,8 @@ std::string DefaultProxy::testConfig() const {
 
 void DefaultProxy::Jump(const std::string& key, const std::string& url) {
     SimulatedProxy::Jump(key, url);
+    // As the native layer does: the page or mail address opens in the desktop's own handler.
+    if (const std::string address = linkAddress(key, url); !address.empty()) eng::Device::OpenURL(address);
     if (key == "EnterShare" && _shareAction) _shareAction(ShareType::RewardAnim, 2, 0, 1, true, true, 10);
 }
 

@@ -2,7 +2,9 @@
 // The two proxies that answer without a native layer. DefaultProxy simulates it on every
 // platform without one (desktop, tests); EmptyProxy keeps the game playable when the native
 // layer fails to start. Ads "show" at once and pay synchronously, network time is the device
-// clock, and every call is recorded in NativeCallLog.
+// clock, and every call is recorded in NativeCallLog. DefaultProxy also opens the game's links
+// (privacy, terms, store page, support mail) as the native layer does, at the addresses the build
+// configures.
 
 #include <atomic>
 #include <map>

@@ -22,39 +22,7 @@ void put16(std::u16string& out, char32_t c) {
 std::u16string toUtf16(std::string_view s) {
     std::u16string out;
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        char32_t c = 0;
-        char32_t min = 0;
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1, c = b & 0x1F, min = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2, c = b & 0x0F, min = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3, c = b & 0x07, min = 0x10000;
-        } else {
-            put16(out, kReplacement);
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        for (; j < s.size() && j <= i + static_cast<std::size_t>(extra); ++j) {
-            const auto cb = static_cast<unsigned char>(s[j]);
-            if ((cb & 0xC0) != 0x80) break;
-            c = (c << 6) | (cb & 0x3F);
-        }
-        if (j != i + 1 + static_cast<std::size_t>(extra) || c < min || c > 0x10FFFF ||
-            (c >= 0xD800 && c < 0xE000))
-            c = kReplacement;
-        put16(out, c);
-        i = j;
-    }
+    for (char32_t c : eng::utf8::decode(s)) put16(out, c);
     return out;
 }
 

@@ -8,7 +8,7 @@
 
 namespace jni {
 
-// Invalid or truncated sequences, overlong forms and encoded surrogates become U+FFFD.
+// Broken UTF-8 becomes U+FFFD as eng::utf8::decode reads it.
 std::u16string toUtf16(std::string_view utf8);
 // Characters beyond U+FFFF come from surrogate pairs; an unpaired surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view utf16);

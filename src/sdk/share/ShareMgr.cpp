@@ -65,12 +65,12 @@ void ShareMgr::AddListener(ShareAction action) {
     SdkLog::Log("Fission--AddShareListener");
     if (!_shareCallbacks) {
         _shareCallbacks.emplace();
-        _shareCallbacks->push_back(action);
+        _shareCallbacks->add(action);
         if (_bridge) _bridge->SetFissionListener(ShareAction::bind<&ShareMgr::OnShareCallback>(this));
         return;
     }
-    if (std::find(_shareCallbacks->begin(), _shareCallbacks->end(), action) != _shareCallbacks->end()) return;
-    _shareCallbacks->push_back(action);
+    if (_shareCallbacks->contains(action)) return;
+    _shareCallbacks->add(action);
     if (_stateChageCache) replayState(action);
     if (_iconAnimCache) replayIcon(action);
     if (_rewardAnimCache) replayReward(action);
@@ -78,9 +78,7 @@ void ShareMgr::AddListener(ShareAction action) {
 
 void ShareMgr::RemoveListener(const ShareAction& action) {
     CheckInit();
-    if (!_shareCallbacks) return;
-    auto it = std::find(_shareCallbacks->begin(), _shareCallbacks->end(), action);
-    if (it != _shareCallbacks->end()) _shareCallbacks->erase(it);
+    if (_shareCallbacks) _shareCallbacks->removeFirst(action);
 }
 
 void ShareMgr::OnShareCallback(ShareType shareType, int rewardType, double rewardVal, int animType,
@@ -106,10 +104,8 @@ void ShareMgr::OnShareCallback(ShareType shareType, int rewardType, double rewar
     const bool open = sharingAllowed();
     SetShareAppSwitch(open);
     if (!_shareCallbacks) return;
-    const auto copy = *_shareCallbacks;
-    for (const auto& l : copy)
-        l(shareType, rewardType, rewardVal, animType, fissionSwitchOpen && open, crossSwitchOpen,
-          withdrawBalance);
+    (*_shareCallbacks)(shareType, rewardType, rewardVal, animType, fissionSwitchOpen && open, crossSwitchOpen,
+                       withdrawBalance);
 }
 
 void ShareMgr::replayState(const ShareAction& a) {
@@ -135,8 +131,12 @@ void ShareMgr::replayReward(const ShareAction& a) {
 
 void ShareMgr::AbListener(bool) {
     if (!_stateChageCache || !_shareCallbacks || _shareCallbacks->empty()) return;
-    const auto copy = *_shareCallbacks;
-    for (const auto& l : copy) replayState(l);
+    const auto& c = *_stateChageCache;
+    for (std::size_t i = 0; i < _shareCallbacks->size(); ++i)
+        SdkLog::Log("Fission--CacheCall_StateChage:", c._fissionSwitchOpenCache, ",", c._crossSwitchOpenCache,
+                    ",", c._withdrawBalanceCache);
+    (*_shareCallbacks)(ShareType::StateChage, -1, -1, -1, c._fissionSwitchOpenCache && sharingAllowed(),
+                       c._crossSwitchOpenCache, c._withdrawBalanceCache);
 }
 
 void ShareMgr::ResetForTest() {

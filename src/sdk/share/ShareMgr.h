@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sdk/bridge/IBridge.h"
-#include "sdk/share/ShareTypes.h"
+#include "sdk/bridge/ShareTypes.h"
 
 class ShareMgr {
 public:
@@ -49,7 +49,9 @@ private:
     void replayIcon(const ShareAction& a);
     void replayReward(const ShareAction& a);
 
-    std::optional<std::vector<ShareAction>> _shareCallbacks;
+    using ShareChain = DelegateChain<void(ShareType, int, double, int, bool, bool, double)>;
+    // A listener removed while the listeners are being told is not told any more.
+    std::optional<ShareChain> _shareCallbacks;
     IBridge* _bridge = nullptr;
     bool _isInit = false;
     std::optional<StateChageCache> _stateChageCache;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,7 +66,10 @@ TEST_F(PrivateFiles, SavedRecordReadsBackAndTheFileHoldsOnlyTheLastSave) {
     helper.WriteToPersistentData("Skin.json", second, true);  // append has no effect
 
     EXPECT_EQ(helper.ReadFromPersistentData<Note>("Skin.json"), second);
-    EXPECT_EQ(filesIn(root / "data"), std::vector<std::string>{"Skin.json"});  // no temporary left behind
+    // The last good copy beside it, no temporary left behind.
+    auto files = filesIn(root / "data");
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Skin.json", "Skin.json.bak"}));
     const std::string stored = slurp(root / "data" / "Skin.json");
     ASSERT_TRUE(op::crypto::base64Decode(stored).has_value()) << stored;
     EXPECT_EQ(stored.find("second"), std::string::npos);
@@ -161,6 +166,57 @@ TEST_F(OpensslInterop, FilesDecryptWithOpensslAndOpensslFilesReadBack) {
                       " -out " + (root / "data" / "In.json").string()),
                   0);
         EXPECT_EQ(helper.ReadFromPersistentData<Note>("In.json"), note) << pad;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A private file whose main copy no longer decodes comes back from its last good copy; the
+// damaged one is kept aside.
+TEST_F(PrivateFiles, ADamagedFileGivesWayToItsLastGoodCopy) {
+    const Note first{"first", 1, {0.5f}};
+    const Note second{"second", 2, {1.5f}};
+    struct Case {
+        const char* name;
+        const char* damage;  // what the main file holds afterwards
+    };
+    const Case cases[] = {{"not Base64", "%%%"}, {"not a record", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "data");
+        helper.WriteToPersistentData("Skin.json", first);
+        helper.WriteToPersistentData("Skin.json", second);
+        spit(root / "data" / "Skin.json", c.damage ? c.damage : op::PrivateFileCodec::Encode("[1, 2]"));
+        EXPECT_EQ(helper.ReadFromPersistentData<Note>("Skin.json"), first);
+        EXPECT_EQ(helper.ReadFromPersistentData<Note>("Skin.json"), first) << "the main file is whole again";
+        int aside = 0;
+        for (const auto& f : filesIn(root / "data"))
+            if (f.rfind("Skin.json.corrupt-", 0) == 0) ++aside;
+        EXPECT_EQ(aside, 1);
+    }
+    // Both damaged: the reader hears of it.
+    spit(root / "data" / "Skin.json", "%%%");
+    spit(root / "data" / "Skin.json.bak", "%%%");
+    EXPECT_THROW(helper.ReadFromPersistentData<Note>("Skin.json"), op::DataFileError);
+}
+
+// A file of the set replaced by a link to a file elsewhere: a save replaces the link, never
+// writes through it.
+TEST_F(PrivateFiles, ASaveNeverWritesThroughALink) {
+    const fs::path outside = root / "outside.txt";
+    for (const char* linked : {"Skin.json", "Skin.json.bak", "Order.json"}) {
+        SCOPED_TRACE(linked);
+        fs::remove_all(root / "data");
+        spit(outside, "not the game's");
+        helper.WriteToPersistentData(std::string(linked).substr(0, std::string(linked).find(".json") + 5),
+                                     Note{"old", 1, {}});
+        fs::remove(root / "data" / linked);
+        fs::create_symlink(outside, root / "data" / linked);
+        helper.WriteToPersistentData("Skin.json", Note{"new", 2, {}});
+        helper.WriteToPersistentData("Order.json", Note{"new", 2, {}});
+        EXPECT_EQ(slurp(outside), "not the game's");
     }
 }
 

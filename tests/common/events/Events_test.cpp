@@ -2,6 +2,8 @@
 
 #include "common/events/Broadcast.h"
 #include "common/events/CommonEvent60.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
 
 namespace {
 
@@ -29,6 +31,35 @@ TEST(CommonEvent60, HandlersRunInOrderAndTheLastRemovalDropsTheKey) {
     EXPECT_FALSE(hub.HasKey(key));
     hub.Dispatch(key);
     EXPECT_EQ(a.got.size(), 2u);
+}
+
+// A card that listens without ever removing itself (freed with its screen): once it is
+// destroyed the hub forgets it instead of calling into freed memory; a handler removed by an
+// earlier one in the same dispatch is not called.
+struct Card : eng::Component {
+    int got = 0;
+    void Change(const std::any&) { ++got; }
+};
+
+TEST(CommonEvent60, ADestroyedOwnersOrARemovedHandlerIsNotCalled) {
+    auto& hub = CommonEvent60::Events();
+    const auto& key = CommonEventField60::ChangeDiamondPanel;
+    eng::Node node("cards");
+    auto* gone = node.AddComponent<Card>();
+    hub.AddEventListener(key, CommonEvent60::OnActionHandler::bind<&Card::Change>(gone));
+    eng::DestroyImmediate(gone);
+    EXPECT_FALSE(hub.HasKey(key));
+    hub.Dispatch(key);  // must not touch the freed card
+
+    Screen later;
+    const auto laterHandler = CommonEvent60::OnActionHandler::bind<&Screen::OnKey>(&later);
+    hub.AddEventListener(key, CommonEvent60::OnActionHandler(
+                                  [&](const std::any&) { hub.RemoveEventListener(key, laterHandler); }));
+    hub.AddEventListener(key, laterHandler);
+    hub.Dispatch(key, 1);
+    EXPECT_TRUE(later.got.empty());
+    hub.RemoveEventListenerAll(key);
+    EXPECT_FALSE(hub.HasKey(key));
 }
 
 TEST(Broadcast, MixedTypesFailWithTheirMessages) {
@@ -60,6 +91,25 @@ TEST(Broadcast, MixedTypesFailWithTheirMessages) {
 
     Broadcast::RemoveListener("e", plain);
     EXPECT_FALSE(Broadcast::Has("e"));
+}
+
+// Removing a callback that was added twice takes the later one away, so the earlier keeps its
+// place before the listeners added between them.
+TEST(Broadcast, RemovingACallbackTakesItsLatestAdditionAway) {
+    Broadcast::Clear();
+    std::string calls;
+    CallBack<> a([&] { calls += "a"; });
+    CallBack<> b([&] { calls += "b"; });
+    Broadcast::AddListener("order", a);
+    Broadcast::AddListener("order", b);
+    Broadcast::AddListener("order", a);
+    Broadcast::SendEnevt("order");
+    EXPECT_EQ(calls, "aba");
+    calls.clear();
+    Broadcast::RemoveListener("order", a);
+    Broadcast::SendEnevt("order");
+    EXPECT_EQ(calls, "ab");
+    Broadcast::Clear();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +153,33 @@ TEST(LocalizationEventTest, BroadcastsInOrderAndRefusesUnknownRemovals) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "移除失败，事件码为空");
     }
+}
+
+// The first label's refresh destroys the second (a screen rebuilding itself on a language
+// change): the broadcast must not reach the destroyed label (under ASan this was a
+// heap-use-after-free), and one added meanwhile waits for the next change.
+TEST_F(LocalizationTest, ALabelDestroyedOrAddedDuringABroadcastIsNotCalledByIt) {
+    std::unique_ptr<LocalizationText> second;
+    std::unique_ptr<LocalizationText> late;
+    int secondShown = 0, lateShown = 0;
+    bool rebuild = false;
+    LocalizationText first("Hello", [&](const std::string&) {
+        if (!rebuild) return;
+        second.reset();
+        late = std::make_unique<LocalizationText>("Hello", [&](const std::string&) { ++lateShown; });
+    });
+    second = std::make_unique<LocalizationText>("Hello", [&](const std::string&) { ++secondShown; });
+    secondShown = 0;
+    rebuild = true;
+    Localization::SetLanguage("th");
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(secondShown, 0);
+    EXPECT_EQ(lateShown, 1);  // its own first refresh, not the broadcast
+    rebuild = false;
+    Localization::SetLanguage("en");
+    EXPECT_EQ(lateShown, 2);
+    late.reset();
+    EXPECT_EQ(LocalizationEvent::ListenerCount(LocalizationEventType::ChangeLanguage), 1u);
 }
 
 }  // namespace

@@ -93,4 +93,36 @@ TEST(BoardE2E, MidPathScreenshot) {
     EXPECT_TRUE(std::filesystem::file_size(shot) > 10000);
 }
 
+// A block the path gives back, by dragging back over the path or by Backspace, shows its face
+// again; the blocks still on the path keep theirs hidden.
+TEST(BoardE2E, AFreedBlockShowsItsFaceAgain) {
+    const std::vector<int> sol = solution(120);
+    ASSERT_GE(sol.size(), 4u);
+    const auto face = [](int cell) { return find("**/BlockParent/" + std::to_string(cell) + "/@objImg"); };
+    struct Case {
+        const char* how;
+        std::vector<Json> giveBack;
+    } const cases[] = {
+        {"dragging back", {cells({sol[2], sol[1]})}},
+        {"Backspace",
+         {cmd("key", {{"name", "Backspace"}, {"down", true}}), cmd("frames", {{"n", 1}}),
+          cmd("key", {{"name", "Backspace"}, {"down", false}}), cmd("frames", {{"n", 1}})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        GameClient s("freed_face");
+        std::vector<Json> cmds{setInt("FirstGreenGift", 1),      setInt("LevelIndex", 120),
+                               waitNode("**/BlockParent/*", 30), advance(1.5),
+                               cells({sol[0], sol[1], sol[2]}),  face(sol[2])};
+        cmds.insert(cmds.end(), c.giveBack.begin(), c.giveBack.end());
+        for (const Json& j : {advance(0.3), cmd("state"), face(sol[2]), face(sol[1])}) cmds.push_back(j);
+        auto a = s.runFromStart(cmds);
+        const std::size_t n = cmds.size();
+        EXPECT_FALSE(shown(a[5])) << "on the path: face hidden";
+        EXPECT_EQ(a[n - 3]["path"], (Json{sol[0], sol[1]}));
+        EXPECT_TRUE(shown(a[n - 2])) << "given back: face shown";
+        EXPECT_FALSE(shown(a[n - 1])) << "still on the path";
+    }
+}
+
 }  // namespace

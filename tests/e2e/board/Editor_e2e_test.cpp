@@ -157,6 +157,40 @@ TEST_F(EditorE2E, ReadingAShippedLevelShowsItsPathAndFigures) {
         << check;
 }
 
+// A read level's grid stays on the screen and off the editor's buttons, whatever the level's
+// board offset (level 1 sits two cells in; a full grid has no room to move), and the offset is
+// still what a save writes.
+TEST_F(EditorE2E, TheGridStaysOnScreenWhateverTheOffset) {
+    const fs::path dir = scratch("grid");
+    fs::copy_file(fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map/level1.json",
+                  dir / "level1.json");
+    auto a = run("editor_grid",
+                 join({chooseLevel(1, "readLevelBtn"),
+                       {
+                           find("**/EditManager60/@levelBtn"),
+                           find("**/EditManager60/@blockPar/*"),
+                           tap("**/EditManager60/@saveBtn"),
+                       }}),
+                 dir);
+    const Json button = field(firstNode(a[6]), "rect");
+    ASSERT_TRUE(button.is_array()) << a[6].dump();
+    const Json blocks = field(a[7], "nodes");
+    ASSERT_EQ(blocks.size(), 36u);
+    for (const Json& b : blocks) {
+        const Json& r = b["rect"];
+        const float left = r[0].get<float>(), top = r[1].get<float>(), right = left + r[2].get<float>();
+        EXPECT_GE(left, 0.f) << b["name"];
+        EXPECT_LE(right, 750.f) << b["name"];
+        EXPECT_GT(top, button[1].get<float>() + button[3].get<float>())
+            << b["name"] << " below the Level button";
+    }
+    std::ifstream saved(dir / "level1.json");
+    const Json level = Json::parse(saved, nullptr, false);
+    ASSERT_FALSE(level.is_discarded());
+    EXPECT_EQ(level["xOffset"], 2.0);
+    EXPECT_EQ(level["yOffset"], 2.0);
+}
+
 // Saving into `dir` fails with the error on screen and in the log, and writes nothing.
 void EditorE2E::expectSaveRefused(const fs::path& dir) {
     auto a = run("editor_unwritable",

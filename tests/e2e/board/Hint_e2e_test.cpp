@@ -148,6 +148,9 @@ TEST(HintE2E, OfferReportsFailedAdsAndTheNextLevel) {
     ASSERT_EQ(s.send(tap(kTip))["ok"], true);
     Json st = s.send(cmd("state"));
     const Json refused = s.send(cmd("native", {{"since", field(refusedFrom, "next")}}));
+    const Json notice = s.send(find("**/AdNotice60/Label"));
+    EXPECT_TRUE(shown(notice)) << "the player is told why nothing happened";
+    EXPECT_EQ(field(firstNode(notice), "text"), "No video available right now. Try again later.");
     EXPECT_EQ(nativeCalls(refused, "Load2ShowRewardAd", kHintAd), 1);
     EXPECT_EQ(firstCall(refused, 0, "Track", {"512", "use_props"}), -1);
     EXPECT_EQ(st["tipType"], "None");
@@ -170,6 +173,7 @@ TEST(HintE2E, OfferReportsFailedAdsAndTheNextLevel) {
     EXPECT_EQ(st["path"], Json::array({sol[0]}));
     EXPECT_EQ(tipEdges(st), edgesOf(sol));
     EXPECT_FALSE(shown(s.send(find(kTip))));
+    EXPECT_TRUE(shown(s.send(find("**/TitlePanel60/@tipDone")))) << "a word in the button's place";
     s.send(cells({sol[0], sol[1]}));
     EXPECT_EQ(shows(), 2) << "hidden after the whole solution: not reported";
     EXPECT_EQ(pref(s.send(cmd("prefs")), "TipCount"), -2);
@@ -197,7 +201,8 @@ TEST(HintE2E, TheButtonIsBackWithTheNextLevel) {
                         cells({next[0], next[1]}),
                         cmd("state"),
                         find(kTip),
-                        cmd("native", {{"since", 0}})};
+                        cmd("native", {{"since", 0}}),
+                        find("**/TitlePanel60/@tipDone")};
     const auto a = s.runOnBoard(c);
     EXPECT_EQ(a[2]["tipType"], "All");
     EXPECT_FALSE(shown(a[3]));
@@ -209,6 +214,7 @@ TEST(HintE2E, TheButtonIsBackWithTheNextLevel) {
     EXPECT_EQ(a[13]["tipLines"], Json::array()) << "the pieces went back to the pool";
     EXPECT_TRUE(shown(a[14]));
     EXPECT_EQ(nativeCalls(a[15], "AdPageShow", kHintAd), 2) << "once per level it came into sight";
+    EXPECT_FALSE(shown(a[16])) << "the word that the whole path is shown goes with its level";
 }
 
 // Pictures of a half and a whole hint on a full 6 x 6 board, part of the path drawn over them.

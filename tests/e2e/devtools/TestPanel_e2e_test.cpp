@@ -58,6 +58,7 @@ TEST(TestPanelE2E, DeveloperModeShowsThePanelThatJumpsLevelsAndSetsTheBalance) {
     const Json& state = a[after + 10];
     EXPECT_EQ(state["levelIndex"], 7);
     EXPECT_EQ(state["level"]["file"], 7);
+    EXPECT_FALSE(panelOpen(state, "GuidancePanel60")) << "level 1's guide went with its level";
     EXPECT_NE(firstNode(a[after + 11])["text"].get<std::string>().find('7'), std::string::npos);
     EXPECT_EQ(a[picture]["ok"], true);
     EXPECT_FALSE(shown(a[hidden + developerMode().size()])) << "the code again hides the panel";

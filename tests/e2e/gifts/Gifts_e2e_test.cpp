@@ -154,11 +154,12 @@ TEST(GiftsE2E, FreeTwiceThenBehindAnAdPaysWhatItShowsKeepsItThroughAKillAndGives
         const float paid = r.take == Take::Decline ? 0.f : shownAmount;
         if (r.take == Take::Free) ++freeTaken;
         if (r.refusedFirst) {
-            const std::vector<Json> refused = c.send(
-                std::vector<Json>{cmd("ads", {{"rewarded", "refuse"}}), tap(button), advance(1), cmd("prefs"),
-                                  find("**/GiftPanel60/@closeBtn"), cmd("ads", {{"rewarded", "pay"}})});
+            const std::vector<Json> refused = c.send(std::vector<Json>{
+                cmd("ads", {{"rewarded", "refuse"}}), tap(button), advance(1), cmd("prefs"),
+                find("**/GiftPanel60/@closeBtn"), cmd("ads", {{"rewarded", "pay"}}), find("**/AdNotice60")});
             EXPECT_FLOAT_EQ(money(refused[3]), before) << "a refused ad pays nothing";
             EXPECT_TRUE(shown(refused[4])) << "and leaves the screen open";
+            EXPECT_TRUE(shown(refused[6])) << "with a word that there is no video";
         }
         if (r.kill) {
             c.send(std::vector<Json>{tap(button), advance(0.2)});

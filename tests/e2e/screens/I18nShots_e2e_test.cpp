@@ -1,8 +1,8 @@
 // The translated screens of docs/screenshots/i18n, taken the way a player meets them: one game per
 // language from a fresh start through the consent pop-up, the rating prompt after level 2, the
-// collect-all screen of the first box after level 3, the board of level 5 with its path half drawn
-// and that level's settlement. Each screen is checked to be open under its title in the language.
-// To refresh the pictures, from the checkout (the folder must be an absolute path):
+// collect-all screen of the first box after level 3, the settings menu, the board of level 5 with
+// its path half drawn and that level's settlement. Each screen is checked to be open under its title in the
+// language. To refresh the pictures, from the checkout (the folder must be an absolute path):
 //   ONEPATH_SCREENSHOTS=$PWD/docs/screenshots/i18n ctest --test-dir build/release -R I18nShots
 
 #include <fstream>
@@ -79,6 +79,9 @@ TEST(I18nShotsE2E, EachLanguageReachesItsScreensUnderTranslatedTitles) {
             if (level > 1) c.push_back(waitPref("LevelIndex", level, 30));
             c.push_back(advance(2.0));
             if (level == 5) {
+                add({tap("**/TitlePanel60/@settingBtn"), waitPanel("MenuPanel60", 5), advance(1.5)});
+                look("menu", "**/MenuPanel60/Content/Access/LargeText/Label", "LargerText");
+                add({tap("**/MenuPanel60/@closeBtn"), waitGone("**/MenuPanel60", 3), advance(0.5)});
                 add({cells({path5.begin(), path5.begin() + static_cast<std::ptrdiff_t>(half)}),
                      advance(0.5)});
                 look("board", "**/TitlePanel60/@titleText", "关卡数");

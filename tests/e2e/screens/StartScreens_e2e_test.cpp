@@ -220,15 +220,17 @@ namespace {
 
 using namespace e2e;
 
-// Each menu link is tracked and then opens its page through the native layer.
+// Each menu link is tracked and then opens its page through the native layer, which on desktop
+// hands the configured address to the system's opener.
 TEST(StartScreensE2E, MenuLinksTrackThenJump) {
     struct Case {
         const char* button;
         const char* tracked;
         const char* page;
-    } const cases[] = {{"intimityBtn", "eb_key1,4#", "PrivacyCenter"},
-                       {"clauseBtn", "eb_key1,5#", "TermsUseCenter"},
-                       {"informBtn", "eb_key1,6#", "Email"}};
+        const char* scheme;  // of the address the opener gets
+    } const cases[] = {{"intimityBtn", "eb_key1,4#", "PrivacyCenter", "http"},
+                       {"clauseBtn", "eb_key1,5#", "TermsUseCenter", "http"},
+                       {"informBtn", "eb_key1,6#", "Email", "mailto:"}};
     GameClient s("menu_links");
     std::vector<Json> c{advance(0.5), tap("**/TitlePanel60/@settingBtn"), advance(1.0)};
     for (const Case& k : cases) {
@@ -245,6 +247,19 @@ TEST(StartScreensE2E, MenuLinksTrackThenJump) {
         EXPECT_EQ(track["args"], Json::array({"512", "c_setting", cases[i].tracked}));
         EXPECT_EQ(jump["method"], "Jump");
         EXPECT_EQ(jump["args"], Json::array({cases[i].page, ""}));
+    }
+    // The opener runs on its own: give it a moment of real time to write its line.
+    std::vector<std::string> opened;
+    for (int tries = 0; tries < 100 && (opened = s.opened()).size() < std::size(cases); ++tries)
+        ::usleep(20000);
+    ASSERT_EQ(opened.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].button);
+        const std::string& address = opened[i];
+        EXPECT_TRUE(address.starts_with(cases[i].scheme)) << address;
+        if (std::string(cases[i].scheme) == "http") {
+            EXPECT_TRUE(address.starts_with("https://") || address.starts_with("http://")) << address;
+        }
     }
 }
 

@@ -117,8 +117,9 @@ TEST(SkinsE2E, CardsFollowSkinJsonAndOnlyAWatchedVideoGrantsTheShownPieces) {
     a = s.send(openClaim(1));
     ASSERT_GT(offered(a[3]), 0.f);
     a = s.send(std::vector<Json>{cmd("native", {{"since", 0}}), tap("**/InquriyGetSkinPanel60/@confirmBtn"),
-                                 advance(2.0), cmd("state")});
-    EXPECT_TRUE(panelOpen(a[3], "InquriyGetSkinPanel60")) << "the dialog stays open";
+                                 find("**/AdNotice60"), advance(2.0), cmd("state")});
+    EXPECT_TRUE(shown(a[2])) << "the player is told there is no video";
+    EXPECT_TRUE(panelOpen(a[4], "InquriyGetSkinPanel60")) << "the dialog stays open";
     EXPECT_EQ(tracked(s.send(cmd("native", {{"since", field(a[0], "next")}})), "video_get_skin"), 0);
     EXPECT_EQ(piecesOnDisk(s.root() / "data")[1], disk[1]);
     a = s.send(std::vector<Json>{tap("**/InquriyGetSkinPanel60/@cancelBtn"),

@@ -63,8 +63,9 @@ TEST(PayCrashPointsE2E, AKillAtAnyDurableWriteOfASettlementNeitherLosesNorDouble
         EXPECT_EQ(pref(after[1], "LevelIndex"), pref(after[0], "LevelIndex"));
     }
     EXPECT_TRUE(ranThrough) << "the settlement never ran to its end";
-    // The draw, the payout and the level advance are durable writes of their own.
-    EXPECT_GE(inSettlement, 3);
+    // The draw and the payout are durable writes of their own (the advance rides on the payout's:
+    // "Stage" 6 makes it again after a power cut).
+    EXPECT_GE(inSettlement, 2);
 }
 
 }  // namespace

@@ -172,6 +172,56 @@ TEST(SaveSetE2E, ADamagedStoreNeverCostsThePiecesOrOrders) {
     }
 }
 
+// A store that opens but lost rows (a lost log takes every commit never checkpointed): the
+// player's files stay, and the welcome gift is not paid a second time.
+TEST(SaveSetE2E, AStoreWithoutRowsKeepsThePlayersFilesAndPaysNoSecondGift) {
+    const auto sql = [](const fs::path& db, const char* text) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h, text, nullptr, nullptr, nullptr), SQLITE_OK) << text;
+        sqlite3_close(h);
+    };
+    struct Case {
+        const char* name;
+        const char* lost;
+        const char* backup;  // what the backup loses: null = no backup, "" = nothing
+        bool restored;
+    };
+    const Case cases[] = {
+        {"every row lost, the backup whole", "DELETE FROM prefs", "", true},
+        {"every row lost, the backup too", "DELETE FROM prefs", "DELETE FROM prefs", false},
+        {"every row lost, no backup", "DELETE FROM prefs", nullptr, false},
+        {"only FirstRun lost, no backup", "DELETE FROM prefs WHERE key = 'FirstRun'", nullptr, false},
+        {"only OrderInit lost, no backup", "DELETE FROM prefs WHERE key = 'OrderInit'", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameClient g("store_without_rows");
+        playerFolder(g, 37.5f);
+        const fs::path data = g.root() / "data";
+        sql(data / "prefs.db", c.lost);
+        if (!c.backup)
+            fs::remove(data / "prefs.db.backup");
+        else if (*c.backup)
+            sql(data / "prefs.db.backup", c.backup);
+
+        ASSERT_TRUE(g.start());
+        ASSERT_TRUE(g.toBoard());
+        const Json prefs = g.send(cmd("prefs"));
+        const Json log = g.send(cmd("log", {{"since", 0}}));
+        ASSERT_EQ(g.quit(), 0);
+        expectPlayersFiles(data);
+        EXPECT_TRUE(logHas(log, "that its save set proves existed"));
+        EXPECT_EQ(pref(prefs, "FirstGreenGift"), 1) << "the welcome gift counts as taken";
+        if (c.restored)
+            EXPECT_EQ(money(prefs), 37.5f) << "the backup came back";
+        else if (std::string_view(c.lost) == "DELETE FROM prefs")
+            EXPECT_LT(money(prefs), 8000.f) << "no second welcome gift";
+        else
+            EXPECT_EQ(money(prefs), 37.5f) << "only the lost row changed";
+    }
+}
+
 // The folder made read-only for this test process and the game it starts: a read-only bind
 // mount in a mount namespace of our own (root writes through permissions), or permissions.
 class ReadOnly {

@@ -182,6 +182,13 @@ TEST(OrdersE2E, AdModeAdsActivateThenVerificationRunsInTheForegroundAndAdsShorte
     // Each verification ad takes an hour off; the 21st of the day is refused.
     c.send(cmd("ordercards"));
     c.send(advance(0.1));
+    // No video: the player is told, and the order is as it was.
+    c.send(cmd("ads", {{"rewarded", "refuse"}}));
+    c.send(tap(std::string(kCard) + "/@v_ADBtn"));
+    EXPECT_TRUE(shown(c.send(find("**/AdNotice60"))));
+    const Json refused = savedOrder(c);
+    for (const char* k : {"orderState", "verifyTime", "verifyDailyTimer"}) EXPECT_EQ(refused[k], o[k]) << k;
+    c.send(cmd("ads", {{"rewarded", "pay"}}));
     for (int i = 0; i < 21; ++i) c.send(tap(std::string(kCard) + "/@v_ADBtn"));
     o = savedOrder(c);
     EXPECT_EQ(o["verifyDailyTimer"], 20);

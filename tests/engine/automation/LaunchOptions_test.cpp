@@ -30,9 +30,10 @@ protected:
 
 TEST(LaunchOptions, ReadsTheEngineOptions) {
     LaunchOptions o;
-    auto r = parse({"--headless", "--automation", "--data-dir", "/tmp/d", "--seed", "42", "--clock",
-                    "1700000000000", "--assets", "/a", "--window", "540x960", "--scene", "Scenes/Demo"},
-                   o);
+    auto r = parse(
+        {"--headless", "--automation", "--data-dir", "/tmp/d", "--seed", "42", "--clock", "1700000000000",
+         "--assets", "/a", "--window", "540x960", "--scene", "Scenes/Demo", "--fullscreen"},
+        o);
     ASSERT_EQ(r.action, ParseResult::Action::Run) << r.output;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.automation);
@@ -44,6 +45,7 @@ TEST(LaunchOptions, ReadsTheEngineOptions) {
     EXPECT_EQ(o.windowHeight, 960);
     EXPECT_TRUE(o.windowGiven);
     EXPECT_EQ(o.scene, "Scenes/Demo");
+    EXPECT_TRUE(o.fullscreen);
 
     LaunchOptions d;
     ASSERT_EQ(parse({}, d).action, ParseResult::Action::Run);
@@ -51,6 +53,7 @@ TEST(LaunchOptions, ReadsTheEngineOptions) {
     EXPECT_EQ(d.windowWidth, 450);
     EXPECT_EQ(d.windowHeight, 800);
     EXPECT_FALSE(d.windowGiven);
+    EXPECT_FALSE(d.fullscreen);
     EXPECT_FALSE(d.seed);
     EXPECT_TRUE(d.extra.empty());
 }
@@ -116,6 +119,27 @@ TEST_F(ProgramOptions, HelpListsThemAndBadValuesExitNamingTheOption) {
         for (const char* s : c.contains)
             EXPECT_NE(r.output.find(s), std::string::npos) << c.args[0] << ": " << r.output;
     }
+}
+
+TEST_F(ProgramOptions, AMistakeIsNamedByTheProgramWithAPointerToHelp) {
+    LaunchOptions::setProgram("tool", "Tool: does things.");
+    LaunchOptions::setHelpFooter("FILES\n  ~/.tool: what it keeps");
+    struct Case {
+        std::vector<const char*> args;
+        const char* what;
+    } cases[] = {
+        {{"--bogus"}, "tool: The following argument was not expected: --bogus"},  // the parser's own
+        {{"--seed", "x"}, "tool: --seed: expected a whole number, got 'x'"},      // an engine check
+        {{"--tag", "nocolon"}, "tool: --tag: expected NAME:N, got 'nocolon'"},    // a program's check
+    };
+    for (auto& c : cases) {
+        LaunchOptions o;
+        auto r = parse(c.args, o);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_EQ(r.output, std::string(c.what) + "\nTry 'tool --help'") << c.args[0];
+    }
+    LaunchOptions o;
+    EXPECT_NE(parse({"--help"}, o).output.find("FILES\n  ~/.tool: what it keeps"), std::string::npos);
 }
 
 }  // namespace

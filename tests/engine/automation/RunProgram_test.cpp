@@ -31,7 +31,7 @@ struct QuitWriter : Component {
 };
 
 fs::path freshFolder(const std::string& name) {
-    const fs::path dir = fs::path(ONEPATH_BINARY_DIR) / "run-program" / name;
+    fs::path dir = fs::path(ONEPATH_BINARY_DIR) / "run-program" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -40,6 +40,7 @@ fs::path freshFolder(const std::string& name) {
 int run(std::vector<std::string> args, const Program& program) {
     args.insert(args.begin(), "prog");
     std::vector<const char*> argv;
+    argv.reserve(args.size());
     for (auto& a : args) argv.push_back(a.c_str());
     return runProgram(static_cast<int>(argv.size()), argv.data(), program);
 }
@@ -51,8 +52,9 @@ std::string readAll(const fs::path& file) {
     return s.str();
 }
 
-// A program that notes each hook it is given; startScene gives a scene or none.
-Program noting(std::vector<std::string>& calls, bool hasScene) {
+// A program that notes each hook it is given; startScene gives a scene or none; with `instead`
+// an error screen of its own stands in for the start scene.
+Program noting(std::vector<std::string>& calls, bool hasScene, bool instead = false) {
     Program p;
     p.name = "prog";
     p.label = "test program";
@@ -66,6 +68,11 @@ Program noting(std::vector<std::string>& calls, bool hasScene) {
         writer->AddComponent<QuitWriter>();
         DontDestroyOnLoad(writer);
     };
+    if (instead)
+        p.screenInstead = [&calls](const LaunchOptions&) {
+            calls.push_back("screenInstead");
+            return true;
+        };
     p.startScene = [&calls, hasScene](const LaunchOptions&) {
         calls.push_back("startScene");
         return hasScene ? Template::fromJson(R"({"name":"Scene"})", "Scenes/Test") : nullptr;
@@ -81,11 +88,19 @@ TEST(RunProgram, ExitCodesAndTheHooksEachRunReaches) {
         bool hasScene;
         int code;
         std::vector<std::string> calls;
+        bool instead = false;
     } cases[] = {
         {"version", {"--version"}, true, 0, {}},
         {"bad-option", {"--no-such-option"}, true, 2, {}},
         {"no-scene", {"--headless"}, false, 1, all},
         {"one-frame", {"--headless"}, true, 0, all},
+        // The player saw why the game cannot start; a launcher or script still learns it failed.
+        {"error-screen",
+         {"--headless"},
+         true,
+         1,
+         {"configured", "beforePrefs", "setUp", "appReady", "screenInstead"},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,7 +108,7 @@ TEST(RunProgram, ExitCodesAndTheHooksEachRunReaches) {
         std::vector<std::string> calls;
         auto args = c.args;
         args.insert(args.end(), {"--data-dir", dir.string()});
-        EXPECT_EQ(run(args, noting(calls, c.hasScene)), c.code);
+        EXPECT_EQ(run(args, noting(calls, c.hasScene, c.instead)), c.code);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(fs::exists(dir / "logs" / "prog.log"), !c.calls.empty());
     }

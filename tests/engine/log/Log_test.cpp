@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,21 @@ struct LogFile {
     }
     bool has(const std::string& text) const { return slurp(path).find(text) != std::string::npos; }
 };
+
+// The file's lines without their time, after checking each starts with one
+// ("2027-01-03T18:54:05.123Z ").
+std::vector<std::string> bodies(const fs::path& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_GT(line.size(), 25u) << line;
+        if (line.size() <= 25) continue;
+        const std::string time = line.substr(0, 24);
+        EXPECT_TRUE(time[4] == '-' && time[10] == 'T' && time[19] == '.' && time[23] == 'Z') << line;
+        out.push_back(line.substr(25));
+    }
+    return out;
+}
 
 TEST(Log, RingKeepsExactTextsLevelsAndNumbers) {
     const auto from = eng::Log::next();
@@ -135,9 +151,8 @@ TEST(LogBuffering, NoLineIsLostAtCloseOrAtExit) {
     ASSERT_TRUE(eng::Log::openFile(closed));
     for (int i = 0; i < 2000; ++i) eng::Log::debugf("line {}", i);
     eng::Log::closeFile();
-    std::ifstream in(closed);
     int n = 0;
-    for (std::string line; std::getline(in, line); ++n) ASSERT_EQ(line, fmt::format("[debug] line {}", n));
+    for (const std::string& line : bodies(closed)) ASSERT_EQ(line, fmt::format("[debug] line {}", n++));
     EXPECT_EQ(n, 2000);
     fs::remove(closed);
 
@@ -156,8 +171,85 @@ TEST(LogBuffering, NoLineIsLostAtCloseOrAtExit) {
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_EQ(slurp(exited), "[info] the last words\n");
+    EXPECT_EQ(bodies(exited), std::vector<std::string>{"[info] the last words"});
     fs::remove(exited);
+}
+
+TEST(LogFile, RepeatedLinesAndPairsAreWrittenOnceAndSummedUp) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        Lines in;
+        Lines out;
+    } cases[] = {
+        {"single", {"a", "b"}, {"[info] a", "[info] b"}},
+        {"twice", {"a", "a", "b"}, {"[info] a", "[info] a", "[info] b"}},
+        {"a run", {"a", "a", "a", "a", "b"}, {"[info] a", "[info] a (repeated 3 times)", "[info] b"}},
+        {"a pair in turn",
+         {"v", "w", "v", "w", "v", "w", "x"},
+         {"[info] v", "[info] w", "[info] (the 2 lines above repeated 2 times)", "[info] x"}},
+        {"a pair once more",
+         {"v", "w", "v", "w", "x"},
+         {"[info] v", "[info] w", "[info] v", "[info] w", "[info] x"}},
+        {"an unfinished turn",
+         {"v", "w", "v", "w", "v", "w", "v", "x"},
+         {"[info] v", "[info] w", "[info] (the 2 lines above repeated 2 times)", "[info] v", "[info] x"}},
+        {"a turn that breaks at once",
+         {"v", "w", "v", "x"},
+         {"[info] v", "[info] w", "[info] v", "[info] x"}},
+        {"a run at the end", {"a", "a", "a"}, {"[info] a", "[info] a (repeated 2 times)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogFile f("collapse.log");
+        eng::Log::info("start");
+        for (const std::string& line : c.in) eng::Log::info(line);
+        eng::Log::closeFile();
+        Lines want{"[info] start"};
+        want.insert(want.end(), c.out.begin(), c.out.end());
+        EXPECT_EQ(bodies(f.path), want);
+    }
+    // The ring keeps every line as it came, for the driver and the tests.
+    const auto from = eng::Log::next();
+    for (int i = 0; i < 5; ++i) eng::Log::info("again");
+    EXPECT_EQ(eng::Log::since(from).size(), 5u);
+}
+
+TEST(LogFile, LevelFilterAndRotationKeepABoundedSetOfFiles) {
+    const fs::path dir = fs::temp_directory_path() / ("onepath_log_rotate_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    eng::Log::setFileLimit(4096, 2);
+    eng::Log::setFileLevel(eng::LogLevel::Info);
+    ASSERT_TRUE(eng::Log::openFile(dir / "game.log"));
+    eng::Log::debug("left out of the file");
+    for (int i = 0; i < 400; ++i) eng::Log::infof("line {} of a long session", i);
+    eng::Log::closeFile();
+    eng::Log::setFileLevel(eng::LogLevel::Debug);
+    eng::Log::setFileLimit(std::uintmax_t{4} << 20, 3);
+
+    EXPECT_TRUE(fs::exists(dir / "game.log.1"));
+    EXPECT_TRUE(fs::exists(dir / "game.log.2"));
+    EXPECT_FALSE(fs::exists(dir / "game.log.3"));
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        ++files;
+        EXPECT_LT(fs::file_size(e.path()), 4096u + 200u) << e.path();
+        EXPECT_EQ(slurp(e.path()).find("left out"), std::string::npos);
+    }
+    EXPECT_EQ(files, 3u);
+    // The newest lines are in the file being written, the ones before them in ".1".
+    EXPECT_TRUE(bodies(dir / "game.log").back() == "[info] line 399 of a long session");
+    fs::remove_all(dir);
+}
+
+TEST(LogLevelNames, ParseEveryNameInAnyCase) {
+    EXPECT_EQ(eng::parseLogLevel("debug"), eng::LogLevel::Debug);
+    EXPECT_EQ(eng::parseLogLevel("Info"), eng::LogLevel::Info);
+    EXPECT_EQ(eng::parseLogLevel("WARNING"), eng::LogLevel::Warning);
+    EXPECT_EQ(eng::parseLogLevel("error"), eng::LogLevel::Error);
+    EXPECT_FALSE(eng::parseLogLevel("loud").has_value());
+    EXPECT_EQ(eng::isoTimeMs(std::chrono::system_clock::time_point(std::chrono::milliseconds(1799002801907))),
+              "2027-01-03T19:00:01.907Z");
 }
 
 }  // namespace

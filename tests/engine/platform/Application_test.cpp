@@ -41,6 +41,30 @@ TEST(Application, AssetsRootIsTheNearestCompleteAssetsFolderUpwards) {
     fs::remove_all(root);
 }
 
+TEST(Application, AnInstalledProgramFindsItsAssetsUnderItsPrefixBeforeAnyBuildTree) {
+    const fs::path root = fs::temp_directory_path() / ("onepath-prefix-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    const fs::path prefix = root / "usr";
+    auto complete = [](const fs::path& dir) {
+        fs::create_directories(dir / "Resources");
+        fs::create_directories(dir / "StreamingAssets");
+    };
+    fs::create_directories(prefix / "bin");
+    complete(root / "assets");  // a build tree's lookup would find this one
+    EXPECT_EQ(eng::assetsRootFor(prefix / "bin" / "game", "game"), root / "assets");
+    complete(prefix / "share" / "game");
+    EXPECT_EQ(eng::assetsRootFor(prefix / "bin" / "game", "game"), prefix / "share" / "game");
+    EXPECT_EQ(eng::assetsRootFor(prefix / "bin" / "game", "other"), root / "assets");  // another program's
+
+    // Started through a link elsewhere, the program still finds the share folder of its own prefix.
+    std::ofstream(prefix / "bin" / "game") << "";
+    fs::create_directories(root / "links");
+    fs::create_symlink(prefix / "bin" / "game", root / "links" / "game");
+    EXPECT_EQ(eng::assetsRootFor(root / "links" / "game", "game"), prefix / "share" / "game");
+    EXPECT_EQ(eng::assetsRootFor({}, "game"), std::nullopt);
+    fs::remove_all(root);
+}
+
 TEST(Application, ConfiguredFoldersWinAndTheDataFolderIsCreated) {
     fs::path root = fs::temp_directory_path() / ("onepath-appcfg-" + std::to_string(getpid()));
     fs::remove_all(root);

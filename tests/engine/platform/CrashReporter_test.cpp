@@ -68,6 +68,7 @@ TEST(CrashReporter, FatalEndsLeaveAReportWithTheStackAndAppId) {
             dup2(fd, STDERR_FILENO);
             eng::Log::openFile(dir / "game.log");
             eng::Log::setFlushInterval(std::chrono::hours(1));  // only the reporter can flush it
+            eng::CrashReporter::setBuild("9.8.7", "0123abcd");
             eng::CrashReporter::start("a1b2c3d4e5", dir / "reports");
             eng::Log::info("the board is about to break");  // still in the log's buffer at the crash
             // noexcept: the test framework would otherwise catch the exception itself.
@@ -87,6 +88,10 @@ TEST(CrashReporter, FatalEndsLeaveAReportWithTheStackAndAppId) {
         EXPECT_NE(report.find("app id: a1b2c3d4e5"), std::string::npos) << report;
         EXPECT_NE(report.find(c.reason), std::string::npos) << report;
         EXPECT_NE(report.find(c.frame), std::string::npos) << report;
+        EXPECT_NE(report.find("version: 9.8.7\ncommit: 0123abcd\n"), std::string::npos) << report;
+        // The log's history explains the crash: its newest line is in the report.
+        EXPECT_NE(report.find("log lines:\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("[info] the board is about to break\n"), std::string::npos) << report;
         EXPECT_NE(slurp(errFile).find("app id: a1b2c3d4e5"), std::string::npos);
         EXPECT_NE(slurp(dir / "game.log").find("[info] the board is about to break\n"), std::string::npos);
         fs::remove_all(dir);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,12 +255,16 @@ TEST_F(PrefsTest, SaveFoldsTheLogIntoTheDatabaseFile) {
     wal += "-wal";
     ASSERT_GT(fs::file_size(wal), 0u);
     s.Save();
-    EXPECT_EQ(fs::file_size(wal), 0u);
+    // The log keeps its space: the next commits write it from its start instead of growing it.
+    const auto logSize = fs::file_size(wal);
+    s.SetString("Order", std::string(10000, 'y'));
+    EXPECT_EQ(fs::file_size(wal), logSize);
+    s.Save();
     // The database file alone now holds the value.
     fs::path copy = dir / "copy.db";
     fs::copy_file(file, copy);
     PrefStore c(copy);
-    EXPECT_EQ(c.GetString("Order").size(), 10000u);
+    EXPECT_EQ(c.GetString("Order"), std::string(10000, 'y'));
 }
 
 TEST_F(PrefsTest, UnusableDatabaseIsMovedAsideAndAFreshStoreStarts) {
@@ -307,7 +312,7 @@ TEST_F(PrefsTest, UnusableDatabaseIsMovedAsideAndAFreshStoreStarts) {
 }
 
 TEST_F(PrefsTest, AnUnusableStoreComesBackFromItsBackupOrLeavesWithItsWholeSet) {
-    const std::vector<std::string> set{"Skin.json", "Order.json"};
+    const std::vector<eng::PrefCompanion> set{"Skin.json", "Order.json"};
     struct Case {
         const char* name;
         bool backup;
@@ -326,13 +331,14 @@ TEST_F(PrefsTest, AnUnusableStoreComesBackFromItsBackupOrLeavesWithItsWholeSet) 
         {
             PrefStore s(file, set);
             s.SetInt("LevelIndex", 7);
-            ASSERT_TRUE(s.Backup());
+            ASSERT_EQ(s.Backup(), eng::BackupResult::Taken);
             PrefStore::Transaction t(s);
             s.SetInt("LevelIndex", 8);
-            EXPECT_FALSE(s.Backup()) << "never a half-written group";
+            EXPECT_EQ(s.Backup(), eng::BackupResult::Refused) << "never a half-written group";
             t.Commit();
         }
         std::ofstream(dir / "Skin.json") << "pieces";
+        std::ofstream(dir / "Skin.json.bak") << "older pieces";
         if (!c.backup) fs::remove(file.string() + ".backup");
         fs::remove(file.string() + "-wal");
         if (c.storeMissing)
@@ -354,6 +360,7 @@ TEST_F(PrefsTest, AnUnusableStoreComesBackFromItsBackupOrLeavesWithItsWholeSet) 
             if (e.path().filename().string().rfind("unusable-", 0) == 0) aside.push_back(e.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(fs::exists(aside[0] / "Skin.json"));
+        EXPECT_TRUE(fs::exists(aside[0] / "Skin.json.bak")) << "its last good version goes with it";
         EXPECT_EQ(asideFiles().size(), c.storeMissing ? 0u : 1u);
     }
 }
@@ -389,6 +396,125 @@ TEST_F(PrefsTest, FacadeServesTheOpenStoreAndDefaultsAfterClose) {
     EXPECT_EQ(eng::Prefs::GetInt("LevelIndex", -1), -1);
     EXPECT_FALSE(eng::Prefs::store().persistent());
     eng::Prefs::close();
+}
+
+// Runs `sql` on the closed store file, as another program (or a lost log) would change it.
+void rawExec(const fs::path& db, const std::string& sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(h);
+}
+
+TEST_F(PrefsTest, AStoreWithoutTheRowsItsFilesProveIsDamaged) {
+    const std::vector<eng::PrefCompanion> set{{"Skin.json", "FirstRun"}, {"Order.json", "OrderInit"}};
+    struct Case {
+        const char* name;
+        const char* lost;        // rows taken from the store
+        const char* backupLost;  // rows taken from the backup too ("" = it keeps them; null = no backup)
+        bool restored;           // the backup takes the store's place
+        std::vector<std::string> missing;  // what the store still lacks
+    };
+    const std::vector<Case> cases{
+        {"all rows lost, backup whole", "DELETE FROM prefs", "", true, {}},
+        {"all rows lost, backup lost them too",
+         "DELETE FROM prefs",
+         "DELETE FROM prefs",
+         false,
+         {"FirstRun", "OrderInit"}},
+        {"all rows lost, no backup", "DELETE FROM prefs", nullptr, false, {"FirstRun", "OrderInit"}},
+        {"only FirstRun lost", "DELETE FROM prefs WHERE key = 'FirstRun'", nullptr, false, {"FirstRun"}},
+        {"only OrderInit lost, backup whole", "DELETE FROM prefs WHERE key = 'OrderInit'", "", true, {}},
+        {"other rows lost", "DELETE FROM prefs WHERE key = 'MoneyCount'", nullptr, false, {}},
+    };
+    const fs::path backup = file.string() + ".backup";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            PrefStore s(file, set);
+            s.SetInt("FirstRun", 0);
+            s.SetInt("OrderInit", 1);
+            s.SetFloat("MoneyCount", 37.5f);
+            ASSERT_EQ(s.Backup(), eng::BackupResult::Taken);
+        }
+        std::ofstream(dir / "Skin.json") << "pieces";
+        std::ofstream(dir / "Order.json") << "orders";
+        rawExec(file, c.lost);
+        if (!c.backupLost)
+            fs::remove(backup);
+        else if (*c.backupLost)
+            rawExec(backup, c.backupLost);
+        const bool hadBackup = fs::exists(backup);
+        const std::uint64_t mark = eng::Log::next();
+
+        PrefStore s(file, set);
+        ASSERT_TRUE(s.persistent());
+        EXPECT_EQ(s.MissingRows(), c.missing);
+        EXPECT_TRUE(fs::exists(dir / "Skin.json") && fs::exists(dir / "Order.json")) << "the files stay";
+        EXPECT_EQ(asideFiles().size(), c.restored ? 1u : 0u);
+        if (c.restored) {
+            EXPECT_EQ(s.GetFloat("MoneyCount"), 37.5f);
+        }
+        EXPECT_EQ(errorsSince(mark).empty(), c.missing.empty() && !c.restored);
+        if (c.missing.empty()) continue;
+        // Nothing taken from a damaged store may replace the backup.
+        const auto before = hadBackup ? fs::last_write_time(backup) : fs::file_time_type{};
+        EXPECT_EQ(s.Backup(), eng::BackupResult::Refused);
+        if (hadBackup) {
+            EXPECT_EQ(fs::last_write_time(backup), before);
+        }
+        for (const auto& key : c.missing) s.SetInt(key, 0);
+        EXPECT_EQ(s.Backup(), eng::BackupResult::Taken) << "whole again";
+    }
+}
+
+TEST_F(PrefsTest, ABackupIsOnlyWrittenWhenTheStoreChanged) {
+    PrefStore s(file);
+    s.SetInt("LevelIndex", 1);
+    EXPECT_EQ(s.Backup(), eng::BackupResult::Taken);
+    EXPECT_EQ(s.Backup(), eng::BackupResult::Unchanged);
+    s.SetInt("LevelIndex", 2);
+    EXPECT_EQ(s.Backup(), eng::BackupResult::Taken);
+    PrefStore copy(file.string() + ".backup");
+    EXPECT_EQ(copy.GetInt("LevelIndex"), 2);
+}
+
+// A file of the set replaced by a link to a file elsewhere: the store never writes through it.
+TEST_F(PrefsTest, NoFileOfTheStoreIsWrittenThroughALink) {
+    const fs::path outside = dir / "outside";
+    for (const char* linked : {"prefs.db", "prefs.db-wal", "prefs.db.backup", "prefs.db.backup.tmp"}) {
+        SCOPED_TRACE(linked);
+        fs::remove_all(dir);
+        fs::create_directories(outside);
+        {
+            PrefStore s(file);
+            s.SetInt("LevelIndex", 3);
+            ASSERT_EQ(s.Backup(), eng::BackupResult::Taken);
+        }
+        // The target is a real store of someone else's, so that writing it would succeed.
+        {
+            PrefStore other(outside / "target.db");
+            other.SetInt("Theirs", 1);
+        }
+        const fs::path link = dir / linked;
+        fs::remove(link);
+        fs::create_symlink(outside / "target.db", link);
+        const auto before = fs::file_size(outside / "target.db");
+        const auto stamp = fs::last_write_time(outside / "target.db");
+        {
+            PrefStore s(file);
+            EXPECT_TRUE(s.persistent());
+            s.SetInt("LevelIndex", 4);
+            s.Save();
+            s.Backup();
+        }
+        EXPECT_EQ(fs::file_size(outside / "target.db"), before);
+        EXPECT_EQ(fs::last_write_time(outside / "target.db"), stamp);
+        PrefStore theirs(outside / "target.db");
+        EXPECT_FALSE(theirs.HasKey("LevelIndex"));
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -68,19 +69,28 @@ TEST(SpriteRaster, AWindowNeverRasterizesInItsFrame) {
     auto s = disc("unprepared");
     const auto inDraws = Sprite::drawRasterizations();
     const Color green{0.2f, 0.8f, 0.6f, 1};
+    // The colour at the centre and how many draws found their pixels not ready.
     auto draw = [&](float size) {
         r->beginFrame({0, 0, 0, 1});
         r->drawSprite(*s, Quad::fromRect({0, 0, size, size}));
         const Color c = r->readPixels().at(static_cast<int>(size / 2), static_cast<int>(size / 2));
+        const int notReady = r->stats().notReady;
         r->endFrame();
-        return c;
+        return std::pair{c, notReady};
     };
-    EXPECT_TRUE(near(draw(40), {0, 0, 0, 1})) << "nothing prepared it: not drawn this frame";
+    // Nothing prepared it: the frame hands it to a worker and goes on. (The worker may finish
+    // before the draw looks for a stand-in, so the colour of this frame is either.)
+    EXPECT_EQ(draw(40).second, 1);
+    EXPECT_EQ(Sprite::drawRasterizations(), inDraws) << "not rasterized in the frame";
     s->awaitSurface(48, 48);
-    EXPECT_TRUE(near(draw(40), green, 0.05f)) << "a worker made it meanwhile";
-    EXPECT_TRUE(near(draw(60), green, 0.05f)) << "a new size shows the one held while it is made";
+    const auto made = draw(40);
+    EXPECT_TRUE(near(made.first, green, 0.05f)) << "a worker made it meanwhile";
+    EXPECT_EQ(made.second, 0);
+    const auto resized = draw(60);
+    EXPECT_TRUE(near(resized.first, green, 0.05f)) << "a new size shows the one held while it is made";
+    EXPECT_EQ(resized.second, 1);
     s->awaitSurface(64, 64);
-    EXPECT_TRUE(near(draw(60), green, 0.05f));
+    EXPECT_TRUE(near(draw(60).first, green, 0.05f));
     EXPECT_EQ(Sprite::drawRasterizations(), inDraws);
 }
 

@@ -269,3 +269,47 @@ TEST(TextLayoutSteps, PiecesOfOneRunOnALineShareOneBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextScripts, ScriptAndMarkClassesFollowUnicode) {
+    using eng::text::layout::Script;
+    struct Case {
+        char32_t c;
+        Script script;
+        bool mark;
+    };
+    const Case cases[] = {
+        {U'a', Script::Latin, false},
+        {U'\u1EA1', Script::Latin, false},  // Vietnamese ạ
+        {U'7', Script::Common, false},
+        {U'!', Script::Common, false},
+        {U'\u03B1', Script::Greek, false},
+        {U'\u0416', Script::Cyrillic, false},
+        {U'\u0915', Script::Devanagari, false},
+        {U'\u093E', Script::Devanagari, true},  // a spacing vowel sign
+        {U'\u0E01', Script::Thai, false},
+        {U'\u0E48', Script::Thai, true},  // a Thai tone mark
+        {U'\u0628', Script::Arabic, false},
+        {U'\u0651', Script::Common, true},  // shadda
+        {U'\u0610', Script::Arabic, true},  // an Arabic sign
+        {U'\u05D0', Script::Hebrew, false},
+        {U'\u05B0', Script::Hebrew, true},  // sheva
+        {U'\u05C7', Script::Hebrew, true},  // qamats qatan
+        {U'\u0301', Script::Common, true},
+        {U'\u6536', Script::Han, false},
+        {U'\u3042', Script::Kana, false},
+        {U'\uAC00', Script::Hangul, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<std::uint32_t>(c.c));
+        EXPECT_EQ(eng::text::layout::scriptOf(c.c), c.script);
+        EXPECT_EQ(eng::text::layout::isMark(c.c), c.mark);
+    }
+    for (char32_t c : {U' ', U'\u00A0', U'\u200B', U'\u200F', U'\uFEFF', U'\uFE0F', U'\u2060'})
+        EXPECT_TRUE(eng::text::layout::isInvisible(c)) << static_cast<std::uint32_t>(c);
+    for (char32_t c : {U'a', U'\u0E01', U'\u0651'})
+        EXPECT_FALSE(eng::text::layout::isInvisible(c)) << static_cast<std::uint32_t>(c);
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // What the UI draws, read back from the offscreen renderer: fill amounts, inherited alpha,
-// clipping, and the engine test screen (written as a PNG for people to look at).
+// clipping, the focus ring, and the engine test screen (written as a PNG for people to look at).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,8 +10,10 @@
 #include "engine/render/RTL.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Radiance.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
@@ -76,6 +79,86 @@ TEST_F(DrawTest, AlphaMultipliesThroughNestedGroupsAndMasksClip) {
     EXPECT_NEAR(p.at(100, 100).r, 0.25f, 0.02f);
     EXPECT_NEAR(p.at(100, 650).r, 1.f, 0.02f);
     EXPECT_NEAR(p.at(100, 750).r, 0.f, 0.02f);  // clipped
+}
+
+// A ray burst that keeps its shape is drawn from a picture of it made once (turned as its node
+// turns), and lands on the pixels its triangles cover.
+TEST_F(DrawTest, AStillRayBurstIsDrawnFromItsPictureAsItsTrianglesWould) {
+    ASSERT_TRUE(r);
+    Node* n = place(root, "Rays", 175, 467, 400, 400);
+    n->setPivot({0.5f, 0.5f});  // turning about its centre, the middle of the screen
+    n->setAnchoredPosition({375, -667});
+    auto* rays = n->AddComponent<Radiance>();
+    rays->color = {1, 0.8f, 0.6f, 0.9f};
+    for (float turn : {0.f, 30.f, -115.f}) {
+        SCOPED_TRACE(turn);
+        n->setLocalRotationZ(turn);
+        rays->firstRay = turn / 3;  // a new shape: the first frame draws triangles
+        const Pixels triangles = frame();
+        EXPECT_EQ(r->stats().textureUploads, 0);
+        r->endFrame();
+        frame();  // the same shape again: the picture is made
+        EXPECT_EQ(r->stats().textureUploads, 1);
+        r->endFrame();
+        const Pixels picture = frame();
+        EXPECT_EQ(r->stats().textureUploads, 0) << "drawn from the picture made";
+        r->endFrame();
+        // Pixels along the rays' edges may fall the other way: every pixel of the picture must
+        // match the triangles' pixel there or beside it.
+        auto same = [](gfx::Color a, gfx::Color b) {
+            return std::fabs(a.r - b.r) <= 0.03f && std::fabs(a.g - b.g) <= 0.03f &&
+                   std::fabs(a.b - b.b) <= 0.03f;
+        };
+        int lit = 0, off = 0;
+        for (int y = 400; y < 940; y += 2)
+            for (int x = 100; x < 650; x += 2) {
+                const gfx::Color b = picture.at(x, y);
+                lit += triangles.at(x, y).r > 0.1f;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx) near = same(triangles.at(x + dx, y + dy), b);
+                off += !near;
+            }
+        EXPECT_GT(lit, 5000);
+        EXPECT_LT(off, lit / 200) << off << " of " << lit << " lit pixels differ";
+    }
+    // A burst growing every frame is never at rest: triangles, no pictures made.
+    const std::size_t held = r->cacheStats().textures;
+    for (int i = 0; i < 3; ++i) {
+        n->setSizeDelta({400.f + 10.f * static_cast<float>(i), 400});
+        frame();
+        r->endFrame();
+    }
+    EXPECT_LE(r->cacheStats().textures, held);
+}
+
+TEST_F(DrawTest, TheFocusRingFollowsItsTargetOutsideItsEdge) {
+    ASSERT_TRUE(r);
+    Node* target = place(root, "Target", 200, 300, 300, 100);  // screen x 200..500, y 300..400
+    Node* holder = place(root, "Ring", 0, 0, 10, 10);          // elsewhere: only the target's rect counts
+    auto* ring = holder->AddComponent<FocusRing>();
+    ring->target = Ref<Node>(target);
+    ring->ring = Color{1, 0, 0, 1};
+    ring->halo = Color{0, 0, 1, 1};
+    Pixels p = frame();
+    // The bright band sits gap + width / 2 units out from each edge; the target itself is untouched.
+    const float out = ring->gap + ring->width / 2;
+    for (auto [x, y] :
+         {std::pair{350.f, 300 - out}, {350.f, 400 + out}, {200 - out, 350.f}, {500 + out, 350.f}})
+        EXPECT_GT(p.at(static_cast<int>(x), static_cast<int>(y)).r, 0.8f) << x << "," << y;
+    EXPECT_LT(p.at(350, 350).r + p.at(350, 350).b, 0.05f) << "nothing drawn over the target";
+    EXPECT_GT(p.at(350, static_cast<int>(300 - out - ring->width)).b, 0.8f)
+        << "a dark band outside the bright one";
+    // Rounded: the band keeps its distance from a corner instead of running into it.
+    EXPECT_LT(p.at(static_cast<int>(200 - out), static_cast<int>(300 - out)).r, 0.2f);
+
+    target->setLocalScale({1.5f, 1.5f, 1});  // a button pulsing (from its top-left): the ring grows with it
+    p = frame();
+    EXPECT_GT(p.at(static_cast<int>(650 + out), 375).r, 0.8f);
+    EXPECT_LT(p.at(static_cast<int>(500 + out), 350).r, 0.2f);
+    target->setActive(false);
+    p = frame();
+    EXPECT_LT(p.at(static_cast<int>(500 + out), 350).r, 0.2f) << "no ring around a hidden target";
 }
 
 TEST_F(DrawTest, EngineTestScreen) {

@@ -1,4 +1,5 @@
-// Best fit and the icon + caption group of text labels, with the installed fonts.
+// Best fit, the size scale of a larger-text setting, and the icon + caption group of text
+// labels, with the installed fonts.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,47 @@ TEST_F(TextFit, ShrinksUntilTheTextFitsButNotBelowItsMinimum) {
     EXPECT_FLOAT_EQ(t->smallestSize(), 18);
     t->maxSize = 50;
     EXPECT_FLOAT_EQ(t->smallestSize(), 30) << "maxSize replaces the size screens set";
+}
+
+TEST_F(TextFit, TheSizeScaleGrowsTextsOnlyAsFarAsTheirRectsAllow) {
+    struct Scale {
+        explicit Scale(float s) { Text::setSizeScale(s); }
+        ~Scale() { Text::setSizeScale(1); }
+    } scale(1.25f);
+    struct Case {
+        const char* what;
+        float w;
+        const char* text;
+        bool bestFit;
+        float expected;  // 0: between the unscaled size and 1.25 times it
+    } cases[] = {
+        {"room to grow: a quarter larger", 400, "OK", true, 50},
+        {"without best fit and with room: a quarter larger", 400, "OK", false, 50},
+        {"without best fit and no room: its own size, never smaller", 60, "Privacidade", false, 40},
+        {"a caption that just fitted grows only as far as it fits", 0, "Terms of Use", true, 0},
+    };
+    for (const Case& c : cases) {
+        float w = c.w;
+        if (w == 0) {  // the width the caption needs at its own size, plus a little
+            Text::setSizeScale(1);
+            Text* probe = label(2000, 90, c.text, 40, false);
+            w = probe->preferredSize().x + 20;
+            Text::setSizeScale(1.25f);
+        }
+        Text* t = label(w, 90, c.text, 40, false);
+        t->bestFit = c.bestFit;
+        const float size = t->fittedSize();
+        if (c.expected > 0) {
+            EXPECT_NEAR(size, c.expected, 0.01f) << c.what;
+        } else {
+            EXPECT_GT(size, 40.f) << c.what;
+            EXPECT_LT(size, 50.f) << c.what;
+        }
+        EXPECT_LE(t->preferredSize().x, std::max(w, 40.f * 6) + 1) << c.what;
+    }
+    // A bigger scale never lowers the smallest size best fit may choose.
+    Text* t = label(100, 60, "x", 40, false);
+    EXPECT_FLOAT_EQ(t->smallestSize(), 24);
 }
 
 TEST_F(TextFit, AnIconAndItsCaptionAreCentredAsOneGroup) {

@@ -12,6 +12,7 @@
 #include "game/data/TimeTool60.h"
 #include "orders/OrderManager60.h"
 #include "state/PrefKey.h"
+#include "state/StoredValues.h"
 
 namespace {
 
@@ -166,6 +167,66 @@ TEST_F(StoredStateTest, PauseAndQuitSaveProgressAndStopTheVerificationClock) {
     auto saved = orders->jsonManager.Read<OrderCount60>();
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->orderItems[0].verifyLastExpendTimer, 91000);
+}
+
+// A clock once set ahead (or set back) must not hold the game there.
+TEST_F(StoredStateTest, AClockSetAheadOnceDoesNotFreezeTheDailyRefresh) {
+    const std::int64_t in2100 = 47482 * kDay + 3600000;
+    EXPECT_TRUE(TimeTool60::RefreshAt(in2100, nullptr, nullptr));
+    ASSERT_EQ(Get(keys::Today), 47482);
+    // Back in 2026, the next start finds the date from the future and sets it to now.
+    op::state::ValidateStoredState(clock);
+    EXPECT_EQ(Get(keys::Today), TimeTool60::DayNumber(clock));
+    EXPECT_TRUE(TimeTool60::RefreshAt(clock + kDay, nullptr, nullptr)) << "the next day refreshes again";
+}
+
+TEST_F(StoredStateTest, NoCooldownOutlastsItsFullLength) {
+    constexpr std::int64_t kFull = PiecesSkin60::kClaimCooldownMs;
+    struct Case {
+        const char* name;
+        std::int64_t target, clockAt;  // as stored, relative to now
+        std::int64_t targetAfter, clockAfter;
+    };
+    const Case cases[] = {
+        {"a running cooldown", kFull - 1000, 0, kFull - 1000, 0},
+        {"the clock moved back a day", kFull + kDay, kDay, kFull, kDay},
+        {"a start with the clock in 2100", 2'000'000 * kDay, 2'000'000 * kDay, kFull, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PiecesSkin60 skin;
+        skin.targetTimeArry[0].array[2] = clock + c.target;
+        skin.CurDownTime[0].array[2] = clock + c.clockAt;
+        DataManager60::ClampCooldowns(skin, clock);
+        EXPECT_EQ(skin.targetTimeArry[0].array[2] - clock, c.targetAfter);
+        EXPECT_EQ(skin.CurDownTime[0].array[2] - clock, c.clockAfter);
+    }
+}
+
+TEST_F(StoredStateTest, AStoredBoxPrizeHoldsOnlyWhatABoxGives) {
+    using Prize = PiecesSkin60::PendingPrize;
+    struct Case {
+        const char* name;
+        Prize prize;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"a box's pieces", Prize{3, {{0, 10.f}, {2, 0.5f}}}, true},
+        {"1e30 pieces", Prize{3, {{0, 1e30f}}}, false},
+        {"negative pieces", Prize{3, {{0, -5.f}}}, false},
+        {"a skin that does not exist", Prize{3, {{9, 1.f}}}, false},
+        {"no id", Prize{0, {{0, 1.f}}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DataManager60::PrizeInRange(c.prize), c.ok);
+    }
+    // At start-up a damaged record is dropped, never added to the pieces.
+    Set(keys::FirstRun, 0);
+    eng::Prefs::SetString(PiecesSkin60::kPendingPrizeKey, eng::json::dump(Prize{3, {{0, 1e30f}}}));
+    start();
+    EXPECT_EQ(manager->piecesSkin.mlPiecesSkin[0], 0.f);
+    EXPECT_FALSE(eng::Prefs::HasKey(PiecesSkin60::kPendingPrizeKey));
 }
 
 }  // namespace

@@ -20,15 +20,31 @@ namespace {
 
 const fs::path kShipped = fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map";
 
-TEST(ShippedLevels, RegeneratingSampleLevelsGivesTheShippedBytes) {
-    LevelSeries series(kShippedSeed);
-    for (int n : {1, 2, 10, 123, 301, 650}) {
+TEST(ShippedLevels, RegeneratingTheFirstLevelsGivesTheShippedBytesOnAnyNumberOfThreads) {
+    constexpr int kSample = 60;
+    const auto one = generateLevels(kShippedSeed, kSample, 1);
+    const auto four = generateLevels(kShippedSeed, kSample, 4);
+    for (int n = 1; n <= kSample; ++n) {
+        const auto i = static_cast<std::size_t>(n);
         const auto shipped = readText(kShipped / levelFileName(n));
         ASSERT_TRUE(shipped) << levelFileName(n);
-        const LevelDataMsg* made = series.level(n);
-        ASSERT_TRUE(made) << n;
-        EXPECT_EQ(levelText(*made), *shipped) << levelFileName(n);
+        ASSERT_TRUE(one[i] && four[i]) << n;
+        EXPECT_EQ(levelText(*one[i]), *shipped) << levelFileName(n);
+        EXPECT_EQ(*four[i], *one[i]) << n;
     }
+}
+
+TEST(ShippedLevels, TheTeachingLevelsStayAsTheyWere) {
+    // Players who learnt the game on these boards meet the same ones; level 1 is 0 -> 6 -> 7 -> 1.
+    const char* const kTexts[] = {
+        R"({"level":1,"col":6,"row":6,"destIndex":1,"blockIndex":[7,6,0],"xOffset":2.0,"yOffset":2.0})",
+        R"({"level":2,"col":6,"row":6,"destIndex":2,"blockIndex":[8,14,13,12],"xOffset":1.5,"yOffset":1.5})",
+        R"({"level":3,"col":6,"row":6,"destIndex":8,"blockIndex":[14,13,12,6,0],"xOffset":1.5,"yOffset":1.5})",
+        R"({"level":4,"col":6,"row":6,"destIndex":2,"blockIndex":[8,7,13,12,6,0],"xOffset":1.5,"yOffset":1.5})",
+        R"({"level":5,"col":6,"row":6,"destIndex":6,"blockIndex":[12,13,14,8,2,1,7],"xOffset":1.5,"yOffset":1.5})",
+    };
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(readText(kShipped / levelFileName(n)), std::string(kTexts[n - 1]) + "\n") << n;
 }
 
 TEST(ShippedLevels, StartTinyAndEndOnFullBoardsWithOneSolution) {
@@ -36,7 +52,7 @@ TEST(ShippedLevels, StartTinyAndEndOnFullBoardsWithOneSolution) {
     EXPECT_EQ(report.failures(), 0) << testing::PrintToString(report.messages());
     const auto& first = report.files.front();
     EXPECT_LE(cellCount(first.msg), 6);
-    const auto& last = report.files.back();
+    const auto& last = report.files[kTotalLevels - 2];  // the last is a breather
     EXPECT_EQ(last.figures.solutions, 1u);
     EXPECT_EQ(boundingBox(last.msg).width(), 6);
     EXPECT_EQ(boundingBox(last.msg).height(), 6);
@@ -84,11 +100,13 @@ TEST(LevelValidator, TooEasyForItsPlaceInTheCurve) {
     // A late level needs one solution and a full 6 x 6 board; a 3 x 3 square has neither.
     LevelDataMsg easy;
     setStoredSolution(easy, {0, 1, 2, 8, 7, 6, 12, 13, 14});
-    easy.level = 400;
+    easy.level = 401;
     easy.xOffset = easy.yOffset = 1.5f;
-    const auto problems = validateLevelText(levelText(easy), 400).problems;
+    const auto problems = validateLevelText(levelText(easy), 401).problems;
     EXPECT_THAT(problems, Contains(HasSubstr("covering paths; this level allows at most 1")));
     EXPECT_THAT(problems, Contains(HasSubstr("board is 3 x 3")));
+    // ... and a blind search walks it without a single wrong turn.
+    EXPECT_THAT(problems, Contains(HasSubstr("search effort 9; this level needs")));
 }
 
 TEST(LevelValidator, ForcedLevelsAndMisplacedStarts) {
@@ -105,7 +123,7 @@ TEST(LevelValidator, ForcedLevelsAndMisplacedStarts) {
     } cases[] = {
         {5, ""},
         {6, "0 decision points on the stored solution; this level needs 1"},
-        {123, "0 decision points on the stored solution; this level needs 2"},
+        {123, "0 decision points on the stored solution; this level needs 3"},
         {130, "0 decision points on the stored solution; this level needs 1"},  // a breather
     };
     for (const auto& c : cases) {
@@ -137,11 +155,12 @@ TEST(LevelValidator, CurveAcrossFiles) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     auto write = [&](int n, const LevelDataMsg& m) { std::ofstream(dir / levelFileName(n)) << levelText(m); };
-    for (int n = 1; n <= 10; ++n) write(n, *generateLevel(kShippedSeed, n));
+    const auto first = generateLevels(kShippedSeed, 10, 2);
+    for (int n = 1; n <= 10; ++n) write(n, *first[static_cast<std::size_t>(n)]);
     EXPECT_EQ(validateDir(dir, 10).failures(), 0);
 
     // Level 8 turned into a mirrored copy of level 7 (with its own number): caught as a repeat.
-    LevelDataMsg copy = *generateLevel(kShippedSeed, 7);
+    LevelDataMsg copy = *first[7];
     for (int& id : copy.blockIndex) id = id / 6 * 6 + (5 - id % 6);
     copy.destIndex = copy.destIndex / 6 * 6 + (5 - copy.destIndex % 6);
     copy.level = 8;

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "game/level/LevelCheck.h"
@@ -43,6 +46,21 @@ std::uint64_t bruteCount(const Board& b, int head, std::uint64_t visited) {
         n += bruteCount(b, next, visited | (std::uint64_t{1} << next));
     }
     return n;
+}
+
+// Nodes of a plain depth-first search up to its first covering path, moves tried in `order`.
+bool blindSearch(const Board& b, int head, std::uint64_t visited, const int (&order)[4],
+                 std::uint64_t& nodes) {
+    ++nodes;
+    if (visited == b.cells) return true;
+    const int steps[4] = {6, -6, 1, -1};
+    for (int d : order) {
+        const int s = steps[d], next = head + s;
+        if (next < 0 || next >= 36 || !b.has(next) || ((visited >> next) & 1)) continue;
+        if ((s == 1 && next % 6 == 0) || (s == -1 && head % 6 == 0)) continue;
+        if (blindSearch(b, next, visited | (std::uint64_t{1} << next), order, nodes)) return true;
+    }
+    return false;
 }
 
 TEST(LevelSolver, CountsKnownBoards) {
@@ -94,6 +112,48 @@ TEST(LevelSolver, PrunedCountMatchesExhaustiveSearchOnCarvedBoards) {
     }
 }
 
+TEST(LevelSolver, EffortIsTheMeanBlindSearchOverAllMoveOrders) {
+    // A carved board, with dead ends that cost each order differently.
+    const Board b = *Board::fromLevel(*generateLevel(99, 150));
+    int order[4] = {0, 1, 2, 3};
+    std::uint64_t sum = 0, lowest = ~std::uint64_t{0}, highest = 0;
+    Solver solver(b);
+    for (int k = 0; k < kMoveOrders; ++k) {
+        std::uint64_t nodes = 0;
+        ASSERT_TRUE(blindSearch(b, b.start, std::uint64_t{1} << b.start, order, nodes));
+        bool capped = true;
+        EXPECT_EQ(solver.naiveNodes(1u << 30, capped, k), nodes) << "order " << k;
+        EXPECT_FALSE(capped);
+        sum += nodes;
+        lowest = std::min(lowest, nodes);
+        highest = std::max(highest, nodes);
+        std::next_permutation(std::begin(order), std::end(order));
+    }
+    ASSERT_LT(lowest, highest);  // the orders do differ here
+    bool capped = true;
+    EXPECT_EQ(solver.effort(1u << 30, capped), (sum + 12) / 24);
+    EXPECT_FALSE(capped);
+    EXPECT_EQ(rate(b, *solver.first(), 100, 0).effort, (sum + 12) / 24);
+
+    // A cap per order, and a limit past which the mean is not worth finishing.
+    EXPECT_LE(solver.effort(lowest, capped), lowest);
+    EXPECT_TRUE(capped);
+    EXPECT_GT(solver.effort(1u << 30, capped, lowest / 24), lowest / 24);
+    // A corridor costs exactly its cells in every order.
+    EXPECT_EQ(Solver(picture({"S####"})).effort(100, capped), 5u);
+}
+
+TEST(LevelSolver, RememberedStatesKeepCountsExactOverManyCounts) {
+    // Each count starts its own memo; counting other boards in between changes nothing.
+    const Board a = Board::fromCells(6, square(5), 0), b = Board::fromCells(6, square(4), 5);
+    const std::uint64_t first = Solver(a).count(1u << 30);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Solver(b).count(1u << 30), bruteCount(b, b.start, std::uint64_t{1} << b.start));
+        EXPECT_EQ(Solver(a).count(1u << 30), first);
+        EXPECT_EQ(Solver(a).count(7), 7u);
+    }
+}
+
 TEST(LevelSolver, CapStopsTheCountAndFirstPathCovers) {
     const Board b = Board::fromCells(6, square(4), 0);
     Solver s(b);
@@ -121,7 +181,7 @@ TEST(LevelSolver, DifficultyFigures) {
 
     // A late board: a unique path, real choices on the way, and blind search pays for them.
     LevelDataMsg shipped;
-    const auto text = readText(std::string(ONEPATH_SOURCE_DIR) + "/assets/StreamingAssets/Map/level400.json");
+    const auto text = readText(std::string(ONEPATH_SOURCE_DIR) + "/assets/StreamingAssets/Map/level401.json");
     ASSERT_TRUE(text);
     ASSERT_TRUE(parseLevel(*text, shipped).ok());
     const LevelDataMsg* late = &shipped;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "common/events/CommonEvent60.h"
+#include "economy/FailingDisk.h"
 #include "engine/resources/Template.h"
 #include "game/GameFixture.h"
 #include "game/data/DataManager60.h"
@@ -250,6 +251,51 @@ TEST_F(BoxPanelTest, EachOpenedBoxPaysItsSetOnce) {
     EXPECT_EQ(gm->m_openTimer, 3);
     EXPECT_TRUE(std::filesystem::exists(root / "data" / DataManager60::kSkinFile))
         << "pieces are saved at once";
+}
+
+}  // namespace
+
+namespace {
+
+// A box opened while the disk is full pays nothing, counts as unopened, shows no prize and opens
+// no collect-all screen; the save message shows and the same box opens once there is room again,
+// without asking for a second ad.
+TEST_F(BoxPanelTest, ABoxWhosePrizeCannotBeSavedStaysClosedAndItsRetryPaysOnce) {
+    FailingDisk disk(root / "data");
+    BoxPanel60* p = open();
+    ASSERT_TRUE(p->saveFailed);
+    for (int box : {0, 1}) {  // the free box, then one behind an ad
+        SCOPED_TRACE(box);
+        const auto b = static_cast<std::size_t>(box);
+        const float money = op::Get(op::keys::MoneyCount), points = op::Get(op::keys::AmazonCount);
+        const float owned = pieces();
+        const std::size_t ads = rewarded.size(), sets = gm->m_boxs.size();
+        const int opened = gm->m_openTimer;
+
+        FailingDisk::full(true);
+        openBox(p, box);
+        EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), money);
+        EXPECT_FLOAT_EQ(op::Get(op::keys::AmazonCount), points);
+        EXPECT_FLOAT_EQ(pieces(), owned);
+        EXPECT_EQ(gm->m_openTimer, opened);
+        EXPECT_EQ(gm->m_boxs.size(), sets) << "no set is used up";
+        EXPECT_TRUE(p->saveFailed->activeSelf());
+        EXPECT_TRUE(p->openBtn[b]->node()->activeSelf()) << "the box can be pressed again";
+        EXPECT_EQ(p->PrizeDisplay(box)->localScale().x, 0.f) << "no prize card shows";
+
+        FailingDisk::full(false);
+        p->openBtn[b]->onClick.Invoke();
+        engine->runFrames(36);
+        ASSERT_GE(gm->boxIndex, 0);
+        const BoxInfo drawn = gm->m_boxs[static_cast<std::size_t>(gm->boxIndex)];
+        EXPECT_FLOAT_EQ(op::Get(op::keys::MoneyCount), money + drawn.money);
+        EXPECT_FLOAT_EQ(op::Get(op::keys::AmazonCount), points + static_cast<float>(drawn.amazon));
+        EXPECT_FLOAT_EQ(pieces(), owned + piecesOf(drawn));
+        EXPECT_EQ(gm->m_openTimer, opened + 1);
+        EXPECT_EQ(rewarded.size(), ads + (box == 0 ? 0u : 1u)) << "one ad for the box, not one per try";
+        EXPECT_FALSE(p->saveFailed->activeSelf());
+        engine->runFrames(64);
+    }
 }
 
 }  // namespace

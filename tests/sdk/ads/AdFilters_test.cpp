@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/Sdk.h"
 #include "sdk/SdkFixture.h"
 #include "sdk/ads/AdFilters.h"
 #include "sdk/ads/AdPosition.h"
-#include "sdk/bridge/Sdk.h"
 
 namespace {
 

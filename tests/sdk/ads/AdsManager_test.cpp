@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/platform/Application.h"
+#include "sdk/Sdk.h"
 #include "sdk/SdkFixture.h"
 #include "sdk/ads/AdsConfig.h"
-#include "sdk/bridge/Sdk.h"
 
 namespace fs = std::filesystem;
 

@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Util.h"
+#include "sdk/Sdk.h"
 #include "sdk/SdkFixture.h"
 #include "sdk/bridge/AndroidProxy.h"
-#include "sdk/bridge/Sdk.h"
 #include "sdk/device/NativeDevice.h"
 #include "sdk/jni/EmbeddedJava.h"
 #include "sdk/jni/Utf16.h"
@@ -81,13 +81,9 @@ TEST(Utf16, TextCrossesBothWaysIntact) {
         EXPECT_EQ(jni::toUtf8(u), c.utf8);
     }
     EXPECT_EQ(jni::toUtf16("💰"), u"\xD83D\xDCB0");
-    // Broken input never passes through as broken text.
-    EXPECT_EQ(jni::toUtf8(jni::toUtf16("a\xC0\xAF"
-                                       "b\xE0\xB8")),
-              "a\uFFFD"
-              "b\uFFFD");                                            // overlong, cut short
-    EXPECT_EQ(jni::toUtf8(jni::toUtf16("\xED\xA0\x80")), "\uFFFD");  // an encoded surrogate
-    EXPECT_EQ(jni::toUtf8(u"x\xD83Dy"), "x\uFFFDy");                 // an unpaired surrogate
+    // Broken UTF-8 never crosses as broken text (the decoder's own table: tests/engine/render).
+    EXPECT_EQ(jni::toUtf8(jni::toUtf16("\xED\xA0\x80")), "\uFFFD\uFFFD\uFFFD");  // an encoded surrogate
+    EXPECT_EQ(jni::toUtf8(u"x\xD83Dy"), "x\uFFFDy");                             // an unpaired surrogate
 }
 
 // One native operation: what the game calls, the call the layer must record last, and the
