@@ -10,6 +10,20 @@
   const fill = document.getElementById('fill');
   const status = document.getElementById('status');
 
+  // The page's own words, in the game's languages (the browser's language, or ?lang=).
+  const words = {
+    en: ['Loading…', 'One Path could not start. Reload the page to try again.'],
+    th: ['กำลังโหลด…', 'One Path เริ่มไม่ได้ โปรดโหลดหน้านี้ใหม่เพื่อลองอีกครั้ง'],
+    vi: ['Đang tải…', 'Không thể khởi động One Path. Hãy tải lại trang để thử lại.'],
+    in: ['Memuat…', 'One Path tidak dapat dimulai. Muat ulang halaman untuk mencoba lagi.'],
+    ms: ['Memuatkan…', 'One Path tidak dapat dimulakan. Muat semula halaman untuk mencuba lagi.'],
+    pt: ['Carregando…', 'Não foi possível iniciar o One Path. Recarregue a página para tentar de novo.'],
+  };
+  const code = (params.get('lang') || navigator.language || 'en').toLowerCase().slice(0, 2).replace('id', 'in');
+  const [loadingText, failedText] = words[code] || words.en;
+  document.documentElement.lang = code === 'in' ? 'id' : code;
+  status.textContent = loadingText;
+
   // The window is the viewport in CSS pixels; SDL multiplies by the device pixel ratio.
   const size = () => `${Math.max(1, Math.round(innerWidth))}x${Math.max(1, Math.round(innerHeight))}`;
   const args = ['--window', size()];
@@ -30,6 +44,22 @@
     });
   }
 
+  // Files the first screens do not need (the CJK font) come after the start, into /late.
+  async function loadLate() {
+    try {
+      const names = await (await fetch('late/late.json')).json();
+      for (const name of names) {
+        const bytes = new Uint8Array(await (await fetch('late/' + name)).arrayBuffer());
+        FS.mkdirTree('/late/' + name.split('/').slice(0, -1).join('/'));
+        FS.writeFile('/late/' + name, bytes);
+      }
+      Module.ccall('onepath_late_fonts', null, ['string'], ['/late/Fonts']);
+      Module.onepathLateDone = true;
+    } catch (err) {
+      console.warn('One Path: the late files did not load; CJK texts stay empty', err);
+    }
+  }
+
   const pending = new Map();
   let nextId = 1;
 
@@ -46,6 +76,7 @@
       });
     }],
     onepathPersist: persist,
+    onepathSaved: () => !syncing && !again,
     onepathAnswer: (id, line) => {
       const resolve = pending.get(id);
       pending.delete(id);
@@ -56,9 +87,7 @@
       if (m) {
         const pct = Math.min(100, Math.round((100 * Number(m[1])) / Number(m[2])));
         fill.style.width = pct + '%';
-        status.textContent = `Loading… ${pct} %`;
-      } else if (text) {
-        status.textContent = text.startsWith('Running') ? 'Starting…' : 'Loading…';
+        status.textContent = `${loadingText} ${pct} %`;
       }
     },
     onRuntimeInitialized: () => {
@@ -66,11 +95,12 @@
       loading.classList.add('gone');
       setTimeout(() => loading.remove(), 400);
       canvas.focus();
+      loadLate();
     },
     onAbort: (what) => {
       loading.classList.remove('gone');
       loading.classList.add('failed');
-      status.textContent = 'One Path could not start. Reload the page to try again.';
+      status.textContent = failedText;
       console.error('One Path stopped:', what);
     },
     print: (t) => console.log(t),

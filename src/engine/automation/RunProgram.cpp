@@ -90,8 +90,9 @@ void runApp(const Program& program, const LaunchOptions& opts, std::function<voi
     // An error screen instead of the start scene: the game did not start, whatever it showed.
     const int done = instead ? 1 : 0;
     if (opts.automation && (opts.headless || !mainLoopReturnsEarly())) {
-        Automation driver(app);
-        const int code = driver.run(std::cin, std::cout);
+        // Standard input drives the run to its end; the driver goes before the App does.
+        session->driver = std::make_unique<Automation>(app);
+        const int code = session->driver->run(std::cin, std::cout);
         return session->end(code == 0 ? done : code);
     }
     if (opts.headless) {

@@ -5,6 +5,7 @@ namespace eng {
 
 void CrashReporter::start(std::string_view, const std::filesystem::path&, bool) {}
 void CrashReporter::start() {}
+void CrashReporter::setBuild(std::string_view, std::string_view) {}
 bool CrashReporter::started() {
     return false;
 }

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -388,7 +392,16 @@ void TextEngine::addFontDirectory(const std::string& dir) {
     impl_->extraDirs.push_back(dir);
     impl_->searched = false;
     impl_->files.clear();
+    // Fonts that were missing so far may be in the new folder.
+    std::erase_if(impl_->faces, [](const auto& f) { return f.second == nullptr; });
 }
+
+#if defined(__EMSCRIPTEN__)
+// The page calls this once the fonts it loads after the start have arrived (platform/web/shell.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void onepath_late_fonts(const char* dir) {
+    TextEngine::instance().addFontDirectory(dir);
+}
+#endif
 
 TextBlockPtr TextEngine::Impl::compute(std::span<const TextRun> runs, const TextParams& params, bool raster) {
     std::shared_ptr<TextBlock> block(new TextBlock);

@@ -136,7 +136,8 @@ public:
     // Layouts computed (cache misses) since start; tests and benchmarks read it.
     std::uint64_t layoutsComputed() const;
 
-    // Extra folders searched for font files before the bundled ones.
+    // Extra folders searched for font files before the bundled ones; also where fonts that arrive
+    // after the start are found (the browser page loads the large CJK font later).
     void addFontDirectory(const std::string& dir);
 
     ~TextEngine();
