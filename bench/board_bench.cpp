@@ -51,7 +51,7 @@ struct World {
                     ->instantiate(nullptr)
                     ->GetComponent<GamePanel60>();
         panel->OnEnter();
-        gm->StarAct = [this] { panel->SetBlocks(); };
+        gm->StarAct.set(nullptr, [this] { panel->SetBlocks(); });
         gm->moveParent = nullptr;  // no slides: measure the work, not the animation
     }
     ~World() {

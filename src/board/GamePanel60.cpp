@@ -53,18 +53,18 @@ void GamePanel60::AddMonitor() {
     GameManager60* gm = GameManager60::Instance;
     if (!gm) return;
     eng::Ref<GamePanel60> self(this);
-    gm->StarAct += [self] {
+    gm->StarAct.add(this, [self] {
         if (self) self->SetBlocks();
-    };
-    gm->StarAct += [self] {
+    });
+    gm->StarAct.add(this, [self] {
         if (self) self->StarMovePanel();
-    };
-    gm->tipCutBackAct = [self](const op::level::PathStep& step) {
+    });
+    gm->tipCutBackAct.set(this, [self](const op::level::PathStep& step) {
         if (self) self->TipCutBack(step);
-    };
-    gm->tipStepAct = [self](int k) {
+    });
+    gm->tipStepAct.set(this, [self](int k) {
         if (self) self->TipStep(k);
-    };
+    });
     gm->lineParent = lineParent;
     gm->tipLineParent = tipLineParent;
     gm->moveParent = moveParent;

@@ -105,7 +105,7 @@ void DerminusRotate(GameManager60& gm, BlockInfo60* obj, eng::Vec3 origin, eng::
             .setEase(calm ? eng::Ease::OutQuad : eng::Ease::OutElastic)
             .onComplete([f, self] {
                 if (f) f->setLocalRotationZ(0);
-                if (self) self->titlePlan();
+                if (self) self->ShowLevelPlan();
             });
     }
     gm.emojiType = EmojiType::Happy;

@@ -19,7 +19,7 @@ void StartArea60::touched() {
     GameManager60* gm = GameManager60::Instance;
     if (!gm || !gm->isStart) return;
     gm->panelType = PanelType::Game;
-    gm->SetTopAct();
+    gm->SwitchTitleTop();
     if ((gm->levelIndex == 1 || gm->levelIndex == 2) && PUIManager60::Instance)
         PUIManager60::Instance->CloseUI(PUITYPE60::GuidancePanel60);
 }

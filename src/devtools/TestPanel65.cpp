@@ -47,7 +47,7 @@ int toggle(const op::IntKey& key) {
 }
 
 void currencyChanged() {
-    if (GameManager60* gm = GameManager60::Instance) gm->gameCurrencyAct(true);
+    if (GameManager60* gm = GameManager60::Instance) gm->ApplyCurrencySwitch(true);
 }
 
 devtools::PanelValues storedValues() {
@@ -322,14 +322,14 @@ void TestPanel65::MoneyEdit(const std::string& text) {
     const auto v = devtools::parseNumber(text);
     if (!v) return;
     op::Set(op::keys::MoneyCount, *v);
-    if (GameManager60* gm = GameManager60::Instance) gm->balanceAct();
+    if (GameManager60* gm = GameManager60::Instance) gm->BalancesChanged();
 }
 
 void TestPanel65::AmazonEdit(const std::string& text) {
     const auto v = devtools::parseNumber(text);
     if (!v) return;
     op::Set(op::keys::AmazonCount, *v);
-    if (GameManager60* gm = GameManager60::Instance) gm->balanceAct();
+    if (GameManager60* gm = GameManager60::Instance) gm->BalancesChanged();
 }
 
 void TestPanel65::Fold() {

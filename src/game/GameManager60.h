@@ -121,6 +121,27 @@ public:
     Hook<const op::level::PathStep&> tipCutBackAct;
     Hook<int> tipStepAct;
 
+    // ---- what other screens ask of the hooks' owners (the only way to call a hook from outside)
+    void RebuildBoard() { StarAct(); }      // the board built and slid in again for the current level
+    void SwitchTitleTop() { SetTopAct(); }  // the title bar's layout follows `panelType`
+    void ShowLevelPlan() { titlePlan(); }   // a solved level's spin has ended: the title bar's win
+    void FlyToTitle(FlyObj obj, float value, const PiecesSkin60::PiecesInfo* pieces, float timer, float pause,
+                    bool isBuryPoint) {
+        flyAct(obj, value, pieces, timer, pause, isBuryPoint);
+    }
+    void ApplyCurrencySwitch(bool on) { gameCurrencyAct(on); }
+    void BalancesChanged() { balanceAct(); }
+    void ShowInsufficient(InsufficientType type, eng::Node* pressed) { insufficientAct(type, pressed); }
+    void ShowProduct(InsufficientType type, eng::Node* origin, int expend, int product) {
+        productAct(type, origin, expend, product);
+    }
+    void RollExchange(FlyObj obj, float value, float timer, float pause) {
+        exchangeRoll(obj, value, timer, pause);
+    }
+    void CutBackForHint(const op::level::PathStep& step) { tipCutBackAct(step); }
+    void DrawHintStep(int k) { tipStepAct(k); }
+    void InquiryDone() { inquiryAct(); }
+
     // ---- lifecycle
     void Awake() override;
     void Start() override;

@@ -208,7 +208,7 @@ eng::Routine GiftPanel60::Get2() {
     const float value = m_Value;
     auto arrive = [value] {
         if (GameManager60::Instance)
-            GameManager60::Instance->flyAct(FlyObj::Money, value, nullptr, 0.4f, 0.1f, true);
+            GameManager60::Instance->FlyToTitle(FlyObj::Money, value, nullptr, 0.4f, 0.1f, true);
     };
     GameManager60* gm = GameManager60::Instance;
     co_await screens::FlyCoins(std::move(bills), eng::Ref<eng::Node>(gm ? gm->targetMoney.get() : nullptr),

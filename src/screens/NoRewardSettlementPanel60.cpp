@@ -46,9 +46,9 @@ void NoRewardSettlementPanel60::OnExit() {
 void NoRewardSettlementPanel60::Init() {
     if (GameManager60* gm = GameManager60::Instance) {
         eng::Ref<NoRewardSettlementPanel60> self(this);
-        gm->nextAct = [self] {
+        gm->nextAct.set(this, [self] {
             if (self) self->Next();
-        };
+        });
     }
     DataDeal();
 }
@@ -76,7 +76,7 @@ void NoRewardSettlementPanel60::DataDeal() {
     m_isAccounts = true;
     if (GameManager60* gm = GameManager60::Instance) {
         gm->panelType = PanelType::None;
-        gm->SetTopAct();
+        gm->SwitchTitleTop();
     }
     a11y::SpinRays(rotateLight.get(), 5.f);
 }

@@ -82,9 +82,9 @@ float SettlementPanel60::StripTarget(int ran) const {
 void SettlementPanel60::OnEnter() {
     if (GameManager60* gm = GameManager60::Instance) {
         eng::Ref<SettlementPanel60> self(this);
-        gm->nextAct = [self] {
+        gm->nextAct.set(this, [self] {
             if (self) self->Next();
-        };
+        });
     }
     PUIBase60::OnEnter();
     DataDeal();
@@ -129,7 +129,7 @@ void SettlementPanel60::DataDeal() {
 
     if (gm) {
         gm->panelType = PanelType::None;
-        gm->SetTopAct();
+        gm->SwitchTitleTop();
         gm->billBasic = m_addBill;
     }
     if (eng::Text* t = screens::LabelOf(text.get()))
@@ -470,12 +470,13 @@ void SettlementPanel60::FlyMoney() {
                     .onComplete([c, first, addNum] {
                         if (c) c->setActive(false);
                         if (first && GameManager60::Instance)
-                            GameManager60::Instance->flyAct(FlyObj::Money, addNum, nullptr, 0.4f, 0.1f, true);
+                            GameManager60::Instance->FlyToTitle(FlyObj::Money, addNum, nullptr, 0.4f, 0.1f,
+                                                                true);
                     });
             },
             eng::Ref<eng::Object>(this));
     }
-    if (coins.empty() && gm) gm->flyAct(FlyObj::Money, addNum, nullptr, 0.4f, 0.1f, true);
+    if (coins.empty() && gm) gm->FlyToTitle(FlyObj::Money, addNum, nullptr, 0.4f, 0.1f, true);
     const float last = coins.empty() ? 0.f : 1.f + 0.05f * static_cast<float>(coins.size() - 1);
     eng::tween::delayedCall(
         last + 0.55f,

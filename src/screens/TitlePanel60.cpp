@@ -89,28 +89,28 @@ void TitlePanel60::OnEnter() {
     GameManager60* gm = GameManager60::Instance;
     if (gm) {
         eng::Ref<TitlePanel60> self(this);
-        gm->SetTopAct = [self] {
+        gm->SetTopAct.set(this, [self] {
             if (self) self->SetMode();
-        };
-        gm->TitleAct = [self] {
+        });
+        gm->TitleAct.set(this, [self] {
             if (self) self->SetTitle();
-        };
-        gm->balanceAct = [self] {
+        });
+        gm->balanceAct.set(this, [self] {
             if (self) self->SetTopPanelValue();
-        };
-        gm->flyAct = [self](FlyObj o, float v, const PiecesSkin60::PiecesInfo* p, float t, float pause,
-                            bool bury) {
+        });
+        gm->flyAct.set(this, [self](FlyObj o, float v, const PiecesSkin60::PiecesInfo* p, float t,
+                                    float pause, bool bury) {
             if (self) self->Fly(o, v, p, t, pause, bury);
-        };
-        gm->titleReturnAct = [self](BtnType b, std::function<void()> a) {
+        });
+        gm->titleReturnAct.set(this, [self](BtnType b, std::function<void()> a) {
             if (self) self->Return(b, std::move(a));
-        };
-        gm->titlePlan = [self] {
+        });
+        gm->titlePlan.set(this, [self] {
             if (self) self->BoxPlan();
-        };
-        gm->titlePlanInit = [self] {
+        });
+        gm->titlePlanInit.set(this, [self] {
             if (self) self->BoxPlanInit();
-        };
+        });
         gm->titleBill = eng::Ref<eng::Node>(moneyBtn ? moneyBtn->node() : nullptr);
         gm->targetMoney = moneyFlyTarget;
         gm->targetAmazon = amazonFlyTarget;
@@ -128,9 +128,9 @@ void TitlePanel60::OnEnter() {
         SdkAb::AddAbListener("eid", AbAction::bind<&TitlePanel60::OnEid>(this));
         if (gm) {
             eng::Ref<TitlePanel60> self(this);
-            gm->gameCurrencyAct += [self](bool b) {
+            gm->gameCurrencyAct.add(this, [self](bool b) {
                 if (self) self->GameCurrencySwitch(b);
-            };
+            });
         }
         auto& ev = CommonEvent60::Events();
         ev.AddEventListener(CommonEventField60::AddKey,
@@ -521,10 +521,10 @@ void TitlePanel60::OnTipReward(int level) {
 void TitlePanel60::TipBlock(TipRange _tipRange) {
     GameManager60* gm = GameManager60::Instance;
     if (!gm) return;
-    gm->tipCutBackAct(gm->pathState.cutBackToStart());
+    gm->CutBackForHint(gm->pathState.cutBackToStart());
     eng::Log::info("选中：" + std::to_string(gm->selectBlock.size()));
     for (int k : op::level::hintSteps(_tipRange, static_cast<int>(gm->dataMsg.blockIndex.size())))
-        gm->tipStepAct(k);
+        gm->DrawHintStep(k);
     gm->tipCount -= 1;
     op::Set(op::keys::TipCount, gm->tipCount);
 }

@@ -174,7 +174,7 @@ void InquriyGetSkinPanel60::Grant() {
         owed_ = !saved;
         screens::SetActive(saveFailed.get(), !saved);
         if (!saved) return;
-        if (g && g->inquiryAct) g->inquiryAct();
+        if (g) g->InquiryDone();
     }
     isCofirm = true;
     BuryPoint60::Instance().get_skin();

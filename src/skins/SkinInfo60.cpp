@@ -181,9 +181,9 @@ void SkinInfo60::Claim() {
     if (GameManager60* gm = GameManager60::Instance) {
         if (eng::Node* label = loadlText ? loadlText->node() : nullptr) gm->inquiryPos = label->position();
         eng::Ref<SkinInfo60> self(this);
-        gm->inquiryAct = [self] {
+        gm->inquiryAct.set(this, [self] {
             if (self) self->Confirm();
-        };
+        });
         gm->inquiryType = static_cast<int>(skinGameType);
         gm->inquiryIndex = index;
     }

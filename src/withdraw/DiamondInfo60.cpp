@@ -44,7 +44,7 @@ void handOver(const DiamondInfo60& card) {
 
 void refuse(InsufficientType type, eng::Node* pressed) {
     if (GameManager60* gm = GameManager60::Instance; gm && gm->insufficientAct)
-        gm->insufficientAct(type, pressed);
+        gm->ShowInsufficient(type, pressed);
 }
 
 int level() {
@@ -169,7 +169,7 @@ void DiamondInfo60::Visit() {
                     // Every card's bar follows the new balances, this one's points and the dollar bars.
                     CommonEvent60::Events().Dispatch(CommonEventField60::ChangeDiamondPanel);
                     if (GameManager60* gm = GameManager60::Instance; gm && gm->productAct)
-                        gm->productAct(InsufficientType::Coin, pressed, expendNum, produceNum);
+                        gm->ShowProduct(InsufficientType::Coin, pressed, expendNum, produceNum);
                     break;
                 case Wallet::Exchange::NotEnough:
                     track.c_redeem(kPointOffer, kRefused);

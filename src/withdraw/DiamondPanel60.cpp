@@ -147,12 +147,12 @@ void DiamondPanel60::installHooks() {
     GameManager60* gm = GameManager60::Instance;
     if (!gm) return;
     eng::Ref<DiamondPanel60> self(this);
-    gm->insufficientAct = [self](InsufficientType t, eng::Node* pressed) {
+    gm->insufficientAct.set(this, [self](InsufficientType t, eng::Node* pressed) {
         if (self) self->InsufficientTip(t, pressed);
-    };
-    gm->productAct = [self](InsufficientType t, eng::Node* origin, int expend, int product) {
+    });
+    gm->productAct.set(this, [self](InsufficientType t, eng::Node* origin, int expend, int product) {
         if (self) self->ProductFly(t, origin, expend, product);
-    };
+    });
 }
 
 void DiamondPanel60::Init() {
@@ -228,9 +228,9 @@ void DiamondPanel60::AddMonitor() {
     GameManager60* gm = GameManager60::Instance;
     if (!gm) return;
     eng::Ref<DiamondPanel60> self(this);
-    gm->exchangeRoll = [self](FlyObj o, float v, float t, float pause) {
+    gm->exchangeRoll.set(this, [self](FlyObj o, float v, float t, float pause) {
         if (self) self->Roll(o, v, t, pause);
-    };
+    });
     for (const auto& c : ordersPos)
         if (c && std::find(gm->ordersPos.begin(), gm->ordersPos.end(), c) == gm->ordersPos.end())
             gm->ordersPos.push_back(c);
@@ -374,9 +374,9 @@ eng::Routine DiamondPanel60::Fly(eng::Ref<eng::Node> origin, int expend, int pro
     eng::Node* group = diamondPrefab ? eng::Instantiate(*diamondPrefab, parent) : nullptr;
     auto landed = [this, expend, product] {
         if (GameManager60* gm = GameManager60::Instance; gm && gm->flyAct) {
-            gm->flyAct(FlyObj::Money, static_cast<float>(product), nullptr, 0.4f, 0.1f, true);
+            gm->FlyToTitle(FlyObj::Money, static_cast<float>(product), nullptr, 0.4f, 0.1f, true);
             // The points went down: the title bar counts from the old balance down to the new.
-            gm->flyAct(FlyObj::Amazon, -static_cast<float>(expend), nullptr, 0.4f, 0.1f, true);
+            gm->FlyToTitle(FlyObj::Amazon, -static_cast<float>(expend), nullptr, 0.4f, 0.1f, true);
         }
         Roll(FlyObj::Money, static_cast<float>(product), 0.4f, 0.1f);
         Roll(FlyObj::Amazon, -static_cast<float>(expend), 0.4f, 0.1f);

@@ -106,7 +106,7 @@ void GetUsdPanel60::Confirm() {
                 const float paid = self->getTimeNum;
                 self->CloseAni();
                 if (GameManager60* g = GameManager60::Instance; g && g->flyAct)
-                    g->flyAct(FlyObj::Money, paid, nullptr, 1.f, 0.f, true);
+                    g->FlyToTitle(FlyObj::Money, paid, nullptr, 1.f, 0.f, true);
             });
         },
         1.5f);

@@ -54,7 +54,7 @@ int CreateOrder() {
     if (eng::Node* bill = gm->titleBill.get())
         if (eng::Text* t = screens::LabelOf(bill->child(0) ? bill->child(0) : bill))
             t->setText(op::FormatNumber(op::Get(op::keys::MoneyCount), op::Get(op::keys::DecimalSwitchJ)));
-    if (gm->exchangeRoll) gm->exchangeRoll(FlyObj::Money, -1000.f, 0.4f, 0.1f);
+    gm->RollExchange(FlyObj::Money, -1000.f, 0.4f, 0.1f);
 
     // The level offer of every theme goes with the first level order.
     if (condition == ConditionType::Level)

@@ -49,7 +49,7 @@ protected:
             }
             gm->tipSelectCells.clear();
         }
-        gm->StarAct();
+        gm->RebuildBoard();
         engine->runFrames(30);  // slide-in done
     }
 

@@ -80,7 +80,7 @@ TEST_F(Board, RefusedMoveVibratesAndLogs) {
 TEST_F(Board, CoveringEveryBlockSolvesWhereverThePathEnds) {
     play(kLevel, kDest);
     int plans = 0;
-    gm->titlePlan = [&] { ++plans; };
+    gm->titlePlan.set(nullptr, [&] { ++plans; });
     const auto since = eng::Log::next();
     for (int id : {8, 7, 13}) enter(id);
     EXPECT_FALSE(gm->isStart);
@@ -195,7 +195,7 @@ TEST_F(Board, FirstTouchSwitchesTheTitleBar) {
     auto* area = panel->node()->GetComponentInChildren<StartArea60>();
     ASSERT_TRUE(area);
     int tops = 0;
-    gm->SetTopAct = [&] { ++tops; };
+    gm->SetTopAct.set(nullptr, [&] { ++tops; });
     eng::PointerEventData e;
     gm->isStart = false;
     area->OnPointerEnter(e);

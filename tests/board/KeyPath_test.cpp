@@ -79,7 +79,7 @@ TEST_F(KeyBoard, ArrowsDrawStepBackRefuseAndSolveLikeAFinger) {
     EXPECT_EQ(cellsOf(*gm), std::vector<int>{2});
 
     int plans = 0;
-    gm->titlePlan = [&] { ++plans; };
+    gm->titlePlan.set(nullptr, [&] { ++plans; });
     for (Dir d : {Dir::Up, Dir::Left, Dir::Up}) keypath::Step(d);
     EXPECT_FALSE(gm->isStart);
     EXPECT_EQ(cellsOf(*gm), (std::vector<int>{2, 8, 7, 13}));
@@ -96,7 +96,7 @@ TEST_F(KeyBoard, ReducedMotionShortensTheCompletionSpin) {
         op::Set(op::keys::ReducedMotion, reduced);
         play(kLevel, kDest);
         int plans = 0;
-        gm->titlePlan = [&] { ++plans; };
+        gm->titlePlan.set(nullptr, [&] { ++plans; });
         for (Dir d : {Dir::Up, Dir::Left, Dir::Up}) keypath::Step(d);
         ASSERT_FALSE(gm->isStart);
         engine->runFrames(25);

@@ -116,10 +116,10 @@ TEST_F(GameManagerTest, NextLevelAdvancesAndPoolsTheBoard) {
     gm->tipSelectLine.push_back(board->addChild("tip"));
     Set(keys::Stage, 6);
     std::vector<std::string> order;
-    gm->SetTopAct = [&] { order.push_back("top"); };
-    gm->TitleAct = [&] { order.push_back("title" + std::to_string(gm->levelIndex)); };
-    gm->StarAct += [&] { order.push_back("build"); };
-    gm->StarAct += [&] { order.push_back("slide"); };
+    gm->SetTopAct.set(nullptr, [&] { order.push_back("top"); });
+    gm->TitleAct.set(nullptr, [&] { order.push_back("title" + std::to_string(gm->levelIndex)); });
+    gm->StarAct.add(nullptr, [&] { order.push_back("build"); });
+    gm->StarAct.add(nullptr, [&] { order.push_back("slide"); });
 
     gm->NextLevel();  // no board node: the slide-out is skipped
 
@@ -144,7 +144,7 @@ TEST_F(GameManagerTest, NextLevelSlidesTheBoardOutFirst) {
     mp->setSize({640, 640});
     gm->moveParent = mp;
     int built = 0;
-    gm->StarAct = [&] { ++built; };
+    gm->StarAct.set(nullptr, [&] { ++built; });
     gm->NextLevel();
     engine->runFrames(9);  // 0.15 s: still moving out
     EXPECT_EQ(built, 0);

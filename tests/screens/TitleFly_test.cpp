@@ -42,7 +42,7 @@ TEST_F(TitleFlyTest, MoneyCountsInTheFixedFormatAndEndsInTheStoredOne) {
     money->setParent(title->node(), true);  // lifted above a dimming mask by the caller
     gm->btnClick = false;
 
-    gm->flyAct(FlyObj::Money, 2.5f, nullptr, 1.0f, 0.5f, false);
+    gm->FlyToTitle(FlyObj::Money, 2.5f, nullptr, 1.0f, 0.5f, false);
     engine->runFrames(30);
     const std::string mid = text(title->moneyBtn.get());
     EXPECT_EQ(mid.size() - mid.find('.'), 4u) << mid << ": three fixed decimals while counting";
@@ -57,7 +57,7 @@ TEST_F(TitleFlyTest, MoneyCountsInTheFixedFormatAndEndsInTheStoredOne) {
 
 TEST_F(TitleFlyTest, AmazonTruncatesWhileCountingAndShowsDecimalsAtTheEnd) {
     op::Set(op::keys::AmazonCount, 123.9f);
-    gm->flyAct(FlyObj::Amazon, 20.f, nullptr, 1.0f, 0.f, false);
+    gm->FlyToTitle(FlyObj::Amazon, 20.f, nullptr, 1.0f, 0.f, false);
     engine->runFrames(30);
     EXPECT_EQ(text(title->cardBtn.get()).find('.'), std::string::npos);
     engine->runFrames(40);

@@ -101,7 +101,7 @@ TEST_F(TitleWinTest, RewardUnderTheMinimumGoesOnBehindAnInterstitialShownOrNot) 
         SCOPED_TRACE(c.name);
         world(c.config, 150.5f);
         const std::uint64_t log = eng::Log::next(), calls = NativeCallLog::Next();
-        gm->titlePlan();
+        gm->ShowLevelPlan();
         engine->runFrames(60);
         EXPECT_EQ(gm->levelIndex, 2);
         EXPECT_FALSE(mgr->Cached(PUITYPE60::SettlementPanel60));
@@ -113,7 +113,7 @@ TEST_F(TitleWinTest, RewardUnderTheMinimumGoesOnBehindAnInterstitialShownOrNot) 
 TEST_F(TitleWinTest, RewardAtTheMinimumOpensTheSettlementInstead) {
     world(adsConfig(0), 150.f);
     const std::uint64_t calls = NativeCallLog::Next();
-    gm->titlePlan();
+    gm->ShowLevelPlan();
     engine->runFrames(5);
     EXPECT_TRUE(mgr->Cached(PUITYPE60::SettlementPanel60));
     EXPECT_EQ(gm->levelIndex, 1);

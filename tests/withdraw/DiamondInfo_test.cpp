@@ -31,10 +31,10 @@ protected:
         bar->setSizeDelta({400, 40});
         card->progressBar = eng::Ref<eng::Node>(bar);
         card->progressText = eng::Ref<eng::Text>(cardNode->addChild("Label")->AddComponent<eng::Text>());
-        gm->insufficientAct = [this](InsufficientType t, eng::Node*) { refused = t; };
-        gm->productAct = [this](InsufficientType, eng::Node*, int expend, int product) {
+        gm->insufficientAct.set(nullptr, [this](InsufficientType t, eng::Node*) { refused = t; });
+        gm->productAct.set(nullptr, [this](InsufficientType, eng::Node*, int expend, int product) {
             exchanged = std::pair{expend, product};
-        };
+        });
     }
     GameManager60* gm = nullptr;
     std::unique_ptr<eng::Node> cardNode;

@@ -120,7 +120,7 @@ TEST_F(DiamondPanelTest, OpenScreenLendsHooksAndContainersAndShowsSavedOrdersNew
     engine->runFrames(60);
     EXPECT_TRUE(gm->ordersPos.empty()) << "a closed screen takes its containers back";
     EXPECT_EQ(op::Get(op::keys::FirstGreenGift), 1);
-    EXPECT_TRUE(gm->exchangeRoll) << "the hooks stay for order creation";
+    EXPECT_FALSE(gm->exchangeRoll) << "the screen's hooks go with it";
 }
 
 TEST_F(DiamondPanelTest, RefusalTipShowsOverThePressedOfferOnScreen) {

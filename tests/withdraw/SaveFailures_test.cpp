@@ -44,8 +44,8 @@ protected:
 TEST_F(SaveFailures, AnExchangeThatCannotBeSavedTellsThePlayerAndGoesThroughOnTheNextPress) {
     std::vector<InsufficientType> refusals;
     int exchanges = 0;
-    gm->insufficientAct = [&](InsufficientType t, eng::Node*) { refusals.push_back(t); };
-    gm->productAct = [&](InsufficientType, eng::Node*, int, int) { ++exchanges; };
+    gm->insufficientAct.set(nullptr, [&](InsufficientType t, eng::Node*) { refusals.push_back(t); });
+    gm->productAct.set(nullptr, [&](InsufficientType, eng::Node*, int, int) { ++exchanges; });
     auto cardNode = eng::Node::create("Offer");
     auto* card = cardNode->AddComponent<DiamondInfo60>();
     card->conditionType = ConditionType::Coin;

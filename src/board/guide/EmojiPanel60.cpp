@@ -50,7 +50,7 @@ void EmojiPanel60::OnEnter() {
 }
 
 void EmojiPanel60::OnExit() {
-    if (GameManager60::Instance) GameManager60::Instance->SadToHappy = nullptr;
+    if (GameManager60::Instance) GameManager60::Instance->SadToHappy.clear();
     if (emojiImg && emojiImg->node()) eng::tween::kill(emojiImg->node());
     PUIBase60::OnExit();
 }
@@ -59,9 +59,9 @@ void EmojiPanel60::DataDeal() {
     dealt_ = true;
     if (GameManager60* gm = GameManager60::Instance) {
         eng::Ref<EmojiPanel60> self(this);
-        gm->SadToHappy = [self] {
+        gm->SadToHappy.set(this, [self] {
             if (self) self->SadToHappy();
-        };
+        });
     }
     Show();
 }

@@ -136,7 +136,7 @@ eng::Routine FirstGuidancePanel60::CloseRoutine() {
 
     auto arrive = [start] {
         if (GameManager60::Instance)
-            GameManager60::Instance->flyAct(FlyObj::Money, start, nullptr, 0.4f, 0.1f, false);
+            GameManager60::Instance->FlyToTitle(FlyObj::Money, start, nullptr, 0.4f, 0.1f, false);
     };
     // The coins land on the counter's fly target (its icon), or on the counter itself.
     co_await screens::FlyCoins(std::move(coins), eng::Ref<eng::Node>(target ? target : counter), arrive);

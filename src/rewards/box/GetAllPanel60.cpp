@@ -62,7 +62,7 @@ eng::Vec3 scatter() {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
 }
 void fly(FlyObj obj, float value, const PiecesSkin60::PiecesInfo* info) {
-    if (GameManager60* gm = GameManager60::Instance) gm->flyAct(obj, value, info, 0.4f, 0.1f, true);
+    if (GameManager60* gm = GameManager60::Instance) gm->FlyToTitle(obj, value, info, 0.4f, 0.1f, true);
 }
 BlockPropType60 typeOf(const BoxInfo& s, int i) {
     switch (i) {

@@ -120,7 +120,7 @@ TEST_F(EmojiTest, TheLastFaceOfASetIsNeverDrawn) {
         std::set<const eng::Sprite*> faces;
         std::set<std::string> texts;
         for (int i = 0; i < 300; ++i) {
-            gm->SadToHappy();  // the replay draws again
+            p->SadToHappy();  // the replay draws again
             faces.insert(p->emojiImg->sprite.get());
             if (type == EmojiType::Happy) texts.insert(said(p));
         }
@@ -163,13 +163,13 @@ TEST_F(EmojiTest, ReplayPlaysAgainOnlyWithTheCashEconomyOn) {
     EmojiPanel60* p = open();
     ASSERT_TRUE(p);
     engine->runFrames(70);
-    gm->SadToHappy();
+    p->SadToHappy();
     EXPECT_FLOAT_EQ(p->emojiImg->node()->localScale().x, 3) << "played from the start";
     engine->runFrames(70);
     EXPECT_TRUE(isOpen()) << "the replay restarted the timeline";
 
     currencyOn = false;
-    gm->SadToHappy();
+    p->SadToHappy();
     engine->runFrames(1);
     EXPECT_FALSE(isOpen());
 }

@@ -176,10 +176,10 @@ TEST_F(Gift, ClaimPaysTheStartingBalanceOnceHoweverOftenItIsTapped) {
     data->m_diamondInitial = 9500;
     op::Set(op::keys::MoneyCount, 12.5f);
     std::vector<float> flights;
-    gm->flyAct = [&](FlyObj o, float v, const PiecesSkin60::PiecesInfo*, float, float, bool) {
+    gm->flyAct.set(nullptr, [&](FlyObj o, float v, const PiecesSkin60::PiecesInfo*, float, float, bool) {
         EXPECT_EQ(o, FlyObj::Money);
         flights.push_back(v);
-    };
+    });
     FirstGuidancePanel60* p = open();
     EXPECT_EQ(p->diamondText->GetComponent<eng::Text>()->text, "+9000");
     engine->runFrames(90);  // the opening, after which the button answers

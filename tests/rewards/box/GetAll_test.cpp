@@ -66,14 +66,13 @@ protected:
         mgr->OpenUI(PUITYPE60::TitlePanel60);
 
         // Recorded after the title bar's own flight, so its buttons still come home.
-        auto titleFly = gm->flyAct;
-        gm->flyAct = [this, titleFly](FlyObj o, float v, const PiecesSkin60::PiecesInfo* p, float t,
-                                      float pause, bool bury) {
-            flights.push_back({o, v, p ? std::optional<int>(p->index) : std::nullopt});
-            if (p) pieceCounts.push_back(p->num);
-            if (o == FlyObj::Debris) prizeSizeInFlight = gm->targetDebris->parent()->rectSize();
-            if (titleFly) titleFly(o, v, p, t, pause, bury);
-        };
+        gm->flyAct.add(nullptr,
+                       [this](FlyObj o, float v, const PiecesSkin60::PiecesInfo* p, float, float, bool) {
+                           flights.push_back({o, v, p ? std::optional<int>(p->index) : std::nullopt});
+                           if (p) pieceCounts.push_back(p->num);
+                           if (o == FlyObj::Debris)
+                               prizeSizeInFlight = gm->targetDebris->parent()->rectSize();
+                       });
         CommonEvent60::Events().AddEventListener(CommonEventField60::BoxClose, boxClose);
     }
     void TearDown() override {
