@@ -28,6 +28,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameChild.h"
+
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -143,71 +145,23 @@ using Json = nlohmann::json;
 // The game in a child process, driven line by line over its automation pipe.
 class Game {
 public:
-    Game(bool headless, const std::string& dataDir) {
-        int toGame[2], fromGame[2];
-        if (pipe(toGame) != 0 || pipe(fromGame) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(toGame[0], 0);
-            dup2(fromGame[1], 1);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            if (devnull >= 0) dup2(devnull, 2);
-            close(toGame[1]);
-            close(fromGame[0]);
-            const std::string assets = std::string(ONEPATH_SOURCE_DIR) + "/assets";
-            std::vector<const char*> argv{
-                ONEPATH_GAME, "--automation", "--assets", assets.c_str(), "--seed",
-                "1",          "--lang",       "en",       "--data-dir",   dataDir.c_str()};
-            if (headless) argv.push_back("--headless");
-            argv.push_back(nullptr);
-            execv(ONEPATH_GAME, const_cast<char* const*>(argv.data()));
-            _exit(127);
-        }
-        close(toGame[0]);
-        close(fromGame[1]);
-        in_ = toGame[1];
-        out_ = fdopen(fromGame[0], "r");
-    }
-    ~Game() {
-        if (in_ >= 0) close(in_);
-        if (out_) fclose(out_);
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool alive() const { return pid_ > 0 && out_; }
-    Json send(const Json& command) {
-        const std::string line = command.dump() + "\n";
-        if (!alive() || write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
-        std::string answer;
-        for (int ch; (ch = fgetc(out_)) != EOF && ch != '\n';) answer.push_back(static_cast<char>(ch));
-        return Json::parse(answer, nullptr, false);
-    }
-    Resident memory() const { return resident("/proc/" + std::to_string(pid_) + "/status"); }
-    pid_t pid() const { return pid_; }
+    Game(bool headless, const std::string& dataDir)
+        : child_(dataDir, headless ? std::vector<std::string>{"--headless"} : std::vector<std::string>{}) {}
+    bool alive() const { return child_.alive(); }
+    Json send(const Json& command) { return child_.send(command); }
+    Resident memory() const { return resident("/proc/" + std::to_string(child_.pid()) + "/status"); }
+    pid_t pid() const { return child_.pid(); }
 
 private:
-    pid_t pid_ = -1;
-    int in_ = -1;
-    FILE* out_ = nullptr;
+    GameChild child_;
 };
 
 Json cmd(const char* name, Json args = Json::object()) {
-    args["cmd"] = name;
-    return args;
+    return GameChild::cmd(name, std::move(args));
 }
 
 std::vector<int> solution(int level) {
-    const auto file = std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" /
-                      ("level" + std::to_string(level) + ".json");
-    const Json j = Json::parse(std::ifstream(file), nullptr, false);
-    std::vector<int> path;
-    if (j.is_discarded()) return path;
-    for (auto it = j["blockIndex"].rbegin(); it != j["blockIndex"].rend(); ++it)
-        path.push_back(it->get<int>());
-    path.push_back(j["destIndex"].get<int>());
-    return path;
+    return shippedSolution(level);
 }
 
 bool panelOpen(const Json& state, const std::string& kind) {
