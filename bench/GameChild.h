@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShippedLevels.h"
+
 class GameChild {
 public:
     using Json = nlohmann::json;
@@ -41,6 +43,7 @@ public:
             close(fromGame[0]);
             for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
             std::vector<char*> argv;
+            argv.reserve(words.size() + 1);
             for (std::string& w : words) argv.push_back(w.data());
             argv.push_back(nullptr);
             execv(ONEPATH_GAME, argv.data());
@@ -109,16 +112,3 @@ private:
     int in_ = -1;
     FILE* out_ = nullptr;
 };
-
-// The stored solution of a shipped level: start cell first, through "blockIndex" back to "destIndex".
-inline std::vector<int> shippedSolution(int level) {
-    const auto file = std::filesystem::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" /
-                      ("level" + std::to_string(level) + ".json");
-    const auto j = nlohmann::json::parse(std::ifstream(file), nullptr, false);
-    std::vector<int> path;
-    if (j.is_discarded()) return path;
-    for (auto it = j["blockIndex"].rbegin(); it != j["blockIndex"].rend(); ++it)
-        path.push_back(it->get<int>());
-    path.push_back(j["destIndex"].get<int>());
-    return path;
-}

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedLevels.h"
 #include "app/GameAutomation.h"
 #include "app/GameComponents.h"
 #include "engine/audio/Audio.h"
@@ -55,17 +56,8 @@ Json waitLevel(int level) {
     return cmd("wait", {{"until", {{"pref", "LevelIndex"}, {"equals", level}}}, {"timeout", 30}});
 }
 
-// The stored solution of a shipped level: start cell first, through "blockIndex" back to "destIndex".
 std::vector<int> solution(int level) {
-    const auto file = fs::path(ONEPATH_SOURCE_DIR) / "assets/StreamingAssets/Map" /
-                      ("level" + std::to_string(level) + ".json");
-    const Json j = Json::parse(std::ifstream(file), nullptr, false);
-    std::vector<int> path;
-    if (j.is_discarded()) return path;
-    for (auto it = j["blockIndex"].rbegin(); it != j["blockIndex"].rend(); ++it)
-        path.push_back(it->get<int>());
-    path.push_back(j["destIndex"].get<int>());
-    return path;
+    return shippedSolution(level);
 }
 
 std::vector<Json> solveAndSettle(int level) {
