@@ -17,6 +17,7 @@
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
 #include "sdk/BuryPoint60.h"
+#include "sdk/SDKManager.h"
 #include "sdk/Sdk.h"
 #include "ui/Accessibility60.h"
 #include "ui/PUIAni60.h"
@@ -148,7 +149,7 @@ void InquriyGetSkinPanel60::Confirm() {
         return;
     }
     eng::Ref<InquriyGetSkinPanel60> self(this);
-    requestRewardAd(
+    SDKManager::OnAdClick(
         RewardAdsType::getExtraSkin,
         [self] {
             if (self) self->Grant();

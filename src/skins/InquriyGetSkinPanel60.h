@@ -43,12 +43,6 @@ public:
     float m_getNum = 0;
     bool isCofirm = false;
 
-    // Ad requests, replaceable so that tests can answer them; the ads manager by default.
-    std::function<void(RewardAdsType, Action, Action)> requestRewardAd = [](RewardAdsType t, Action ok,
-                                                                            Action fail) {
-        AdsManager::OnAdClick(t, std::move(ok), std::move(fail));
-    };
-
     using PUIBase60::Init;
     void OnEnter() override;
     void OnExit() override;

@@ -24,6 +24,7 @@
 #include "game/FixtureComponents.h"
 #include "game/GameManager60.h"
 #include "game/GameServices.h"
+#include "sdk/ads/AdsManager.h"
 #include "ui/PUIManager60.h"
 #include "ui/PUIRoot60.h"
 
@@ -47,6 +48,7 @@ protected:
         GameServices::get().gameCurrencyOn = [this] { return currencyOn; };
     }
     void TearDown() override {
+        AdsManager::SetStandInsForTest({}, {});  // ads a test answered go back to the positions
         engine.reset();
         data.reset();
         eng::Prefs::close();

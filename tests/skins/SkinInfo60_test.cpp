@@ -15,6 +15,7 @@
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
 #include "sdk/Sdk.h"
+#include "sdk/ads/AdsManager.h"
 #include "skins/InquriyGetSkinPanel60.h"
 #include "skins/SkinPanel60.h"
 
@@ -82,12 +83,13 @@ protected:
     // The claim dialog as the card opens it, its ad answered by `adPays`.
     InquriyGetSkinPanel60* dialog(SkinInfo60* c) {
         c->Claim();
-        auto* p = openPanel<InquriyGetSkinPanel60>("InquriyGetSkinPanel60", [this](InquriyGetSkinPanel60& q) {
-            q.requestRewardAd = [this](RewardAdsType type, Action ok, Action fail) {
+        AdsManager::SetStandInsForTest(
+            [this](RewardAdsType type, Action ok, Action fail) {
                 asked.push_back(type);
                 adPays ? ok() : fail();
-            };
-        });
+            },
+            {});
+        auto* p = openPanel<InquriyGetSkinPanel60>("InquriyGetSkinPanel60");
         engine->runFrames(60);  // the opening has played: the buttons answer
         return p;
     }

@@ -24,6 +24,7 @@
 #include "game/ScreenFlow.h"
 #include "game/data/DataManager60.h"
 #include "sdk/BuryPoint60.h"
+#include "sdk/SDKManager.h"
 #include "state/PrefKey.h"
 #include "ui/PUIAni60.h"
 #include "ui/PUIManager60.h"
@@ -249,7 +250,7 @@ void BoxPanel60::OpenBox(int index) {
     }
     screens::Click();
     pendingAdBox_ = index;
-    requestRewardAd(
+    SDKManager::OnAdClick(
         RewardAdsType::getExtraBox,
         [self, index] {
             // One reward opens one box: a repeated or late grant opens nothing more.
@@ -385,7 +386,7 @@ void BoxPanel60::Close() {
     auto next = [self] {
         if (self) self->Continue();
     };
-    requestFullAd(FullAdsType::abandonExtraBox, next, next);
+    SDKManager::OnAdClick(FullAdsType::abandonExtraBox, next, next);
     // An interstitial answers inside the request; one that cannot be placed must not strand the
     // player on the solved board.
     if (!continued_) Continue();

@@ -52,16 +52,6 @@ public:
     bool m_click = true;    // a box press is accepted
     bool isConfirm = true;  // closing is accepted
 
-    // Ad requests, replaceable so that tests can answer them; the ads manager by default.
-    std::function<void(RewardAdsType, Action, Action)> requestRewardAd = [](RewardAdsType t, Action ok,
-                                                                            Action fail) {
-        AdsManager::OnAdClick(t, std::move(ok), std::move(fail));
-    };
-    std::function<void(FullAdsType, Action, Action)> requestFullAd = [](FullAdsType t, Action ok,
-                                                                        Action fail) {
-        AdsManager::OnAdClick(t, std::move(ok), std::move(fail));
-    };
-
     using PUIBase60::Init;
     void OnEnter() override;
     void OnExit() override;

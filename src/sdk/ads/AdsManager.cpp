@@ -22,6 +22,16 @@ std::function<void()>& rewardFailedHook() {
     return h;
 }
 
+AdsManager::RewardedStandIn& rewardedStandIn() {
+    static AdsManager::RewardedStandIn f;
+    return f;
+}
+
+AdsManager::InterstitialStandIn& interstitialStandIn() {
+    static AdsManager::InterstitialStandIn f;
+    return f;
+}
+
 // The caller's fail action, told first to the hook.
 Action withFailNotice(Action fail) {
     return [fail = std::move(fail)] {
@@ -92,6 +102,11 @@ void AdsManager::SetAdTimesHook(std::function<void()> hook) {
 
 void AdsManager::SetRewardFailedHook(std::function<void()> hook) {
     rewardFailedHook() = std::move(hook);
+}
+
+void AdsManager::SetStandInsForTest(RewardedStandIn rewarded, InterstitialStandIn interstitial) {
+    rewardedStandIn() = std::move(rewarded);
+    interstitialStandIn() = std::move(interstitial);
 }
 
 void AdsManager::InitOpenAds() {
@@ -175,7 +190,9 @@ void AdsManager::OnUIShow(RewardAdsType adsType, const AdEvent* adEvent) {
     }
 }
 
-void AdsManager::OnAdClick(FullAdsType adsType, Action rewardAction, Action, const AdEvent* adEvent) {
+void AdsManager::OnAdClick(FullAdsType adsType, Action rewardAction, Action failAction,
+                           const AdEvent* adEvent) {
+    if (auto standIn = interstitialStandIn()) return standIn(adsType, rewardAction, failAction);
     if (!configured()) {
         run(rewardAction);
         setAdTimes();
@@ -197,6 +214,7 @@ void AdsManager::OnAdClick(FullAdsType adsType, Action rewardAction, Action, con
 
 void AdsManager::OnAdClick(RewardAdsType adsType, Action rewardAction, Action failAction,
                            const AdEvent* adEvent) {
+    if (auto standIn = rewardedStandIn()) return standIn(adsType, rewardAction, failAction);
     if (!configured()) {
         run(rewardAction);
         setAdTimes();
@@ -218,6 +236,7 @@ void AdsManager::OnAdClick(RewardAdsType adsType, Action rewardAction, Action fa
 }
 
 void AdsManager::ResetForTest() {
+    SetStandInsForTest({}, {});
     ServerIdName.clear();
     bannerAd.reset();
     openAd.reset();

@@ -56,6 +56,14 @@ public:
     // sets it). Interstitials never call it.
     static void SetRewardFailedHook(std::function<void()> hook);
 
+    // Stand-ins for the native layer's answer, for tests of the screens that ask for ads: while
+    // one is set, every request of that kind goes to it (the purpose, the reward and the fail
+    // action) instead of the positions; empty functions put the positions back. Screens never
+    // set them: they all ask through OnAdClick.
+    using RewardedStandIn = std::function<void(RewardAdsType, Action, Action)>;
+    using InterstitialStandIn = std::function<void(FullAdsType, Action, Action)>;
+    static void SetStandInsForTest(RewardedStandIn rewarded, InterstitialStandIn interstitial);
+
     // Drops positions and state (tests and tools).
     static void ResetForTest();
 

@@ -11,6 +11,7 @@
 #include "game/GameFixture.h"
 #include "game/data/DataManager60.h"
 #include "rewards/box/BoxPanel60.h"
+#include "sdk/ads/AdsManager.h"
 #include "state/PrefKey.h"
 
 namespace {
@@ -26,22 +27,33 @@ protected:
         ASSERT_TRUE(DataManager60::Instance);
     }
 
+    // The ads' answers from now on, in place of the native layer.
+    static void answerAds(AdsManager::RewardedStandIn rewarded,
+                          AdsManager::InterstitialStandIn interstitial) {
+        AdsManager::SetStandInsForTest(std::move(rewarded), std::move(interstitial));
+    }
+    static inline const AdsManager::RewardedStandIn rewardedPay = [](RewardAdsType, Action ok, Action) {
+        ok();
+    };
+    static inline const AdsManager::InterstitialStandIn interstitialsPay = [](FullAdsType, Action ok,
+                                                                              Action) { ok(); };
+
     // The screen as the settlement opens it, with its ads answered by the test.
     BoxPanel60* open() {
-        auto* p = openPanel<BoxPanel60>("BoxPanel60", [this](BoxPanel60& b) {
-            EXPECT_EQ(b.UIType, PUITYPE60::BoxPanel60);
-            b.requestRewardAd = [this](RewardAdsType type, Action ok, Action fail) {
+        answerAds(
+            [this](RewardAdsType type, Action ok, Action fail) {
                 rewarded.push_back(type);
                 if (adFails)
                     fail();
                 else
                     ok();
-            };
-            b.requestFullAd = [this](FullAdsType type, Action ok, Action) {
+            },
+            [this](FullAdsType type, Action ok, Action) {
                 interstitials.push_back(type);
                 ok();
-            };
-        });
+            });
+        auto* p = openPanel<BoxPanel60>("BoxPanel60",
+                                        [](BoxPanel60& b) { EXPECT_EQ(b.UIType, PUITYPE60::BoxPanel60); });
         return p;
     }
     // Presses box `i` and lets its opening run to the end.
@@ -150,7 +162,7 @@ TEST_F(BoxPanelTest, ClosingWaitsForABoxThatIsStillPayingOut) {
     BoxPanel60* p = open();
     openBox(p, 0);
     Action grant;
-    p->requestRewardAd = [&](RewardAdsType, Action ok, Action) { grant = ok; };
+    answerAds([&](RewardAdsType, Action ok, Action) { grant = ok; }, interstitialsPay);
     p->openBtn[1]->onClick.Invoke();
     engine->runFrames(150);  // the ad is still playing when the close gate opens
     const float points = op::Get(op::keys::AmazonCount);
@@ -181,7 +193,7 @@ TEST_F(BoxPanelTest, LeavingAfterOnlyTheFreeBoxShowsAnInterstitial) {
 
 TEST_F(BoxPanelTest, LeavingMovesOnEvenWhenNoInterstitialAnswers) {
     BoxPanel60* p = open();
-    p->requestFullAd = [](FullAdsType, Action, Action) {};  // a purpose the ads do not know
+    answerAds(rewardedPay, [](FullAdsType, Action, Action) {});  // an interstitial that never answers
     openBox(p, 0);
     engine->runFrames(30);
     p->Close();
@@ -225,7 +237,7 @@ TEST_F(BoxPanelTest, EachOpenedBoxPaysItsSetOnce) {
     BoxPanel60* p = open();
     float amazon = 0, money = op::Get(op::keys::MoneyCount), owned = pieces();
     Action grant;
-    p->requestRewardAd = [&](RewardAdsType, Action ok, Action) { grant = ok; };
+    answerAds([&](RewardAdsType, Action ok, Action) { grant = ok; }, interstitialsPay);
     for (int i = 0; i < 3; ++i) {
         if (i == 0)
             p->openBtn[0]->onClick.Invoke();
