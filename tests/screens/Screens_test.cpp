@@ -14,7 +14,7 @@
 #include "screens/MenuPanel60.h"
 #include "screens/TitlePanel60.h"
 #include "ui/PUIBase60.h"
-#include "ui/ShippedPanels.h"
+#include "app/ShippedPanels.h"
 
 namespace {
 

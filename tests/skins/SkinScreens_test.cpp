@@ -18,7 +18,7 @@
 #include "skins/SkinInfo60.h"
 #include "skins/SkinPanel60.h"
 #include "ui/PUIBase60.h"
-#include "ui/ShippedPanels.h"
+#include "app/ShippedPanels.h"
 
 namespace {
 

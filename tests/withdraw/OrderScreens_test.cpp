@@ -21,7 +21,7 @@
 #include "game/ScreenFlow.h"
 #include "orders/OrderManager60.h"
 #include "state/PrefKey.h"
-#include "ui/ShippedPanels.h"
+#include "app/ShippedPanels.h"
 #include "withdraw/CashExplainPanel60.h"
 #include "withdraw/GetUsdPanel60.h"
 #include "withdraw/OrderCreate60.h"
