@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameComponents.h"
+#include "app/ShippedPanels.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -14,7 +15,6 @@
 #include "screens/MenuPanel60.h"
 #include "screens/TitlePanel60.h"
 #include "ui/PUIBase60.h"
-#include "app/ShippedPanels.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameComponents.h"
+#include "app/ShippedPanels.h"
 #include "common/localization/Localization.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
@@ -18,7 +19,6 @@
 #include "skins/SkinInfo60.h"
 #include "skins/SkinPanel60.h"
 #include "ui/PUIBase60.h"
-#include "app/ShippedPanels.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/GameComponents.h"
+#include "app/ShippedPanels.h"
 #include "common/localization/Localization.h"
 #include "economy/CashOutState.h"
 #include "engine/prefs/Prefs.h"
@@ -21,7 +22,6 @@
 #include "game/ScreenFlow.h"
 #include "orders/OrderManager60.h"
 #include "state/PrefKey.h"
-#include "app/ShippedPanels.h"
 #include "withdraw/CashExplainPanel60.h"
 #include "withdraw/GetUsdPanel60.h"
 #include "withdraw/OrderCreate60.h"
