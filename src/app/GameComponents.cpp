@@ -15,24 +15,12 @@
 #include "common/localization/LocalizationText.h"
 #include "devtools/DemoPanel60.h"
 #include "devtools/TestPanel65.h"
-#include "economy/AwardGameTypes60.h"
-#include "economy/Data60.h"
-#include "engine/audio/Audio.h"
-#include "engine/fx/SkeletonAnimation.h"
 #include "engine/render/RTL.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "engine/ui/UIComponents.h"
-#include "game/AdaptiveScreen60.h"
-#include "game/AudioManager60.h"
-#include "game/ClickEffect60.h"
-#include "game/GameManager60.h"
+#include "game/GameLayerComponents.h"
 #include "game/GameServices.h"
-#include "game/LogicManager60.h"
-#include "game/data/DataManager60.h"
-#include "game/data/TimeTool60.h"
 #include "gifts/GiftMove60.h"
 #include "gifts/GiftPanel60.h"
-#include "orders/OrderManager60.h"
 #include "rewards/box/BoxPanel60.h"
 #include "rewards/box/GetAllPanel60.h"
 #include "screens/AgreementPanel60.h"
@@ -51,9 +39,6 @@
 #include "skins/InquriyGetSkinPanel60.h"
 #include "skins/SkinInfo60.h"
 #include "skins/SkinPanel60.h"
-#include "ui/PUIAni60.h"
-#include "ui/PUIManager60.h"
-#include "ui/PUIRoot60.h"
 #include "withdraw/CashExplainPanel60.h"
 #include "withdraw/DiamondInfo60.h"
 #include "withdraw/DiamondPanel60.h"
@@ -67,25 +52,8 @@ namespace {
 
 using eng::ComponentRegistry;
 
-// The economy's and the stored state's services, created by the start-up templates.
-void registerServices() {
-    ComponentRegistry::add<Data60>("Data60");
-    ComponentRegistry::add<AwardGameTypes60>("AwardGameTypes60");
-    ComponentRegistry::add<OrderManager60>("OrderManager60");
-    ComponentRegistry::add<DataManager60>("DataManager60");
-    ComponentRegistry::add<TimeTool60>("TimeTool60");
-    ComponentRegistry::add<GameManager60>("GameManager60");
-    ComponentRegistry::add<LogicManager60>("LogicManager60");
-    ComponentRegistry::add<AudioManager60>("AudioManager60");
-    ComponentRegistry::add<AdaptiveScreen60>("AdaptiveScreen60");
-    ComponentRegistry::add<ClickEffect60>("ClickEffect60");
-}
-
-// The panel framework and the board.
+// The board.
 void registerBoard() {
-    ComponentRegistry::add<PUIRoot60>("PUIRoot60");
-    ComponentRegistry::add<PUIManager60>("PUIManager60");
-    ComponentRegistry::add<PUIAni60>("PUIAni60");
     ComponentRegistry::add<BlockInfo60>("BlockInfo60");
     ComponentRegistry::add<DestinationBlock60>("DestinationBlock60");
     ComponentRegistry::add<StartArea60>("StartArea60");
@@ -155,10 +123,7 @@ void registerGifts() {
 }  // namespace
 
 void RegisterGameComponents() {
-    eng::registerUiComponents();
-    eng::registerFxComponents();
-    if (!eng::Resources::hasLoader<eng::AudioClip>()) eng::registerAudioLoader();
-    registerServices();
+    RegisterGameLayerComponents();
     registerBoard();
     registerScreens();
     registerDevTools();

@@ -117,6 +117,17 @@ bool saysNotSaved(const Json& findAnswer) {
     return false;
 }
 
+// One run that leaves a player past the first screens with 10000 dollars, 2500 points and no
+// free gift taken, then quits.
+void settle(GameClient& g) {
+    ASSERT_TRUE(g.start());
+    ASSERT_TRUE(g.toBoard());
+    for (const Json& a : g.send(std::vector<Json>{setInt("FirstGreenGift", 1), setFloat("MoneyCount", 10000),
+                                                  setFloat("AmazonCount", 2500), setInt("FreeTimer", 0)}))
+        ASSERT_EQ(field(a, "ok"), true) << a.dump();
+    ASSERT_EQ(g.quit(), 0);
+}
+
 TEST(PayFaultsE2E, AFailingWriteAtAPayingTapShowsNothingAsDoneAndKeepsNothingOfIt) {
     struct Fault {
         const char* flag;
@@ -128,13 +139,7 @@ TEST(PayFaultsE2E, AFailingWriteAtAPayingTapShowsNothingAsDoneAndKeepsNothingOfI
             GameClient g("pay_faults");
             const fs::path flag = g.root() / "failing";
             ::setenv(fault.flag, flag.c_str(), 1);
-            ASSERT_TRUE(g.start());
-            ASSERT_TRUE(g.toBoard());
-            for (const Json& a :
-                 g.send(std::vector<Json>{setInt("FirstGreenGift", 1), setFloat("MoneyCount", 10000),
-                                          setFloat("AmazonCount", 2500), setInt("FreeTimer", 0)}))
-                ASSERT_EQ(field(a, "ok"), true) << a.dump();
-            ASSERT_EQ(g.quit(), 0);
+            ASSERT_NO_FATAL_FAILURE(settle(g));
 
             ASSERT_TRUE(g.start());
             ASSERT_TRUE(g.toBoard());
@@ -210,13 +215,7 @@ TEST(PayFaultsE2E, APowerLossAtAnySyncOfAPayingTapLeavesTheActionWholeOrAbsent) 
     for (const PayingScreen& s : screens()) {
         SCOPED_TRACE(s.name);
         GameClient g("pay_power_loss");
-        ASSERT_TRUE(g.start());
-        ASSERT_TRUE(g.toBoard());
-        for (const Json& a :
-             g.send(std::vector<Json>{setInt("FirstGreenGift", 1), setFloat("MoneyCount", 10000),
-                                      setFloat("AmazonCount", 2500), setInt("FreeTimer", 0)}))
-            ASSERT_EQ(field(a, "ok"), true) << a.dump();
-        ASSERT_EQ(g.quit(), 0);
+        ASSERT_NO_FATAL_FAILURE(settle(g));
         const fs::path data = g.root() / "data", settled = g.root() / "settled";
         fs::copy(data, settled, fs::copy_options::recursive);
         ASSERT_TRUE(g.start());

@@ -105,14 +105,19 @@ TEST(SaveSetE2E, ASecondGameOnTheFolderRefusesAndWritesNothing) {
     EXPECT_EQ(first.quit(), 0);
 }
 
+// Runs SQL on the store file `db` as an outside program would.
+void runSql(const fs::path& db, const char* text) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(h, text, nullptr, nullptr, nullptr), SQLITE_OK) << text;
+    sqlite3_close(h);
+}
+
 TEST(SaveSetE2E, ADamagedStoreNeverCostsThePiecesOrOrders) {
     const auto truncate = [](const fs::path& db) { fs::resize_file(db, fs::file_size(db) / 2 + 100); };
     const auto sql = [](const fs::path& db, const char* text) {
         fs::remove(db);
-        sqlite3* h = nullptr;
-        ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(h, text, nullptr, nullptr, nullptr), SQLITE_OK) << text;
-        sqlite3_close(h);
+        runSql(db, text);
     };
     struct Case {
         const char* name;
@@ -175,12 +180,7 @@ TEST(SaveSetE2E, ADamagedStoreNeverCostsThePiecesOrOrders) {
 // A store that opens but lost rows (a lost log takes every commit never checkpointed): the
 // player's files stay, and the welcome gift is not paid a second time.
 TEST(SaveSetE2E, AStoreWithoutRowsKeepsThePlayersFilesAndPaysNoSecondGift) {
-    const auto sql = [](const fs::path& db, const char* text) {
-        sqlite3* h = nullptr;
-        ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(h, text, nullptr, nullptr, nullptr), SQLITE_OK) << text;
-        sqlite3_close(h);
-    };
+    const auto sql = runSql;
     struct Case {
         const char* name;
         const char* lost;
