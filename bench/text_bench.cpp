@@ -32,9 +32,11 @@ TextParams params() {
     return p;
 }
 
-// 60 labels asking the engine every frame (served from the content cache).
+// 60 labels asking the engine every frame (served from the content cache, given room for
+// them: the game's labels hold their blocks and ask again only when their text changes).
 void BM_SixtyStaticLabels_CacheHit(benchmark::State& state) {
     auto& e = TextEngine::instance();
+    e.setCacheBudget(std::size_t(16) << 20);
     const auto texts = labelTexts();
     const TextParams p = params();
     std::vector<TextBlockPtr> keep;
@@ -43,6 +45,7 @@ void BM_SixtyStaticLabels_CacheHit(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& t : texts) benchmark::DoNotOptimize(e.layout(t, 30, {1, 1, 1, 1}, p));
     }
+    e.setCacheBudget(TextEngine::kDefaultCacheBudget);
 }
 BENCHMARK(BM_SixtyStaticLabels_CacheHit)->Unit(benchmark::kMicrosecond);
 

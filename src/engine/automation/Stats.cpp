@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <string>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -42,6 +45,11 @@ void statsCommand(const Json&, Json& a) {
     a["textBlocks"] = text::TextEngine::instance().cacheSize();
     a["textBytes"] = text::TextEngine::instance().cacheBytes();
     a["residentBytes"] = residentBytes();
+#ifdef __GLIBC__
+    const struct mallinfo2 heap = mallinfo2();
+    a["heapInUse"] = heap.uordblks + heap.hblkhd;
+    a["heapFree"] = heap.fordblks;
+#endif
 }
 
 }  // namespace eng::automation

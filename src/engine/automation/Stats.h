@@ -8,6 +8,8 @@
 //   rasterBytes      SVG rasters still in memory, not yet uploaded
 //   textBlocks, textBytes  the text layout cache
 //   residentBytes    the process's resident memory (0 where the system does not say)
+//   heapInUse, heapFree  bytes the allocator has handed out, and those it keeps free for
+//                    later (glibc only)
 
 #include "engine/automation/Driver.h"
 

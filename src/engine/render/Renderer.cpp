@@ -7,6 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -21,6 +24,18 @@ namespace {
 
 Renderer* g_current = nullptr;
 std::vector<Renderer*> g_live;  // main thread only, as drawing is
+
+// A window draws what the screen shows at least once a second (see App::draw), so two seconds
+// without a draw means a picture is off screen.
+constexpr std::size_t kWindowTextureBudget = std::size_t(4) << 20;
+constexpr std::chrono::milliseconds kWindowKeepDrawn{2000};
+
+// Returns the free pages of the heap to the system (glibc keeps them otherwise).
+void releaseFreedHeap() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // Whether a surface covers a good part of the screen with no transparent pixel: such pictures
 // (backdrops) are worth copying without blending. Small ones are not worth the check.
@@ -181,6 +196,7 @@ std::unique_ptr<Renderer> Renderer::create(const Options& options) {
             Log::errorf("Renderer: cannot create a renderer: {}", SDL_GetError());
             return nullptr;
         }
+        r->setTextureBudget(kWindowTextureBudget, kWindowKeepDrawn);
     } else {
         r->target_ =
             SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -246,6 +262,7 @@ void Renderer::mixPrint(const void* data, std::size_t size) {
 
 void Renderer::beginFrame(gfx::Color clear) {
     if (printed(clear)) return;
+    frameTime_ = std::chrono::steady_clock::now();
     stats_ = {};
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -274,15 +291,26 @@ void Renderer::purge() {
         const auto it = scan_++;
         if (!it->alwaysAlive && it->owner.expired()) drop(it);
     }
-    while (textureBytes_ > textureBudget_ && !lru_.empty() && lru_.front().lastFrame + 1 < frame_) {
+    while (textureBytes_ > textureBudget_ && !lru_.empty() && lru_.front().lastFrame + 1 < frame_ &&
+           frameTime_ - lru_.front().lastDrawn >= keepDrawn_) {
         drop(lru_.begin());
         ++evictions_;
+    }
+    // Freed textures leave holes in the heap that the allocator keeps; a window hands them back
+    // once a few megabytes have gone, at most every few seconds (trimming walks the heap).
+    constexpr std::size_t kTrimAfter = std::size_t(2) << 20;
+    constexpr auto kTrimEvery = std::chrono::seconds(5);
+    if (window_ && droppedSinceTrim_ >= kTrimAfter && frameTime_ - trimmedAt_ >= kTrimEvery) {
+        releaseFreedHeap();
+        droppedSinceTrim_ = 0;
+        trimmedAt_ = frameTime_;
     }
     ++frame_;
 }
 
 SDL_Texture* Renderer::touch(Lru::iterator it) {
     it->lastFrame = frame_;
+    it->lastDrawn = frameTime_;
     lru_.splice(lru_.end(), lru_, it);
     return it->texture;
 }
@@ -297,6 +325,7 @@ void Renderer::drop(Lru::iterator it) {
     }
     SDL_DestroyTexture(it->texture);
     textureBytes_ -= it->bytes;
+    droppedSinceTrim_ += it->bytes;
     cache_.erase(it->key);
     lru_.erase(it);
 }
@@ -328,8 +357,9 @@ std::vector<std::pair<int, int>> Renderer::lastFrameTextureSizes() {
     return sizes;
 }
 
-void Renderer::setTextureBudget(std::size_t bytes) {
+void Renderer::setTextureBudget(std::size_t bytes, std::chrono::milliseconds keepDrawn) {
     textureBudget_ = bytes;
+    keepDrawn_ = keepDrawn;
 }
 
 SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::weak_ptr<const void> owner,
@@ -363,8 +393,8 @@ SDL_Texture* Renderer::surfaceTexture(SDL_Surface* surface, CacheKey key, std::w
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     ++stats_.textureUploads;
     const std::size_t bytes = static_cast<std::size_t>(surface->w) * surface->h * 4;
-    lru_.push_back(
-        CacheEntry{key, tex, std::move(owner), alwaysAlive, surface->w, surface->h, bytes, frame_});
+    lru_.push_back(CacheEntry{key, tex, std::move(owner), alwaysAlive, surface->w, surface->h, bytes, frame_,
+                              frameTime_});
     cache_[key] = std::prev(lru_.end());
     textureBytes_ += bytes;
     if (key.w > 0 && key.slices == 0) vectorSizes_[key.id].emplace_back(key.w, key.h);

@@ -8,8 +8,11 @@
 // recently drawn first. A vector sprite's raster is released once uploaded (the texture holds
 // the pixels). At the end of each frame a few entries are checked for a sprite or text block
 // that is gone, and while the cache is over its byte budget the least recently drawn textures
-// go (never one drawn in this frame or the one before, so a busy screen cannot thrash); the
-// pictures of closed panels are the least recently drawn, so they go first.
+// go (never one drawn in this frame or the one before, nor, in a window, one drawn in the last
+// two seconds, so a busy screen or an animation cannot thrash); the pictures of closed panels
+// and the in-between sizes of finished animations are the least recently drawn, so they go
+// first. A window keeps a small budget: beyond what the screen draws it holds only a few
+// recently closed pictures, and the heap they leave is handed back to the system.
 //
 // Vectors are rasterized ahead of the frame that draws them (prepare(), on worker threads, as
 // panels load). A window never rasterizes while drawing: a size not ready yet shows another
@@ -22,6 +25,7 @@
 // are put together once at their size, and see-through fills, copies and turned pictures are
 // blended by the renderer itself, several pixels at a time, skipping clear texels.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <list>
@@ -178,8 +182,10 @@ public:
     // Width and height of each texture the last finished frame drew, over every live renderer:
     // the working set of that screen (what a bare program showing it would have to hold).
     static std::vector<std::pair<int, int>> lastFrameTextureSizes();
-    // Bytes of textures kept beyond the last two frames' needs (default 32 MiB).
-    void setTextureBudget(std::size_t bytes);
+    // Bytes of textures kept beyond what was drawn in the last two frames and in the last
+    // `keepDrawn` (defaults: a window 4 MiB and two seconds, an offscreen renderer, which draws
+    // still pictures now and then, 32 MiB and no time).
+    void setTextureBudget(std::size_t bytes, std::chrono::milliseconds keepDrawn = {});
 
     // Gets `sprite` ready to be drawn at `drawW` x `drawH` output pixels by every live
     // renderer: a vector that none of them holds at that size is rasterized on a worker
@@ -220,6 +226,7 @@ private:
         int texW = 0, texH = 0;
         std::size_t bytes = 0;
         std::uint64_t lastFrame = 0;
+        std::chrono::steady_clock::time_point lastDrawn;
     };
     using Lru = std::list<CacheEntry>;
 
@@ -263,6 +270,10 @@ private:
     Lru::iterator scan_ = lru_.end();  // where the next frame's expiry check starts
     std::size_t textureBytes_ = 0;
     std::size_t textureBudget_ = std::size_t(32) << 20;
+    std::chrono::milliseconds keepDrawn_{0};
+    std::chrono::steady_clock::time_point frameTime_;  // when this frame began
+    std::size_t droppedSinceTrim_ = 0;                 // texture bytes freed since the heap was trimmed
+    std::chrono::steady_clock::time_point trimmedAt_;
     std::uint64_t frame_ = 0;
     std::uint64_t evictions_ = 0;
     Stats stats_;

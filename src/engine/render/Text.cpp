@@ -120,13 +120,22 @@ struct TextEngine::Impl {
     std::vector<std::string> extraDirs;
     std::unordered_map<std::string, std::string> files;                       // file name -> path
     std::map<std::pair<std::string, bool>, std::unique_ptr<FontFace>> faces;  // (file, synthetic bold)
-    std::map<std::tuple<const FontFace*, int>, TTF_Font*> sized;
+    // Open fonts by (face, pixel size), each with when it was last asked for. Every open size
+    // holds its own FreeType face, shaping tables and glyph cache, and best-fit labels ask for
+    // many sizes once, so only the most recent few stay open (see closeIdleFonts).
+    struct SizedFont {
+        TTF_Font* font = nullptr;
+        std::uint64_t used = 0;
+    };
+    std::map<std::tuple<const FontFace*, int>, SizedFont> sized;
+    std::uint64_t fontUses = 0;
+    static constexpr std::size_t kOpenSizes = 6;
     bool warnedNoFont = false;
 
     // Content cache, least recently used first.
     std::list<std::pair<std::string, TextBlockPtr>> lru;
     std::unordered_map<std::string, decltype(lru)::iterator> index;
-    std::size_t budget = std::size_t(4) << 20;  // bytes of pixels kept beyond what labels hold
+    std::size_t budget = kDefaultCacheBudget;  // bytes of pixels kept beyond what labels hold
     std::size_t bytes = 0;
     std::uint64_t computed = 0;
     std::uint64_t nextId = 1;
@@ -143,7 +152,7 @@ struct TextEngine::Impl {
     ~Impl() {
         lru.clear();
         index.clear();
-        for (auto& [k, f] : sized) TTF_CloseFont(f);
+        for (auto& [k, f] : sized) TTF_CloseFont(f.font);
         for (auto& [k, f] : faces)
             if (f && f->probe) TTF_CloseFont(f->probe);
         if (ttfReady) TTF_Quit();
@@ -228,19 +237,32 @@ struct TextEngine::Impl {
         auto key = std::make_tuple(f, px);
         TTF_Font* font = nullptr;
         if (auto it = sized.find(key); it != sized.end()) {
-            font = it->second;
+            font = it->second.font;
+            it->second.used = ++fontUses;
         } else {
             font = openFont(f->path, px);
             if (!font) return nullptr;
             if (f->syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
             TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-            sized.emplace(key, font);
+            sized.emplace(key, SizedFont{font, ++fontUses});
         }
         // Texts arrive in visual order (right-to-left texts were reordered before), so every
         // piece is shaped left to right; the script still selects the font's shaping rules.
         TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
         TTF_SetFontScriptName(font, scriptCode(script));
         return font;
+    }
+
+    // Closes the least recently asked sizes beyond kOpenSizes. Called before a layout starts,
+    // as no font pointer is held between layouts.
+    void closeIdleFonts() {
+        while (sized.size() > kOpenSizes) {
+            auto oldest = sized.begin();
+            for (auto it = sized.begin(); it != sized.end(); ++it)
+                if (it->second.used < oldest->second.used) oldest = it;
+            TTF_CloseFont(oldest->second.font);
+            sized.erase(oldest);
+        }
     }
 
     // Layout phases, in the order compute runs them.
@@ -409,6 +431,7 @@ TextBlockPtr TextEngine::Impl::compute(std::span<const TextRun> runs, const Text
     const float scale = params.scale > 0 ? params.scale : 1.f;
     block->scale = scale;
     if (!ready()) return block;
+    closeIdleFonts();
     const Measure measure = [&](const Segment& s, std::u32string_view t) {
         return measureText(s, t, pixelSize(runs[s.run], scale));
     };

@@ -127,8 +127,11 @@ public:
     // True once at least the Latin font was found.
     bool available();
 
-    // Cache of laid out blocks, by content, bounded by the bytes of their pixels (4 MiB unless
-    // changed). Blocks also stay alive while a label holds them.
+    // Cache of laid out blocks, by content, bounded by the bytes of their pixels (1 MiB unless
+    // changed: the labels of the panels open hold their own blocks, so the cache only saves
+    // laying out again what a panel just closed showed). Blocks also stay alive while a label
+    // holds them.
+    static constexpr std::size_t kDefaultCacheBudget = std::size_t(1) << 20;
     std::size_t cacheSize() const;
     std::size_t cacheBytes() const;
     void setCacheBudget(std::size_t bytes);

@@ -293,6 +293,23 @@ TEST(RendererCache, OverBudgetTheLeastRecentlyDrawnGoButNeverLastFramesOnes) {
     EXPECT_EQ(Sprite::rasterizations(), rasterized + 1) << "an evicted vector rasterizes again";
 }
 
+// A window keeps what it drew in the last seconds over the budget: an animation's pictures
+// and a still screen's (redrawn once a second) never go while they show.
+TEST(RendererCache, OverBudgetPicturesDrawnWithinTheKeepTimeStay) {
+    auto r = Renderer::createOffscreen(64, 64);
+    ASSERT_TRUE(r);
+    r->setTextureBudget(0, std::chrono::hours(1));
+    auto a = disc("a"), b = disc("b");
+    for (int i = 0; i < 4; ++i) {
+        r->beginFrame();
+        r->drawSprite(*b, Quad::fromRect({0, 0, 20, 20}));
+        if (i == 0) r->drawSprite(*a, Quad::fromRect({0, 0, 20, 20}));
+        r->endFrame();
+    }
+    EXPECT_EQ(r->cacheStats().textures, 2u);
+    EXPECT_EQ(r->cacheStats().evictions, 0u);
+}
+
 TEST(RendererCache, TexturesOfManyReleasedSpritesAllGoWithinAFewFrames) {
     auto r = Renderer::createOffscreen(64, 64);
     ASSERT_TRUE(r);

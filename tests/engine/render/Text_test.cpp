@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/render/RTL.h"
@@ -237,7 +238,7 @@ TEST_F(TextLayout, TheCacheIsBoundedByBytes) {
     EXPECT_EQ(engine.layoutsComputed(), computed) << "the newest is still cached";
     engine.layout("Coins 1", 40, {1, 1, 1, 1}, p);
     EXPECT_EQ(engine.layoutsComputed(), computed + 1) << "the oldest was dropped";
-    engine.setCacheBudget(std::size_t(4) << 20);
+    engine.setCacheBudget(TextEngine::kDefaultCacheBudget);
     engine.clearCache();
 }
 
@@ -272,6 +273,31 @@ std::pair<float, float> inkRows(const TextBlock& b) {
 }
 
 }  // namespace
+
+// Fonts of sizes not asked for lately are closed; a size asked for again opens anew and
+// draws the same pixels.
+TEST_F(TextLayout, AFontClosedForOtherSizesDrawsTheSameWhenOpenedAgain) {
+    engine.clearCache();
+    const TextParams p;
+    const TextRun runs[] = {{"Level 120 สวัสดี", 37, {1, 1, 1, 1}, true}};
+    const auto first = engine.layout(runs, p);
+    ASSERT_NE(first->surface(), nullptr);
+    for (int size = 10; size < 60; ++size)
+        engine.layout("Coins " + std::to_string(size), size, {1, 1, 1, 1}, p);
+    engine.clearCache();
+    const auto again = engine.layout(runs, p);
+    ASSERT_NE(again->surface(), nullptr);
+    ASSERT_EQ(again->pixelWidth(), first->pixelWidth());
+    ASSERT_EQ(again->pixelHeight(), first->pixelHeight());
+    const SDL_Surface* a = first->surface();
+    const SDL_Surface* b = again->surface();
+    for (int y = 0; y < a->h; ++y)
+        ASSERT_EQ(
+            std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                        static_cast<const char*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4),
+            0)
+            << "row " << y;
+}
 
 TEST_F(TextLayout, ThaiMarksSitClearOfTheirBaseAndOfEachOther) {
     // The text with the mark against the same text without it (marks take no advance, so the
