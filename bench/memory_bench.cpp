@@ -45,17 +45,21 @@ std::vector<std::filesystem::path> shippedSvgs() {
     return files;
 }
 
-// VmHWM and VmRSS of this process, in bytes.
+// VmHWM and VmRSS of a process, in bytes, and the anonymous part of the resident set (heap,
+// stacks, the GL driver's textures: what the process itself made, not the code it maps).
 struct Resident {
-    double peak = 0, now = 0;
+    double peak = 0, now = 0, anon = 0;
 };
-Resident resident(const std::string& status = "/proc/self/status") {
+Resident resident(const std::string& proc = "/proc/self") {
     Resident r;
-    std::ifstream in(status);
+    std::ifstream in(proc + "/status");
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("VmHWM:", 0) == 0) r.peak = std::stod(line.substr(6)) * 1024;
         if (line.rfind("VmRSS:", 0) == 0) r.now = std::stod(line.substr(6)) * 1024;
     }
+    std::ifstream rollup(proc + "/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);)
+        if (line.rfind("Anonymous:", 0) == 0) r.anon = std::stod(line.substr(10)) * 1024;
     return r;
 }
 
@@ -149,7 +153,7 @@ public:
         : child_(dataDir, headless ? std::vector<std::string>{"--headless"} : std::vector<std::string>{}) {}
     bool alive() const { return child_.alive(); }
     Json send(const Json& command) { return child_.send(command); }
-    Resident memory() const { return resident("/proc/" + std::to_string(child_.pid()) + "/status"); }
+    Resident memory() const { return resident("/proc/" + std::to_string(child_.pid())); }
     pid_t pid() const { return child_.pid(); }
 
 private:
@@ -308,7 +312,8 @@ void session(benchmark::State& state, bool headless) {
     const char* levels = std::getenv("ONEPATH_MEMORY_LEVELS");
     const int last = std::clamp(levels ? std::atoi(levels) : (headless ? 60 : 10), 10, 60) / 10 * 10;
     std::vector<double> at(last + 1, 0);  // resident bytes on reaching level n (n = 10, 20, ...)
-    double peak10 = 0, evictions = 0, textureBytes = 0, rasterBytes = 0, textBytes = 0;
+    double peak10 = 0, anon10 = 0, evictions = 0, rasterizations = 0, textureBytes = 0, rasterBytes = 0,
+           textBytes = 0;
     int reached = 0;
     Busiest busiest;
     for (auto _ : state) {
@@ -327,11 +332,15 @@ void session(benchmark::State& state, bool headless) {
                 g.send(cmd("advance", {{"seconds", 1.0}}));
                 const Resident m = g.memory();
                 at[reached] = m.now;
-                if (reached == 10) peak10 = m.peak;
+                if (reached == 10) {
+                    peak10 = m.peak;
+                    anon10 = m.anon;
+                }
             }
         }
         const Json st = g.send(cmd("stats"));
         evictions = st.value("textureEvictions", 0.0);
+        rasterizations = st.value("rasterizations", 0.0);
         textureBytes = st.value("textureBytes", 0.0);
         rasterBytes = st.value("rasterBytes", 0.0);
         textBytes = st.value("textBytes", 0.0);
@@ -351,10 +360,16 @@ void session(benchmark::State& state, bool headless) {
         state.counters["floor_textures"] = static_cast<double>(busiest.sizes.size());
         state.counters["floor_texture_MB"] = busiest.bytes * mb;
         state.counters["x_floor_L10"] = floor.now > 0 ? at[10] / floor.now : 0;
+        // The split: what each process made itself (anonymous) and the code it maps (the rest).
+        state.counters["anon_L10_MB"] = anon10 * mb;
+        state.counters["floor_anon_MB"] = floor.anon * mb;
+        state.counters["code_L10_MB"] = (at[10] - anon10) * mb;
+        state.counters["floor_code_MB"] = (floor.now - floor.anon) * mb;
         state.counters["texture_MB"] = textureBytes * mb;
         state.counters["raster_MB"] = rasterBytes * mb;
         state.counters["text_MB"] = textBytes * mb;
         state.counters["evictions_per_level"] = evictions / std::max(reached - 1, 1);
+        state.counters["rasterizations_per_level"] = rasterizations / std::max(reached - 1, 1);
     }
     if (reached >= 60) {
         double lo = at[10], hi = at[10];
