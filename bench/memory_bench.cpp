@@ -312,8 +312,8 @@ void session(benchmark::State& state, bool headless) {
     const char* levels = std::getenv("ONEPATH_MEMORY_LEVELS");
     const int last = std::clamp(levels ? std::atoi(levels) : (headless ? 60 : 10), 10, 60) / 10 * 10;
     std::vector<double> at(last + 1, 0);  // resident bytes on reaching level n (n = 10, 20, ...)
-    double peak10 = 0, anon10 = 0, evictions = 0, rasterizations = 0, textureBytes = 0, rasterBytes = 0,
-           textBytes = 0;
+    double peak10 = 0, anon10 = 0, arrival10 = 0, evictions = 0, rasterizations = 0, textureBytes = 0,
+           rasterBytes = 0, textBytes = 0;
     int reached = 0;
     Busiest busiest;
     for (auto _ : state) {
@@ -329,7 +329,12 @@ void session(benchmark::State& state, bool headless) {
             if (!play(g, level, busiest)) break;
             reached = level + 1;
             if (reached % 10 == 0) {
+                // Read at rest on the new board, as the floor is: past the window's periodic
+                // return of freed heap (every five seconds); the reading a second after the
+                // level began is kept beside it.
                 g.send(cmd("advance", {{"seconds", 1.0}}));
+                if (reached == 10) arrival10 = g.memory().now;
+                g.send(cmd("advance", {{"seconds", 6.0}}));
                 const Resident m = g.memory();
                 at[reached] = m.now;
                 if (reached == 10) {
@@ -354,6 +359,7 @@ void session(benchmark::State& state, bool headless) {
     }
     state.counters["rss_L10_MB"] = at[10] * mb;
     state.counters["peak_L10_MB"] = peak10 * mb;
+    state.counters["rss_L10_arrival_MB"] = arrival10 * mb;
     if (!headless) {
         const Resident floor = floorInChild(busiest.sizes);
         state.counters["floor_MB"] = floor.now * mb;

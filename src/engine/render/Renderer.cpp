@@ -7,9 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -29,13 +26,6 @@ std::vector<Renderer*> g_live;  // main thread only, as drawing is
 // without a draw means a picture is off screen.
 constexpr std::size_t kWindowTextureBudget = std::size_t(4) << 20;
 constexpr std::chrono::milliseconds kWindowKeepDrawn{2000};
-
-// Returns the free pages of the heap to the system (glibc keeps them otherwise).
-void releaseFreedHeap() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
 
 // Whether a surface covers a good part of the screen with no transparent pixel: such pictures
 // (backdrops) are worth copying without blending. Small ones are not worth the check.
@@ -296,15 +286,6 @@ void Renderer::purge() {
         drop(lru_.begin());
         ++evictions_;
     }
-    // Freed textures leave holes in the heap that the allocator keeps; a window hands them back
-    // once a few megabytes have gone, at most every few seconds (trimming walks the heap).
-    constexpr std::size_t kTrimAfter = std::size_t(2) << 20;
-    constexpr auto kTrimEvery = std::chrono::seconds(5);
-    if (window_ && droppedSinceTrim_ >= kTrimAfter && frameTime_ - trimmedAt_ >= kTrimEvery) {
-        releaseFreedHeap();
-        droppedSinceTrim_ = 0;
-        trimmedAt_ = frameTime_;
-    }
     ++frame_;
 }
 
@@ -325,7 +306,6 @@ void Renderer::drop(Lru::iterator it) {
     }
     SDL_DestroyTexture(it->texture);
     textureBytes_ -= it->bytes;
-    droppedSinceTrim_ += it->bytes;
     cache_.erase(it->key);
     lru_.erase(it);
 }

@@ -12,7 +12,7 @@
 // two seconds, so a busy screen or an animation cannot thrash); the pictures of closed panels
 // and the in-between sizes of finished animations are the least recently drawn, so they go
 // first. A window keeps a small budget: beyond what the screen draws it holds only a few
-// recently closed pictures, and the heap they leave is handed back to the system.
+// recently closed pictures.
 //
 // Vectors are rasterized ahead of the frame that draws them (prepare(), on worker threads, as
 // panels load). A window never rasterizes while drawing: a size not ready yet shows another

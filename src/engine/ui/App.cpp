@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/input/Device.h"
 #include "engine/input/EventSystem.h"
@@ -79,6 +82,13 @@ App::App(const Options& options) : options_(options) {
             Screen::setOutputSize(static_cast<int>(Screen::kReferenceWidth),
                                   headlessHeight(options.width, options.height));
     } else {
+#ifdef __GLIBC__
+        // Big blocks (rasters, the driver's textures) come and go as panels open and close.
+        // glibc would raise its thresholds after the first such block is freed and keep later
+        // ones in its heap; fixed thresholds hand each back to the system as it is freed.
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
         // Touches arrive as touches; SDL must not turn them into a second, mouse press.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -143,6 +153,7 @@ void App::frame() {
     }
     const auto start = std::chrono::steady_clock::now();
     engine_->tick();
+    releaseFreedHeap(start);
 #if !defined(__EMSCRIPTEN__)
     // Without vsync (software renderer) keep to about 60 frames a second; in the browser the
     // page's animation frames set the pace. A screen that has looked the same for half a second
@@ -159,6 +170,20 @@ void App::frame() {
     }
 #else
     (void)start;
+#endif
+}
+
+// What closed panels, dropped textures and finished layouts freed in the middle of the heap
+// stays in the allocator's hands (glibc keeps free pages inside its heaps); a window gives it
+// back to the system every five seconds. Trimming walks the heap: about a millisecond.
+void App::releaseFreedHeap(std::chrono::steady_clock::time_point now) {
+#ifdef __GLIBC__
+    constexpr auto kEvery = std::chrono::seconds(5);
+    if (now - trimmedAt_ < kEvery) return;
+    trimmedAt_ = now;
+    malloc_trim(0);
+#else
+    (void)now;
 #endif
 }
 

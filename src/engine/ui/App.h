@@ -82,6 +82,7 @@ private:
     // The on-screen keyboard / IME follows the focused input field.
     void syncTextInput();
     void draw();
+    void releaseFreedHeap(std::chrono::steady_clock::time_point now);
     void drawScene(Renderer& r);
     void syncScreen();
     void toggleFullscreen();
@@ -108,6 +109,7 @@ private:
     std::chrono::steady_clock::time_point shownAt_{};
     bool redrawAsked_ = true;
     int stillFrames_ = 0;
+    std::chrono::steady_clock::time_point trimmedAt_{};
     std::uint64_t framesDrawn_ = 0;
 };
 
