@@ -29,6 +29,8 @@ void statsCommand(const Json&, Json& a) {
     a["textureBytes"] = cache.textureBytes;
     a["textureBudget"] = cache.budget;
     a["textureEvictions"] = cache.evictions;
+    a["notReadyDraws"] = cache.notReady;
+    a["blankDraws"] = cache.blank;
     // The last frame's textures: their count, bytes and sizes ([w, h] each).
     Json sizes = Json::array();
     std::size_t drawnBytes = 0;

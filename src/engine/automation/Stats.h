@@ -3,6 +3,8 @@
 // benchmarks that watch it stay bounded. {"cmd":"stats"} answers
 //   textures, textureBytes, textureBudget, textureEvictions  the texture caches of every live
 //                    renderer together (0 before anything was drawn: headless draws only screenshots)
+//   notReadyDraws    vector draws whose pixels were not ready yet (another size or nothing shown)
+//   blankDraws       those of them that showed nothing, as no other size was held
 //   rasterizations   SVG rasterizations since start-up (Sprite::rasterizations)
 //   drawRasterizations  those a renderer made while drawing because no load prepared them
 //   rasterBytes      SVG rasters still in memory, not yet uploaded

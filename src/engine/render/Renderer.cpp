@@ -311,7 +311,7 @@ void Renderer::drop(Lru::iterator it) {
 }
 
 Renderer::CacheStats Renderer::cacheStats() const {
-    return {cache_.size(), textureBytes_, textureBudget_, evictions_};
+    return {cache_.size(), textureBytes_, textureBudget_, evictions_, notReadyTotal_, blankTotal_};
 }
 
 Renderer::CacheStats Renderer::totalCacheStats() {
@@ -322,6 +322,8 @@ Renderer::CacheStats Renderer::totalCacheStats() {
         total.textureBytes += c.textureBytes;
         total.budget += c.budget;
         total.evictions += c.evictions;
+        total.notReady += c.notReady;
+        total.blank += c.blank;
     }
     return total;
 }
@@ -389,6 +391,16 @@ void Renderer::prepare(const Sprite& sprite, float drawW, float drawH, bool upri
     }
 }
 
+void Renderer::awaitPrepared(const Sprite& sprite, float drawW, float drawH, bool upright,
+                             std::chrono::steady_clock::time_point until) {
+    if (sprite.kind() != Sprite::Kind::Vector || sprite.solidColour()) return;
+    for (Renderer* r : g_live) {
+        if (!r->window_) continue;
+        const CacheKey key = r->vectorKey(sprite, drawW, drawH, upright);
+        if (!r->holds(key)) sprite.awaitSurfaceUntil(key.w, key.h, until);
+    }
+}
+
 // Vectors rasterize at size buckets, so scaling animations do not rasterize every frame. An
 // upright picture on the software renderer (a backdrop, a board plate, a card, a glow) is made
 // at its exact pixel size instead: drawn 1:1 it is a blit, several times cheaper per pixel than
@@ -442,7 +454,12 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float drawW, float dr
         // frame or two until a worker is done. A still picture waits for the workers.
         sprite.prepare(rw, rh);
         ++stats_.notReady;
-        if (window_) return standIn(sprite, rw, rh);
+        ++notReadyTotal_;
+        if (window_) {
+            SDL_Texture* other = standIn(sprite, rw, rh);
+            if (!other) ++blankTotal_;
+            return other;
+        }
         sprite.awaitSurface(rw, rh);
     }
     SDL_Surface* s = sprite.surfaceFor(rw, rh);

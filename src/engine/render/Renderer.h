@@ -175,6 +175,8 @@ public:
         std::size_t textureBytes = 0;  // width x height x 4 of every live texture
         std::size_t budget = 0;
         std::uint64_t evictions = 0;  // textures dropped for the budget since creation
+        std::uint64_t notReady = 0;   // vector draws since creation whose pixels were not ready
+        std::uint64_t blank = 0;      // those of them that showed nothing (no other size held)
     };
     CacheStats cacheStats() const;
     // The sum over every live renderer (a window and the screenshot renderer, say).
@@ -192,6 +194,10 @@ public:
     // thread now, and uploaded by the first draw. Panels call it as they load.
     // `upright`: drawn unrotated and whole (not a part of it).
     static void prepare(const Sprite& sprite, float drawW, float drawH, bool upright);
+    // Waits, until `until` at the latest, for the rasters prepare() started for the windows
+    // (a panel about to show), so its first frames show its pictures rather than gaps.
+    static void awaitPrepared(const Sprite& sprite, float drawW, float drawH, bool upright,
+                              std::chrono::steady_clock::time_point until);
 
     // The renderer most recently created and still alive (null if none): for code that draws
     // but has no renderer handed to it.
@@ -276,6 +282,8 @@ private:
     std::chrono::steady_clock::time_point trimmedAt_;
     std::uint64_t frame_ = 0;
     std::uint64_t evictions_ = 0;
+    std::uint64_t notReadyTotal_ = 0;
+    std::uint64_t blankTotal_ = 0;
     Stats stats_;
     bool ownsVideo_ = false;
     bool software_ = false;  // SDL's software renderer (offscreen, or a window without a GPU)

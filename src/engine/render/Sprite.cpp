@@ -473,6 +473,16 @@ void Sprite::awaitSurface(int w, int h) const {
     });
 }
 
+bool Sprite::awaitSurfaceUntil(int w, int h, std::chrono::steady_clock::time_point until) const {
+    if (kind_ != Kind::Vector) return true;
+    std::unique_lock lock(g_rasterMutex);
+    const std::uint64_t key = rasterKey(w, h);
+    return g_rasterDone.wait_until(lock, until, [&] {
+        return std::none_of(rasters_.begin(), rasters_.end(),
+                            [&](const Raster& r) { return r.key == key && r.state != Raster::State::Ready; });
+    });
+}
+
 SDL_Surface* Sprite::nearestSurface(int w, int h, int* gotW, int* gotH) const {
     if (kind_ != Kind::Vector) return surface_;
     std::lock_guard lock(g_rasterMutex);

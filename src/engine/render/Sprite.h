@@ -7,6 +7,7 @@
 // Sprites hold no GPU objects: each Renderer uploads and caches the textures it needs. Rasters
 // may be made on worker threads (prepare); every other call is for the drawing thread.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -77,6 +78,8 @@ public:
     RasterState rasterState(int w, int h) const;
     // Waits until the raster of `w` x `h` prepare() started is finished (or has failed).
     void awaitSurface(int w, int h) const;
+    // The same, giving up at `until`; true when it is finished.
+    bool awaitSurfaceUntil(int w, int h, std::chrono::steady_clock::time_point until) const;
     // The finished raster nearest `w` x `h` (the smallest at least as large, else the largest),
     // or null when there is none: something to draw while the right size is prepared. `gotW`
     // and `gotH` receive the size it was asked for (what releaseSurface takes).
