@@ -281,10 +281,24 @@ void Renderer::purge() {
         const auto it = scan_++;
         if (!it->alwaysAlive && it->owner.expired()) drop(it);
     }
-    while (textureBytes_ > textureBudget_ && !lru_.empty() && lru_.front().lastFrame + 1 < frame_ &&
-           frameTime_ - lru_.front().lastDrawn >= keepDrawn_) {
-        drop(lru_.begin());
-        ++evictions_;
+    // A small picture's only size stays: icons and coins that show again without a panel
+    // loading them would have nothing to show for a frame or two; big pictures come back
+    // through their panel's load.
+    constexpr int kKeptSide = 128;
+    const auto lastSizeOfSmall = [&](const CacheEntry& e) {
+        if (e.key.w <= 0 || e.key.slices != 0 || e.texW > kKeptSide || e.texH > kKeptSide) return false;
+        const auto v = vectorSizes_.find(e.key.id);
+        return v != vectorSizes_.end() && v->second.size() == 1;
+    };
+    for (auto it = lru_.begin(); textureBytes_ > textureBudget_ && it != lru_.end();) {
+        if (it->lastFrame + 1 >= frame_ || frameTime_ - it->lastDrawn < keepDrawn_)
+            break;  // newer from here on
+        const auto next = std::next(it);
+        if (!lastSizeOfSmall(*it)) {
+            drop(it);
+            ++evictions_;
+        }
+        it = next;
     }
     ++frame_;
 }

@@ -273,9 +273,10 @@ TEST(RendererCache, OverBudgetTheLeastRecentlyDrawnGoButNeverLastFramesOnes) {
     ASSERT_TRUE(r);
     r->setTextureBudget(0);
     auto a = disc("a"), b = disc("b");
+    const gfx::Rect big{0, 0, 160, 160};
     auto frame = [&](std::initializer_list<const Sprite*> sprites) {
         r->beginFrame();
-        for (const Sprite* s : sprites) r->drawSprite(*s, Quad::fromRect({0, 0, 20, 20}));
+        for (const Sprite* s : sprites) r->drawSprite(*s, Quad::fromRect(big));
         r->endFrame();
         return r->cacheStats();
     };
@@ -284,13 +285,33 @@ TEST(RendererCache, OverBudgetTheLeastRecentlyDrawnGoButNeverLastFramesOnes) {
     const auto stats = frame({b.get()});
     EXPECT_EQ(stats.textures, 1u);
     EXPECT_EQ(stats.evictions, 1u);
-    EXPECT_EQ(stats.textureBytes, 24u * 24 * 4);
+    EXPECT_EQ(stats.textureBytes, 160u * 160 * 4);
 
     const auto rasterized = Sprite::rasterizations();
     r->beginFrame();
-    r->drawSprite(*a, Quad::fromRect({0, 0, 20, 20}));
+    r->drawSprite(*a, Quad::fromRect(big));
     EXPECT_EQ(r->stats().textureUploads, 1);
     EXPECT_EQ(Sprite::rasterizations(), rasterized + 1) << "an evicted vector rasterizes again";
+}
+
+// Over the budget a small picture keeps its one size (an icon shown again has something to
+// draw at once); its other sizes go like any texture.
+TEST(RendererCache, ASmallPictureKeepsItsLastSizeOverBudget) {
+    auto r = Renderer::createOffscreen(64, 64);
+    ASSERT_TRUE(r);
+    r->setTextureBudget(0);
+    auto icon = disc("icon"), other = disc("other");
+    auto frame = [&](std::initializer_list<std::pair<const Sprite*, float>> draws) {
+        r->beginFrame();
+        for (const auto& [s, side] : draws) r->drawSprite(*s, Quad::fromRect({0, 0, side, side}));
+        r->endFrame();
+        return r->cacheStats();
+    };
+    frame({{icon.get(), 20}, {icon.get(), 40}});  // the 24 and 48 px buckets
+    for (int i = 0; i < 3; ++i) frame({{other.get(), 160}});
+    const auto stats = r->cacheStats();
+    EXPECT_EQ(stats.evictions, 1u) << "one of the icon's two sizes went";
+    EXPECT_EQ(stats.textures, 2u) << "the icon's last size and the picture drawn now stay";
 }
 
 // A window keeps what it drew in the last seconds over the budget: an animation's pictures
