@@ -278,8 +278,6 @@ private:
     std::size_t textureBudget_ = std::size_t(32) << 20;
     std::chrono::milliseconds keepDrawn_{0};
     std::chrono::steady_clock::time_point frameTime_;  // when this frame began
-    std::size_t droppedSinceTrim_ = 0;                 // texture bytes freed since the heap was trimmed
-    std::chrono::steady_clock::time_point trimmedAt_;
     std::uint64_t frame_ = 0;
     std::uint64_t evictions_ = 0;
     std::uint64_t notReadyTotal_ = 0;
