@@ -32,13 +32,10 @@ using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
 // lists of every cipher and digest, which the game never looks up by name. About half a
 // megabyte less resident memory. Runs once, before the first cipher.
 void initOnce() {
-    static const bool done = [] {
+    [[maybe_unused]] static const int done =
         OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ADD_ALL_CIPHERS |
                                 OPENSSL_INIT_NO_ADD_ALL_DIGESTS | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS,
                             nullptr);
-        return true;
-    }();
-    (void)done;
 }
 
 std::optional<std::string> runCipher(std::string_view key, std::string_view in, bool encrypt, bool pkcs7) {

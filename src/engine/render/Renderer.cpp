@@ -7,11 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/log/Log.h"
+#include "engine/render/BlendSse2.h"
 #include "engine/render/Text.h"
 #include "engine/render/TurnedBlit.h"
 
@@ -664,11 +662,8 @@ bool Renderer::blendFill(const SDL_FRect& rect, SDL_Color c) {
     };
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), invs = _mm_set1_epi16(static_cast<short>(inv)),
-                  half = _mm_set1_epi16(128), srcs = _mm_set1_epi32(static_cast<int>(src));
-    auto div255 = [&](__m128i x) {
-        x = _mm_add_epi16(x, half);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
+                  srcs = _mm_set1_epi32(static_cast<int>(src));
+    using sse2::div255;
 #endif
     for (int y = r.y; y < r.y + r.h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target_->pixels) +
@@ -716,23 +711,10 @@ bool Renderer::blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect
     int pitch = 0;
     if (SDL_LockTexture(tex, nullptr, &texels, &pitch) != 0) return false;  // flushes draws that use it
     SDL_RenderFlush(renderer_);                                             // and what came before
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
-    const __m128i tint = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
-    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
     const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    auto div255 = [&](__m128i x) {
-        x = _mm_add_epi16(x, half);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    // Two pixels in 16-bit lanes (b, g, r, a each): the tinted source s and its alpha sa, then
-    // s * sa + d * (255 - sa); the alpha lane takes 255 * sa + d.a * (255 - sa).
-    auto blend = [&](__m128i s16, __m128i d16) {
-        const __m128i m = div255(_mm_mullo_epi16(s16, tint));
-        const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(m, 0xFF), 0xFF);
-        const __m128i sc = _mm_or_si128(m, alphaLanes);
-        return div255(_mm_add_epi16(_mm_mullo_epi16(sc, sa), _mm_mullo_epi16(d16, _mm_sub_epi16(full, sa))));
-    };
+    const sse2::TintedOver over(c.r, c.g, c.b, c.a);
     for (int y = 0; y < r.h; ++y) {
         const auto* srow =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(texels) +
@@ -756,13 +738,14 @@ bool Renderer::blendCopy(SDL_Texture* tex, const SDL_Rect& from, const SDL_FRect
                 continue;
             }
             const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + x));
-            const __m128i lo = blend(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
-            const __m128i hi = blend(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+            const __m128i lo = over.blend2(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+            const __m128i hi = over.blend2(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + x), _mm_packus_epi16(lo, hi));
         }
         for (; x < r.w; ++x) {
-            const __m128i one = blend(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(srow[x])), zero),
-                                      _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(drow[x])), zero));
+            const __m128i one =
+                over.blend2(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(srow[x])), zero),
+                            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(drow[x])), zero));
             drow[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(one, zero)));
         }
     }

@@ -463,24 +463,23 @@ Sprite::RasterState Sprite::rasterState(int w, int h) const {
     return RasterState::None;
 }
 
+bool Sprite::rasterUnderWay(std::uint64_t key) const {
+    return std::any_of(rasters_.begin(), rasters_.end(),
+                       [&](const Raster& r) { return r.key == key && r.state != Raster::State::Ready; });
+}
+
 void Sprite::awaitSurface(int w, int h) const {
     if (kind_ != Kind::Vector) return;
     std::unique_lock lock(g_rasterMutex);
     const std::uint64_t key = rasterKey(w, h);
-    g_rasterDone.wait(lock, [&] {
-        return std::none_of(rasters_.begin(), rasters_.end(),
-                            [&](const Raster& r) { return r.key == key && r.state != Raster::State::Ready; });
-    });
+    g_rasterDone.wait(lock, [&] { return !rasterUnderWay(key); });
 }
 
 bool Sprite::awaitSurfaceUntil(int w, int h, std::chrono::steady_clock::time_point until) const {
     if (kind_ != Kind::Vector) return true;
     std::unique_lock lock(g_rasterMutex);
     const std::uint64_t key = rasterKey(w, h);
-    return g_rasterDone.wait_until(lock, until, [&] {
-        return std::none_of(rasters_.begin(), rasters_.end(),
-                            [&](const Raster& r) { return r.key == key && r.state != Raster::State::Ready; });
-    });
+    return g_rasterDone.wait_until(lock, until, [&] { return !rasterUnderWay(key); });
 }
 
 SDL_Surface* Sprite::nearestSurface(int w, int h, int* gotW, int* gotH) const {

@@ -130,6 +130,8 @@ private:
     void finishRaster(std::uint64_t key, SDL_Surface* s, std::unique_lock<std::mutex>& lock) const;
     void runQueued(std::uint64_t key) const;
     void trimRasters(std::uint64_t keep) const;
+    // Whether the raster of `key` is queued or running (the rasters' mutex held).
+    bool rasterUnderWay(std::uint64_t key) const;
     mutable std::vector<Raster> rasters_;  // guarded by the rasters' mutex (workers fill them)
     mutable bool listed_ = false;          // in the list dropUnusedRasters walks
 };

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "engine/render/BlendSse2.h"
 
 namespace eng::turned {
 
@@ -97,28 +96,16 @@ private:
 void blendSpan(std::uint32_t* row, int xs, int xe, Walk walk, Tint tint) {
     int x = xs;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
-    const __m128i tints = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
-    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    auto div255 = [&](__m128i v) {
-        v = _mm_add_epi16(v, half);
-        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-    };
-    // Two pixels in 16-bit lanes: the tinted source times its alpha plus the pixel times the rest.
-    auto blend2 = [&](__m128i s16, __m128i d16) {
-        const __m128i m = div255(_mm_mullo_epi16(s16, tints));
-        const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(m, 0xFF), 0xFF);
-        const __m128i sc = _mm_or_si128(m, alphaLanes);
-        return div255(_mm_add_epi16(_mm_mullo_epi16(sc, sa), _mm_mullo_epi16(d16, _mm_sub_epi16(full, sa))));
-    };
+    const sse2::TintedOver over(tint.r, tint.g, tint.b, tint.a);
     for (; x + 4 <= xe + 1; x += 4, walk.step(4)) {
         const __m128i sv = _mm_set_epi32(static_cast<int>(walk.at(3)), static_cast<int>(walk.at(2)),
                                          static_cast<int>(walk.at(1)), static_cast<int>(walk.at(0)));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero)) == 0xFFFF) continue;
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-        const __m128i lo = blend2(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
-        const __m128i hi = blend2(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+        const __m128i lo = over.blend2(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+        const __m128i hi = over.blend2(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
     }
 #endif

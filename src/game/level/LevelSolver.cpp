@@ -165,6 +165,16 @@ void Solver::remember(int head, std::uint64_t freeCells, std::uint64_t paths) {
     e = {freeCells, paths, stamp_, head};
 }
 
+template <class Step>
+bool Solver::eachMove(int head, std::uint64_t freeCells, Step&& step) const {
+    const int s = board_.side;
+    const int order[4] = {head + s, head - s, head + 1, head - 1};
+    const std::uint64_t moves = nb_[head] & freeCells;
+    for (int next : order)
+        if (next >= 0 && next < 64 && (moves & bit(next)) && step(next)) return true;
+    return false;
+}
+
 // Many paths reach the same head over the same cells in another order; each such state is
 // searched once. A state left when the cap is reached is not remembered: its count is partial.
 void Solver::countFrom(int head, std::uint64_t freeCells, int left) {
@@ -177,17 +187,11 @@ void Solver::countFrom(int head, std::uint64_t freeCells, int left) {
     const bool memoized = left >= kMemoFrom;
     if (memoized && remembered(head, freeCells)) return;
     const std::uint64_t before = found_;
-    if (open(head, freeCells)) {
-        // Moves in the order up, down, right, left.
-        const int s = board_.side;
-        const int order[4] = {head + s, head - s, head + 1, head - 1};
-        const std::uint64_t moves = nb_[head] & freeCells;
-        for (int next : order) {
-            if (next < 0 || next >= 64 || !(moves & bit(next))) continue;
+    if (open(head, freeCells) && eachMove(head, freeCells, [&](int next) {
             countFrom(next, freeCells & ~bit(next), left - 1);
-            if (found_ >= cap_) return;
-        }
-    }
+            return found_ >= cap_;
+        }))
+        return;
     if (memoized) remember(head, freeCells, found_ - before);
 }
 
@@ -207,15 +211,9 @@ std::uint64_t Solver::count(std::uint64_t cap) {
 bool Solver::firstFrom(int head, std::uint64_t freeCells, std::vector<int>& path) {
     path.push_back(head);
     if (!freeCells) return true;
-    if (open(head, freeCells)) {
-        const int s = board_.side;
-        const int order[4] = {head + s, head - s, head + 1, head - 1};
-        const std::uint64_t moves = nb_[head] & freeCells;
-        for (int next : order) {
-            if (next < 0 || next >= 64 || !(moves & bit(next))) continue;
-            if (firstFrom(next, freeCells & ~bit(next), path)) return true;
-        }
-    }
+    if (open(head, freeCells) &&
+        eachMove(head, freeCells, [&](int next) { return firstFrom(next, freeCells & ~bit(next), path); }))
+        return true;
     path.pop_back();
     return false;
 }

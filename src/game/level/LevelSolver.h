@@ -83,6 +83,10 @@ private:
     bool remembered(int head, std::uint64_t freeCells);
     void remember(int head, std::uint64_t freeCells, std::uint64_t paths);
     bool firstFrom(int head, std::uint64_t freeCells, std::vector<int>& path);
+    // Calls `step(next)` for each free neighbour of `head`, in the order up, down, right, left,
+    // until one returns true; true when one did.
+    template <class Step>
+    bool eachMove(int head, std::uint64_t freeCells, Step&& step) const;
 
     Board board_;
     std::uint64_t leftCol_ = 0, rightCol_ = 0, dark_ = 0;
